@@ -1,0 +1,70 @@
+#include "engine/Resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace engine {
+
+Resources::Resources(std::filesystem::path assetsRoot) : root_(std::move(assetsRoot)) {}
+
+bool Resources::IsSafeRelativePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    std::filesystem::path p{std::string(path)};
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+std::optional<std::string> Resources::Text(std::string_view path) const {
+    if (!IsSafeRelativePath(path)) return std::nullopt;
+    std::ifstream in(root_ / (std::string(path) + ".txt"), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void Resources::AddSprite(std::string path, std::shared_ptr<const Sprite> sprite) {
+    sprites_.insert_or_assign(std::move(path), std::move(sprite));
+}
+
+std::shared_ptr<const Sprite> Resources::GetSprite(std::string_view path) const {
+    auto it = sprites_.find(path);
+    return it == sprites_.end() ? nullptr : it->second;
+}
+
+void Resources::AddClip(std::string path, std::shared_ptr<const AudioClip> clip) {
+    clips_.insert_or_assign(std::move(path), std::move(clip));
+}
+
+std::shared_ptr<const AudioClip> Resources::GetClip(std::string_view path) const {
+    auto it = clips_.find(path);
+    return it == clips_.end() ? nullptr : it->second;
+}
+
+void Resources::AddTemplate(std::string path, TemplateBuilder builder) {
+    templates_.insert_or_assign(std::move(path), std::move(builder));
+}
+
+const Resources::TemplateBuilder* Resources::GetTemplate(std::string_view path) const {
+    auto it = templates_.find(path);
+    return it == templates_.end() ? nullptr : &it->second;
+}
+
+std::filesystem::path Resources::DefaultRoot() {
+    if (const char* env = std::getenv("ORCHARD_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+            if (std::filesystem::is_directory(dir / "assets" / "Maps", ec)) return dir / "assets";
+            if (std::filesystem::is_directory(dir / "share" / "orchard" / "assets", ec))
+                return dir / "share" / "orchard" / "assets";
+        }
+    }
+    return ORCHARD_SOURCE_ASSETS;
+}
+
+}  // namespace engine
