@@ -95,12 +95,18 @@ public:
     // The records of a mode (1 to 3), or null for any other mode.
     Records* RecordsOf(int mode);
     const Records* RecordsOf(int mode) const;
-    // stars x 1000000 + hundredths left x 100 + combo; hundredths capped at 9999 so that a
-    // long level never runs into the stars field.
+    // stars x 1000000 + hundredths left x 100 + combo. Each part is held inside its own field
+    // (stars 0 to 3, hundredths 0 to 9999, combo 0 to 99), so a long level never runs into the
+    // stars field.
     static std::int32_t RecordValue(int stars, int hundredthsLeft, int combo);
 
 private:
     void Persist(std::string_view key, int value);
+    // The body of LoadAll; false when it stopped at a value it could not read.
+    bool LoadStoredValues();
+    bool LoadRecords(int mode);
+    void ConvertLegacyStocks();
+    const Records& CurrentRecords() const;
 
     engine::Prefs* store_ = nullptr;
     std::string systemLanguage_ = "en";

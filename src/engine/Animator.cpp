@@ -1,0 +1,63 @@
+#include "engine/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void Animator::AddState(AnimationState state) {
+    if (default_.empty()) default_ = state.name;
+    std::string name = state.name;
+    states_.insert_or_assign(std::move(name), std::move(state));
+}
+
+void Animator::AddTrigger(std::string trigger, std::string state) {
+    transitions_.insert_or_assign(std::move(trigger), std::move(state));
+}
+
+void Animator::Enter(const std::string& name) {
+    begun_ = true;
+    current_ = name;
+    stateTime_ = 0;
+    played_.push_back(name);
+    // Show the first frame at once, so that a state started this frame is drawn in it.
+    if (auto it = states_.find(name); it != states_.end() && it->second.apply && enabled)
+        it->second.apply(gameObject(), 0, 0);
+}
+
+void Animator::Play(std::string_view name) { Enter(std::string(name)); }
+
+void Animator::SetTrigger(std::string_view trigger) {
+    triggers_.emplace_back(trigger);
+    if (auto it = transitions_.find(trigger); it != transitions_.end())
+        Enter(it->second);
+    else if (HasState(trigger))
+        Enter(std::string(trigger));
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+bool Animator::HasPlayed(std::string_view name) const {
+    return std::find(played_.begin(), played_.end(), name) != played_.end();
+}
+
+void Animator::Advance(double dt) {
+    if (!begun_ && !default_.empty()) Enter(default_);
+    auto it = states_.find(current_);
+    if (it == states_.end()) return;
+    const AnimationState& state = it->second;
+    stateTime_ += dt;
+    const double length = std::max(state.length, 1e-6);
+    if (!state.loop && stateTime_ >= length) {
+        if (state.apply) state.apply(gameObject(), length, 1.0f);
+        if (!state.next.empty() && state.next != current_) Enter(state.next);
+        return;
+    }
+    const double t = state.loop ? std::fmod(stateTime_, length) : stateTime_;
+    if (state.apply) state.apply(gameObject(), stateTime_, static_cast<float>(t / length));
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+
+namespace engine {
+
+// One named animation: how long it runs and what it does to its object as it runs.
+struct AnimationState {
+    std::string name;
+    double length = 0.5;
+    bool loop = false;
+    // Applied every frame with the seconds since the state began and that time over `length`
+    // (clamped to 1 unless looping).
+    std::function<void(GameObject&, double seconds, float normalized)> apply;
+    // The state that follows when a non-looping state ends; empty stays on the last frame.
+    std::string next;
+};
+
+// Named states, triggers and float parameters. Every state that starts is recorded in
+// `played`, so that tests can see what the player saw.
+class Animator : public Component {
+public:
+    void AddState(AnimationState state);
+    // A trigger that moves to `state`; a trigger named like a state moves to it unasked.
+    void AddTrigger(std::string trigger, std::string state);
+    void SetDefault(std::string state) { default_ = std::move(state); }
+
+    bool HasState(std::string_view name) const { return states_.find(name) != states_.end(); }
+    // Starts a state from its beginning; an unknown name is recorded and does nothing else.
+    void Play(std::string_view name);
+    void SetTrigger(std::string_view trigger);
+    void SetFloat(std::string_view name, float value) { floats_.insert_or_assign(std::string(name), value); }
+    float GetFloat(std::string_view name) const;
+
+    const std::string& currentState() const { return current_; }
+    double stateTime() const { return stateTime_; }
+    bool IsPlaying(std::string_view name) const { return current_ == name; }
+    const std::vector<std::string>& played() const { return played_; }
+    const std::vector<std::string>& triggers() const { return triggers_; }
+    bool HasPlayed(std::string_view name) const;
+
+    // Advanced by the engine every frame while enabled.
+    void Advance(double dt);
+
+private:
+    void Enter(const std::string& name);
+    std::map<std::string, AnimationState, std::less<>> states_;
+    std::map<std::string, std::string, std::less<>> transitions_;
+    std::map<std::string, float, std::less<>> floats_;
+    std::string default_;
+    std::string current_;
+    double stateTime_ = 0;
+    bool begun_ = false;
+    std::vector<std::string> played_;
+    std::vector<std::string> triggers_;
+};
+
+}  // namespace engine

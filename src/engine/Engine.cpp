@@ -1,0 +1,260 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/Animator.h"
+#include "engine/Behaviour.h"
+#include "engine/Camera.h"
+#include "engine/Collider2D.h"
+#include "engine/Renderers.h"
+
+namespace engine {
+
+Engine::Engine() : Engine(Options{}) {}
+
+Engine::Engine(Options options)
+    : wallClock_(options.wallClock ? std::move(options.wallClock) : std::make_unique<SystemWallClock>()),
+      random_(options.seed),
+      resources_(options.assets),
+      prefs_(options.prefs ? std::move(options.prefs) : std::make_unique<MemoryPrefs>()),
+      audio_(options.audio ? std::move(options.audio) : std::make_unique<SilentAudio>()),
+      platform_(options.platform ? std::move(options.platform) : std::make_unique<Platform>()),
+      routines_(clock_, log_),
+      scenes_(std::make_unique<SceneManager>(*this)) {
+    platform_->SetLog(&log_);
+    defaultCameraObject_ = std::make_unique<GameObject>(*this, "Default Camera");
+    defaultCameraObject_->AddComponent<Camera>();
+}
+
+Engine::~Engine() {
+    // Scenes go first, while every service they may call in their destructors still exists.
+    scenes_.reset();
+    defaultCameraObject_.reset();
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& visit) const {
+    for (const auto& scene : scenes_->scenes())
+        for (std::size_t i = 0; i < scene->roots().size(); ++i) scene->roots()[i]->ForEach(visit);
+}
+
+std::vector<Behaviour*> Engine::ActiveBehaviours() const {
+    std::vector<Behaviour*> result;
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (!o.activeSelf() || o.destroyed()) return;
+        for (const auto& c : o.components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabled) result.push_back(b);
+        for (const auto& child : o.children()) walk(*child);
+    };
+    for (const auto& scene : scenes_->scenes())
+        for (const auto& root : scene->roots()) walk(*root);
+    return result;
+}
+
+void Engine::ForEachBehaviour(const std::function<void(Behaviour&)>& call) {
+    for (Behaviour* b : ActiveBehaviours())
+        if (!b->gameObject().destroyed() && b->isActiveAndEnabled()) call(*b);
+}
+
+void Engine::StartNewBehaviours() {
+    // A Start may make more behaviours; they start in the same frame.
+    for (int round = 0; round < 16; ++round) {
+        bool any = false;
+        for (Behaviour* b : ActiveBehaviours()) {
+            if (b->started_ || b->gameObject().destroyed() || !b->isActiveAndEnabled()) continue;
+            b->started_ = true;
+            any = true;
+            b->Start();
+        }
+        if (!any) return;
+    }
+}
+
+void Engine::Step(double dt) {
+    dt = std::clamp(dt, 0.0, 1.0);
+    ++clock_.frameCount;
+    clock_.unscaledDeltaTime = dt;
+    clock_.unscaledTime += dt;
+    clock_.deltaTime = dt * clock_.timeScale;
+    clock_.time += clock_.deltaTime;
+
+    input_.BeginFrame();
+    audio_->Update(clock_.unscaledTime);
+    StartNewBehaviours();
+
+    // Fixed steps catch up with the frame time (at most a few per frame after a stall).
+    fixedAccumulator_ += clock_.deltaTime;
+    constexpr double kEpsilon = 1e-9;
+    for (int steps = 0; fixedAccumulator_ + kEpsilon >= clock_.fixedDeltaTime && steps < 8; ++steps) {
+        fixedAccumulator_ -= clock_.fixedDeltaTime;
+        clock_.fixedTime += clock_.fixedDeltaTime;
+        ForEachBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    }
+    fixedAccumulator_ = std::min(fixedAccumulator_, clock_.fixedDeltaTime);
+
+    ForEachBehaviour([](Behaviour& b) {
+        if (b.started_) b.Update();
+    });
+    routines_.ResumeDue();
+    tweens_.Advance(clock_.deltaTime);
+    ForEachObject([this](GameObject& o) {
+        if (!o.activeInHierarchy() || o.destroyed()) return;
+        for (const auto& c : o.components())
+            if (auto* a = dynamic_cast<Animator*>(c.get()); a && a->enabled) a->Advance(clock_.deltaTime);
+    });
+    FinishDestroys();
+    scenes_->ProcessLoads();
+}
+
+void Engine::SetPaused(bool paused) {
+    paused_ = paused;
+    ForEachBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+}
+
+void Engine::Quit() {
+    ForEachBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
+    platform_->Quit();
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (const auto& scene : scenes_->scenes())
+        if (auto* o = scene->Find(name, false)) return o;
+    return nullptr;
+}
+
+GameObject* Engine::FindIncludingInactive(std::string_view name) const {
+    for (const auto& scene : scenes_->scenes())
+        if (auto* o = scene->Find(name, true)) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindAll(std::string_view name) const {
+    std::vector<GameObject*> found;
+    ForEachObject([&](GameObject& o) {
+        if (o.name() == name && !o.destroyed()) found.push_back(&o);
+    });
+    return found;
+}
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *object;
+    if (parent) {
+        object->parent_ = parent;
+        parent->children_.push_back(std::move(object));
+    } else {
+        Scene& scene = scenes_->Active();
+        object->scene_ = &scene;
+        scene.roots_.push_back(std::move(object));
+    }
+    return ref;
+}
+
+GameObject* Engine::Instantiate(std::string_view path, GameObject* parent) {
+    const auto* builder = resources_.GetTemplate(path);
+    if (!builder) {
+        log_.Error("no template \"" + std::string(path) + "\"");
+        return nullptr;
+    }
+    return &(*builder)(*this, parent);
+}
+
+void Engine::Destroy(GameObject& object, double delay) {
+    if (delay <= 0) object.pendingDestroy_ = true;
+    doomed_.push_back({Ref<GameObject>(&object), delay <= 0 ? -std::numeric_limits<double>::infinity() : clock_.time + delay});
+}
+
+void Engine::FinishDestroys() {
+    std::vector<Ref<GameObject>> due;
+    std::erase_if(doomed_, [&](const Doomed& d) {
+        if (!d.object) return true;
+        if (d.at > clock_.time + 1e-9) return false;
+        due.push_back(d.object);
+        return true;
+    });
+    for (auto& ref : due)
+        if (GameObject* o = ref.get()) DestroyNow(*o);
+}
+
+void Engine::DestroyNow(GameObject& object) {
+    object.ForEach([this](GameObject& o) {
+        o.pendingDestroy_ = true;
+        for (std::size_t i = 0; i < o.components().size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(o.components()[i].get())) b->OnDestroy();
+        tweens_.Kill(o);
+    });
+    object.ForEach([](GameObject& o) { o.life_->alive = false; });
+    auto& siblings = object.parent_ ? object.parent_->children_ : object.scene()->roots_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &object; });
+    if (it == siblings.end()) return;
+    std::unique_ptr<GameObject> doomed = std::move(*it);
+    siblings.erase(it);
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    Scene* from = root->scene_;
+    Scene& to = scenes_->Persistent();
+    if (from == &to) return;
+    auto it = std::find_if(from->roots_.begin(), from->roots_.end(), [&](const auto& c) { return c.get() == root; });
+    if (it == from->roots_.end()) return;
+    to.roots_.push_back(std::move(*it));
+    from->roots_.erase(it);
+    root->scene_ = &to;
+}
+
+const Camera& Engine::MainCamera() const {
+    const Camera* found = nullptr;
+    ForEachObject([&](GameObject& o) {
+        if (found || !o.activeInHierarchy()) return;
+        if (auto* c = o.GetComponent<Camera>(); c && c->enabled) found = c;
+    });
+    return found ? *found : *defaultCameraObject_->GetComponent<Camera>();
+}
+
+Vec2 Engine::ScreenToWorld(Vec2 screen) const { return MainCamera().ScreenToWorld(screen, platform_->screenSize); }
+
+Vec2 Engine::WorldToScreen(Vec2 world) const { return MainCamera().WorldToScreen(world, platform_->screenSize); }
+
+int Engine::DrawOrderOf(const GameObject& object) {
+    int order = std::numeric_limits<int>::min();
+    for (const auto& c : object.components()) {
+        if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) order = std::max(order, s->order);
+        if (auto* l = dynamic_cast<Label*>(c.get())) order = std::max(order, l->order);
+    }
+    return order == std::numeric_limits<int>::min() ? 0 : order;
+}
+
+Collider2D* Engine::OverlapPoint(Vec2 world) const {
+    Collider2D* best = nullptr;
+    int bestOrder = std::numeric_limits<int>::min();
+    std::function<void(GameObject&, bool)> walk = [&](GameObject& o, bool clipped) {
+        if (!o.activeSelf() || o.destroyed()) return;
+        if (auto* clip = o.GetComponent<ClipPanel>(); clip && clip->enabled && !clip->WorldRect().Contains(world))
+            clipped = true;
+        if (!clipped) {
+            if (auto* c = o.GetComponent<Collider2D>(); c && c->enabled && c->OverlapPoint(world)) {
+                const int order = c->orderSet ? c->order : DrawOrderOf(o);
+                if (order >= bestOrder) {  // later in the tree draws on top
+                    best = c;
+                    bestOrder = order;
+                }
+            }
+        }
+        for (const auto& child : o.children()) walk(*child, clipped);
+    };
+    for (const auto& scene : scenes_->scenes())
+        for (const auto& root : scene->roots()) walk(*root, false);
+    return best;
+}
+
+Engine::MessageResult Engine::SendMessage(std::string_view objectName, std::string_view method, const std::string& argument) {
+    GameObject* target = Find(objectName);
+    if (!target) return MessageResult::NoObject;
+    if (target->SendMessage(method, argument)) return MessageResult::Delivered;
+    log_.Warning("message " + std::string(method) + " to \"" + std::string(objectName) + "\" has no receiver");
+    return MessageResult::NoReceiver;
+}
+
+}  // namespace engine

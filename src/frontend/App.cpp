@@ -1,0 +1,153 @@
+#include "frontend/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Collider2D.h"
+#include "engine/DataFolder.h"
+#include "engine/Engine.h"
+#include "engine/Renderers.h"
+#include "engine/SqlitePrefs.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/ScriptRunner.h"
+#include "profile/Config.h"
+#include "scenes/Scenes.h"
+
+namespace orchard {
+
+namespace {
+
+std::string LanguageFromEnvironment() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return std::string(v).rfind("zh", 0) == 0 ? "zh" : "en";
+    }
+    return "en";
+}
+
+std::uint64_t SeedFromTime() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007ULL;
+}
+
+}  // namespace
+
+std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options) {
+    engine::Engine::Options eo;
+    eo.seed = options.seed.value_or(SeedFromTime());
+    if (options.assets) eo.assets = *options.assets;
+    auto platform = std::make_unique<engine::Platform>();
+    platform->screenSize = options.screenSize;
+    platform->language = options.language.value_or(LanguageFromEnvironment());
+    if (options.appId) platform->appIdentifier = *options.appId;
+    eo.platform = std::move(platform);
+    auto e = std::make_unique<engine::Engine>(std::move(eo));
+
+    engine::Log& log = e->log();
+    log.AddStream(stderr, options.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
+    if (options.logFile) {
+        auto file = std::make_shared<std::ofstream>(*options.logFile, std::ios::app);
+        if (*file)
+            log.AddSink([file](engine::LogLevel level, std::string_view line) {
+                *file << '[' << engine::LevelName(level) << "] " << line << '\n';
+                file->flush();
+            });
+        else
+            log.Error("cannot write the log file " + *options.logFile);
+    }
+    log.Info("seed=" + std::to_string(e->random().SeedValue()));
+    e->SetPrefs(engine::SqlitePrefs::Open(engine::DataFolder(options.dataDir), log));
+
+    Config& config = Config::SharedConfig();
+    config.SetStore(&e->prefs());
+    config.SetSystemLanguage(e->platform().language);
+    RegisterGame(*e);
+    return e;
+}
+
+std::string DescribeScreen(const engine::Engine& engine) {
+    std::ostringstream out;
+    for (const auto& scene : engine.scenes().scenes()) {
+        if (scene->persistent() && scene->roots().empty()) continue;
+        out << "scene " << scene->name() << "\n";
+    }
+    engine.ForEachObject([&](engine::GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (auto* label = o.GetComponent<engine::Label>(); label && label->enabled && !label->text.empty())
+            out << "  " << o.name() << ": " << label->text << "\n";
+        else if (o.GetComponent<engine::Collider2D>())
+            out << "  [" << o.name() << "]\n";
+    });
+    return out.str();
+}
+
+int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd) {
+    auto enginePtr = MakeGameEngine(options);
+    engine::Engine& e = *enginePtr;
+
+    const std::string first = options.scene.value_or(DefaultFirstScene());
+    if (!e.scenes().Has(first)) {
+        std::string names;
+        for (const auto& n : e.scenes().Names()) names += (names.empty() ? "" : ", ") + n;
+        std::fprintf(stderr, "orchard: no scene is named \"%s\" (scenes: %s)\n", first.c_str(), names.c_str());
+        return 2;
+    }
+
+    std::vector<ScriptCommand> script;
+    if (options.script) {
+        std::ifstream in(*options.script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "orchard: cannot read the script %s\n", options.script->c_str());
+            return 2;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        ParsedScript parsed = ParseScript(text.str(), *options.script);
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "orchard: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        script = std::move(parsed.commands);
+    }
+
+    auto frontEnd = makeFrontEnd(e, options);
+    if (!frontEnd) return 1;
+    e.scenes().LoadNow(first);
+
+    ScriptRunner runner(e, *frontEnd, options.script.value_or("script"));
+    int code = 0;
+    if (options.script) {
+        const auto outcome = runner.Run(script);
+        if (outcome == ScriptRunner::Outcome::Failed) {
+            std::fprintf(stderr, "orchard: %s\n", runner.error().c_str());
+            code = 2;
+        }
+    } else if (options.frames || !frontEnd->interactive()) {
+        // Headless with nothing asked: a second of play, then a look at the screen.
+        const long frames = options.frames.value_or(60);
+        for (long i = 0; i < frames && runner.Frame(); ++i) {
+        }
+        if (!options.frames) std::fputs(DescribeScreen(e).c_str(), stdout);
+    } else {
+        while (runner.Frame()) {
+        }
+    }
+    if (runner.closed() && !e.platform().quitRequested()) e.Quit();  // the window was closed: saves happen as on a quit
+    if (options.screenshot && code == 0) {
+        std::string why;
+        if (!frontEnd->Screenshot(e, *options.screenshot, why)) {
+            std::fprintf(stderr, "orchard: screenshot: %s\n", why.c_str());
+            code = 2;
+        }
+    }
+    return code;
+}
+
+bool HeadlessFrontEnd::Screenshot(engine::Engine&, const std::string&, std::string& error) {
+    error = "this build has no drawing front end yet, so it cannot save pictures";
+    return false;
+}
+
+}  // namespace orchard

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "frontend/CommandLine.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace orchard {
+
+class FrontEnd;
+
+// Makes the front end once the engine exists (a window needs the screen size, the log...).
+using FrontEndFactory = std::function<std::unique_ptr<FrontEnd>(engine::Engine&, const AppOptions&)>;
+
+// Runs the game as the command line asks; returns the process exit code.
+int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd);
+
+// Sets up an engine as the game runs it (profile bound, scenes and templates registered).
+std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options);
+
+// A plain-text view of what is on screen: the scenes, and every visible label and button.
+std::string DescribeScreen(const engine::Engine& engine);
+
+}  // namespace orchard

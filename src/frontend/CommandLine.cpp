@@ -1,0 +1,160 @@
+#include "frontend/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace orchard {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size() && out > 0 && out <= 1;
+}
+
+}  // namespace
+
+std::optional<engine::Vec2> DeviceScreen(const std::string& device) {
+    if (device == "phone") return engine::Vec2{720, 1280};
+    if (device == "tablet") return engine::Vec2{1536, 2048};
+    if (device == "full") return engine::Vec2{1080, 2160};
+    if (device == "long") return engine::Vec2{1080, 2340};
+    const auto x = device.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    int w = 0, h = 0;
+    if (!ParseNumber(device.substr(0, x), w) || !ParseNumber(device.substr(x + 1), h)) return std::nullopt;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return std::nullopt;
+    return engine::Vec2{static_cast<float>(w), static_cast<float>(h)};
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    ParsedCommandLine result;
+    AppOptions& o = result.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                result.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.showHelp = true;
+        } else if (a == "--version") {
+            o.showVersion = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--seed") {
+            std::uint64_t seed = 0;
+            if (!value(v)) return result;
+            if (!ParseNumber(v, seed)) return result.error = "--seed needs a whole number, not \"" + v + "\"", result;
+            o.seed = seed;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return result;
+            o.dataDir = v;
+        } else if (a == "--lang") {
+            if (!value(v)) return result;
+            if (v != "zh" && v != "en") return result.error = "--lang is zh or en, not \"" + v + "\"", result;
+            o.language = v;
+        } else if (a == "--device") {
+            if (!value(v)) return result;
+            auto size = DeviceScreen(v);
+            if (!size) return result.error = "--device is phone, tablet, full, long or WxH, not \"" + v + "\"", result;
+            o.device = v;
+            o.screenSize = *size;
+        } else if (a == "--scene") {
+            if (!value(v)) return result;
+            o.scene = v;
+        } else if (a == "--script") {
+            if (!value(v)) return result;
+            o.script = v;
+        } else if (a == "--frames") {
+            long frames = 0;
+            if (!value(v)) return result;
+            if (!ParseNumber(v, frames) || frames < 0) return result.error = "--frames needs a count, not \"" + v + "\"", result;
+            o.frames = frames;
+        } else if (a == "--frame-time") {
+            if (!value(v)) return result;
+            if (!ParseSeconds(v, o.frameTime))
+                return result.error = "--frame-time needs seconds above 0 and at most 1, not \"" + v + "\"", result;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return result;
+            o.screenshot = v;
+        } else if (a == "--app-id") {
+            if (!value(v)) return result;
+            o.appId = v;
+        } else if (a == "--channel") {
+            if (!value(v)) return result;
+            o.channel = v;
+        } else if (a == "--log") {
+            if (!value(v)) return result;
+            o.logFile = v;
+        } else if (a == "--assets") {
+            if (!value(v)) return result;
+            o.assets = v;
+        } else {
+            result.error = "unknown option \"" + a + "\" (see --help)";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string HelpText() {
+    return R"(Orchard: a fruit-link puzzle game with PopStar, 1010 and 2048 beside it.
+
+Usage: orchard [options]
+
+  --headless           run without a window (frames are stepped, nothing is shown)
+  --seed N             seed of the random source (a run with the same seed replays exactly)
+  --data-dir DIR       where the profile and saved games live
+                       (default $XDG_DATA_HOME/orchard, else ~/.local/share/orchard)
+  --lang zh|en         language of the texts (default: from $LANG)
+  --device NAME|WxH    screen: phone (720x1280, default), tablet (1536x2048), full (1080x2160),
+                       long (1080x2340), or a size in pixels such as 800x1280
+  --scene NAME         the first scene (default: the first scene of the game)
+  --script FILE        play a script (below), then exit
+  --frames N           run N frames, then exit
+  --frame-time S       seconds per headless frame (default 1/60)
+  --screenshot FILE    save the last frame as a PNG when the run ends
+  --app-id ID          the application identifier the game reports
+  --channel NAME       the app-store channel the native side reports
+  --log FILE           write the log to FILE as well
+  --assets DIR         the assets folder (default: found beside the program)
+  --verbose            show every log line on stderr
+  --version            print the version
+  --help               print this text
+
+Scripts: one command a line; blank lines and lines starting with # are skipped.
+Points are world units (the screen is 20 units high, the origin at its centre).
+  wait SECONDS              run frames for that long
+  frames N                  run N frames
+  tap NAME | tap X Y        press and release on the centre of the object's collider, or a point
+  press NAME | press X Y    press and hold
+  move X Y                  move the held press
+  release                   let go
+  swipe X1 Y1 X2 Y2 SECONDS press, drag over that time, release
+  key NAME                  Escape, Left, Right, Up or Down: down for one frame, then up
+  pause | resume            the app goes to the background or comes back
+  quit                      the app quits (saves happen), then the run ends with 0
+  screenshot FILE           save the current frame as a PNG
+  native OBJECT METHOD TEXT a message from the native side to a scene object
+  dialog BUTTON             answer the open native dialog
+An unknown command, or a name that no object has, stops the run with exit code 2.
+)";
+}
+
+}  // namespace orchard

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace orchard {
+
+class FrontEnd;
+
+struct ScriptCommand {
+    int line = 0;
+    std::string name;
+    std::vector<std::string> args;  // for "native", the third is the rest of the line
+};
+
+// A parsed script, or the first line it could not understand.
+struct ParsedScript {
+    std::vector<ScriptCommand> commands;
+    std::string error;
+};
+ParsedScript ParseScript(const std::string& text, const std::string& source);
+
+// Plays a script against the engine, a frame at a time through the front end.
+class ScriptRunner {
+public:
+    enum class Outcome { Finished, Quit, Closed, Failed };
+
+    ScriptRunner(engine::Engine& engine, FrontEnd& frontEnd, std::string source);
+    // Answers the open native dialog; set by whoever shows native dialogs.
+    std::function<bool(const std::string& button, std::string& error)> answerDialog;
+
+    Outcome Run(const std::vector<ScriptCommand>& commands);
+    const std::string& error() const { return error_; }
+
+    // One frame through the front end; false once the app quit or its window closed.
+    bool Frame();
+    // The user closed the window (as opposed to the game quitting).
+    bool closed() const { return closed_; }
+
+private:
+    bool Execute(const ScriptCommand& c);
+    bool Fail(const ScriptCommand& c, const std::string& what);
+    std::optional<engine::Vec2> Point(const ScriptCommand& c, std::size_t first);
+    bool Frames(long n);
+
+    engine::Engine& engine_;
+    FrontEnd& frontEnd_;
+    std::string source_;
+    std::string error_;
+    engine::Vec2 pointer_;  // world point of the last press
+    bool pressed_ = false;
+    bool stopped_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace orchard

@@ -1,0 +1,12 @@
+#include "scenes/Scenes.h"
+
+#include "engine/Engine.h"
+
+namespace orchard {
+
+void RegisterGame(engine::Engine& engine) { RegisterSandbox(engine); }
+
+// Until the splash and the menu exist, the most complete scene there is.
+std::string DefaultFirstScene() { return "Sandbox"; }
+
+}  // namespace orchard

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace orchard {
+
+// Registers every scene, template, sprite and sound of the game with the engine.
+void RegisterGame(engine::Engine& engine);
+
+// The scene the game opens with.
+std::string DefaultFirstScene();
+
+void RegisterSandbox(engine::Engine& engine);
+
+}  // namespace orchard
