@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Collider2D.h"
+#include "engine/Engine.h"
+#include "engine/SceneBuilder.h"
+#include "frontend/CommandLine.h"
+#include "frontend/FrontEnd.h"
+#include "frontend/ScriptRunner.h"
+
+using namespace engine;
+using namespace orchard;
+
+namespace {
+
+// Counts presses on "Button" the way controllers read taps, and remembers messages and keys.
+class Probe : public Behaviour {
+public:
+    int taps = 0, lefts = 0, pauses = 0, quits = 0;
+    std::string message;
+    bool wasDown = false;
+    Probe() {
+        OnMessage("OnPaySuccess", [this](const std::string& text) { message = text; });
+    }
+    void Update() override {
+        const bool down = input().touchCount() > 0 && input().GetTouch(0).phase != TouchPhase::Ended;
+        if (down && !wasDown) {
+            auto* hit = engine().OverlapPoint(engine().ScreenToWorld(input().GetTouch(0).position));
+            if (hit && hit->gameObject().name() == "Button") ++taps;
+        }
+        wasDown = down;
+        if (input().GetKeyDown(Key::Left)) ++lefts;
+    }
+    void OnApplicationPause(bool paused) override { pauses += paused ? 1 : 0; }
+    void OnApplicationQuit() override { ++quits; }
+};
+
+struct ScriptFixture : ::testing::Test {
+    Engine engine;
+    HeadlessFrontEnd frontEnd{1.0 / 60};
+    Probe* probe = nullptr;
+    void SetUp() override {
+        engine.scenes().Register("Test", [this](SceneBuilder& s) {
+            s.Camera();
+            auto& b = s.Object("Button", {2, 3});
+            b.AddComponent<Collider2D>(Collider2D::Box({2, 2}));
+            probe = &s.Object("Probe").AddComponent<Probe>();
+        });
+        engine.scenes().LoadNow("Test");
+    }
+    ScriptRunner::Outcome Play(const std::string& text, std::string* error = nullptr) {
+        auto parsed = ParseScript(text, "test.script");
+        EXPECT_EQ(parsed.error, "");
+        ScriptRunner runner(engine, frontEnd, "test.script");
+        auto outcome = runner.Run(parsed.commands);
+        if (error) *error = runner.error();
+        return outcome;
+    }
+};
+
+}  // namespace
+
+TEST_F(ScriptFixture, TapsByNameAndByPointKeysAndWaitsAdvanceTheGame) {
+    EXPECT_EQ(Play("# comment\n\ntap Button\ntap 2.5 3.5\ntap 0 -8\nkey Left\nwait 1\n"), ScriptRunner::Outcome::Finished);
+    EXPECT_EQ(probe->taps, 2);
+    EXPECT_EQ(probe->lefts, 1);
+    EXPECT_GT(engine.clock().time, 1.0);
+}
+
+TEST_F(ScriptFixture, SwipeHoldsThePressOverTheFramesBetween) {
+    Play("swipe 0 0 4 0 0.5\n");
+    // Six frames down + 30 moving frames + release: the clock moved by over half a second.
+    EXPECT_GT(engine.clock().frameCount, 30);
+    EXPECT_EQ(engine.input().touchCount(), 0);
+}
+
+TEST_F(ScriptFixture, NativeMessagesPauseAndQuitReachTheScene) {
+    EXPECT_EQ(Play("native Probe OnPaySuccess pack 3 ok\npause\nresume\nquit\nwait 5\n"), ScriptRunner::Outcome::Quit);
+    EXPECT_EQ(probe->message, "pack 3 ok");
+    EXPECT_EQ(probe->pauses, 1);
+    EXPECT_EQ(probe->quits, 1);
+    EXPECT_LT(engine.clock().time, 1.0);  // nothing ran after quit
+}
+
+TEST_F(ScriptFixture, ErrorsNameTheLine) {
+    std::string error;
+    EXPECT_EQ(Play("wait 0.1\ntap Nobody\n", &error), ScriptRunner::Outcome::Failed);
+    EXPECT_EQ(error, "test.script:2: tap: no object is named \"Nobody\"");
+    EXPECT_EQ(Play("native Nobody Method x\n", &error), ScriptRunner::Outcome::Failed);
+    EXPECT_EQ(Play("dialog OK\n", &error), ScriptRunner::Outcome::Failed);
+    EXPECT_NE(error.find("no native dialog"), std::string::npos);
+
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"wait 1\nfly away\n", "test.script:2: unknown command \"fly\""},
+        {"tap\n", "test.script:1: wrong number of arguments for \"tap\""},
+        {"swipe 1 2 3\n", "test.script:1: wrong number of arguments for \"swipe\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseScript(c.text, "test.script").error, c.error);
+}
+
+TEST(CommandLine, OptionsAndDevices) {
+    auto p = ParseCommandLine({"--headless", "--seed", "42", "--device", "tablet", "--lang", "zh", "--frames", "10"});
+    ASSERT_EQ(p.error, "");
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_EQ(p.options.seed, 42u);
+    EXPECT_EQ(p.options.screenSize, (Vec2{1536, 2048}));
+    EXPECT_EQ(p.options.frames, 10);
+    EXPECT_EQ(ParseCommandLine({"--device", "800x1280"}).options.screenSize, (Vec2{800, 1280}));
+    for (auto bad : std::vector<std::vector<std::string>>{
+             {"--device", "huge"}, {"--seed", "x"}, {"--lang", "fr"}, {"--frames"}, {"--bogus"}, {"--frame-time", "0"}})
+        EXPECT_NE(ParseCommandLine(bad).error, "") << bad[0];
+}
+
+namespace {
+struct Run {
+    int code;
+    std::string out;
+};
+Run RunOrchard(const std::string& args) {
+    const std::string cmd = std::string(ORCHARD_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 512> buf{};
+    while (pipe && fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    const int status = pipe ? pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+std::filesystem::path TempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("orchard-script-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+}  // namespace
+
+TEST(OrchardExecutable, ScriptRunsTheDefaultSceneAndStoresWhatItPlayed) {
+    const auto dir = TempDir("run");
+    std::ofstream(dir / "s.txt") << "tap CounterButton\ntap CounterButton\nquit\n";
+    auto run = RunOrchard("--headless --seed 3 --data-dir " + (dir / "data").string() + " --script " + (dir / "s.txt").string() +
+                          " --log " + (dir / "log.txt").string());
+    EXPECT_EQ(run.code, 0) << run.out;
+    std::ifstream log(dir / "log.txt");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("seed=3"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.sqlite3"));
+
+    std::ofstream(dir / "bad.txt") << "wait 0.1\ntap NoSuchThing\n";
+    run = RunOrchard("--headless --data-dir " + (dir / "data").string() + " --script " + (dir / "bad.txt").string());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.out.find("bad.txt:2"), std::string::npos) << run.out;
+
+    EXPECT_EQ(RunOrchard("--bogus").code, 2);
+    EXPECT_EQ(RunOrchard("--headless --scene Nowhere --data-dir " + (dir / "data").string()).code, 2);
+    auto help = RunOrchard("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("swipe X1 Y1 X2 Y2 SECONDS"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
