@@ -108,10 +108,11 @@ std::uint64_t RoutineRunner::Start(Routine routine, Behaviour* owner) {
     entry->runner = this;
     handle.promise().entry = entry.get();
     RoutineEntry& ref = *entry;
+    const std::uint64_t id = ref.id;  // a routine that ends at once is swept away below
     entries_.push_back(std::move(entry));
     Resume(ref);
     if (depth_ == 0) Sweep();
-    return ref.id;
+    return id;
 }
 
 void RoutineRunner::Resume(RoutineEntry& entry) {
