@@ -42,4 +42,14 @@ ShiftPlan PlanShift(MoveType type, int X, int Y, const std::vector<std::int32_t>
 // the rule is Straight or the two cells share a row or a column.
 std::optional<GridCell> CornerOf(CornerRule rule, GridCell source, GridCell dest, int X, int Y);
 
+// Whether the inward spiral of RollIn (and RollInAdd) covers an X by Y board, each cell once.
+bool IsRollInSize(int X, int Y);
+
+// Whether the outward spiral of RollOut covers an X by Y board: two or more columns, or one cell.
+bool IsRollOutSize(int X, int Y);
+
+// The cell a Sequence entry names on a board of Y rows: column entry mod 10, row Y - 1 -
+// entry div 10 (the tens count rows from the top). Entries must not be negative.
+GridCell SequenceCell(std::int32_t entry, int Y);
+
 }  // namespace orchard
