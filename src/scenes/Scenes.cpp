@@ -4,7 +4,10 @@
 
 namespace orchard {
 
-void RegisterGame(engine::Engine& engine) { RegisterSandbox(engine); }
+void RegisterGame(engine::Engine& engine) {
+    RegisterSandbox(engine);
+    RegisterFruitLinkPrefabs(engine);
+}
 
 // Until the splash and the menu exist, the most complete scene there is.
 std::string DefaultFirstScene() { return "Sandbox"; }

@@ -15,5 +15,6 @@ void RegisterGame(engine::Engine& engine);
 std::string DefaultFirstScene();
 
 void RegisterSandbox(engine::Engine& engine);
+void RegisterFruitLinkPrefabs(engine::Engine& engine);
 
 }  // namespace orchard

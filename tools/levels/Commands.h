@@ -1,7 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
+
+namespace engine {
+class Engine;
+}
+namespace orchard {
+class Map;
+}
 
 namespace levels_tool {
 
@@ -19,5 +27,13 @@ struct Command {
 };
 
 int Show(Args args);
+int Board(Args args);
+int Play(Args args);
+
+// Reads "FILE LEVEL [--mode N] [--seed N]" (and "--think SECONDS" when `think` is given),
+// refuses a level that cannot be played safely, deals its board headless on a seeded engine
+// and hands it to `use`, whose result is the exit status.
+int WithDealtBoard(std::string_view command, std::string_view usage, Args args, double* think,
+                   const std::function<int(orchard::Map&, engine::Engine&)>& use);
 
 }  // namespace levels_tool

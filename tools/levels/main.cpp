@@ -13,6 +13,9 @@ namespace {
 constexpr std::array kCommands = {
     Command{"show", "FILE LEVEL [--mode N] [--pad|--long|--full]", "print the record the game reads for a level",
             &Show},
+    Command{"board", "FILE LEVEL [--mode N] [--seed N]", "print the board of a level as dealt", &Board},
+    Command{"play", "FILE LEVEL [--mode N] [--seed N] [--think SECONDS]",
+            "let a bot play a level on the board's rules and report how it went", &Play},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "BoardFixture.h"
+
+namespace orchard {
+namespace {
+
+using testing::BoardFixture;
+using testing::Picture;
+
+struct LinkCase {
+    const char* name;
+    const char* board;
+    int x1, y1, x2, y2;
+    bool linkable;
+    int steps;
+    // Expected corners; -9 marks a corner the test must leave as it was.
+    int h1x, h1y, h2x, h2y;
+};
+
+class LinkSearch : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkSearch, FindsTheFirstPathInTheSearchOrderAndRecordsItsCorners) {
+    const LinkCase& c = GetParam();
+    BoardFixture board(c.board);
+    Map& map = board.map;
+    map.linkSteps = 0;
+    map.hotPoint1x = map.hotPoint1y = map.hotPoint2x = map.hotPoint2y = -9;
+    EXPECT_EQ(map.canLink(*map.GetSlot(c.x1, c.y1), *map.GetSlot(c.x2, c.y2)), c.linkable);
+    EXPECT_EQ(map.linkSteps, c.steps);
+    EXPECT_EQ(std::make_pair(map.hotPoint1x, map.hotPoint1y), std::make_pair(c.h1x, c.h1y));
+    EXPECT_EQ(std::make_pair(map.hotPoint2x, map.hotPoint2y), std::make_pair(c.h2x, c.h2y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkSearch, ::testing::Values(
+    LinkCase{"SideBySide", R"(
+        2 2 2
+        1 1 2
+    )", 0, 0, 1, 0, true, 1, -9, -9, -9, -9},
+    LinkCase{"BelowTheBottomRowBeforeAnyRowAbove", R"(
+        . . . .
+        1 2 1 .
+    )", 2, 0, 0, 0, true, 3, 2, -1, 0, -1},
+    LinkCase{"LeftOfColumnZeroBeforeColumnOne", R"(
+        1 .
+        2 .
+        1 .
+    )", 0, 0, 0, 2, true, 3, -1, 0, -1, 2},
+    LinkCase{"OneCornerPrefersTheFirstCellsColumn", R"(
+        . . . . . .
+        . . 4 . . 4
+        . . . . . .
+        . . . . . .
+        . . . . . .
+        . . . . . .
+        . . . . . .
+    )", 2, 5, 5, 5, true, 1, -9, -9, -9, -9},
+    LinkCase{"CornerAWins", R"(
+        . . . . . .
+        . . . . . 4
+        . . . . . .
+        . . . . . .
+        . . . . . .
+        . . 4 . . .
+        . . . . . .
+    )", 2, 1, 5, 5, true, 2, 2, 5, -9, -9},
+    LinkCase{"CornerBWhenAIsTaken", R"(
+        . . 7 . . .
+        . . 9 . . 4
+        . . . . . .
+        . . 4 . . .
+    )", 2, 0, 5, 2, true, 2, 5, 0, -9, -9},
+    LinkCase{"ColumnsBeforeRowsAndTheTargetColumnSkipped", R"(
+        3 3 3 3 3
+        3 3 . 1 3
+        3 9 . 9 3
+        3 1 . 3 3
+        3 3 3 3 3
+    )", 1, 1, 3, 3, true, 3, 2, 1, 2, 3},
+    LinkCase{"ThroughACellWithNoCellCode", R"(
+        5 # 5
+    )", 0, 0, 2, 0, true, 1, -9, -9, -9, -9},
+    LinkCase{"WalledIn", R"(
+        2 2 2 2
+        2 1 3 2
+        2 3 1 2
+        2 2 2 2
+    )", 1, 2, 2, 1, false, 0, -9, -9, -9, -9},
+    LinkCase{"StakesNeverLink", R"(
+        S S
+    )", 0, 0, 1, 0, false, 0, -9, -9, -9, -9},
+    LinkCase{"IceNeverLinks", R"(
+        6i 6
+    )", 1, 0, 0, 0, false, 0, -9, -9, -9, -9},
+    LinkCase{"HiddenAndGrassLinkLikeOthers", R"(
+        6h 6g
+    )", 1, 0, 0, 0, true, 1, -9, -9, -9, -9},
+    LinkCase{"KindsMustMatch", R"(
+        6 7
+    )", 1, 0, 0, 0, false, 0, -9, -9, -9, -9}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(LinkSearch, SegmentsTestOnlyTheCellsBetween) {
+    BoardFixture board(R"(
+        1 2 1
+    )");
+    EXPECT_TRUE(board.map.canLinkOne(0, 0, 0, 0));
+    EXPECT_FALSE(board.map.canLinkOne(0, 0, 2, 0));
+    EXPECT_TRUE(board.map.canLinkOne(0, 0, 1, 0));
+    EXPECT_TRUE(board.map.canLinkOne(0, -1, 2, -1));  // the ring below the grid is free
+    EXPECT_FALSE(board.map.canLinkOne(0, 0, 1, 1));
+    EXPECT_EQ(board.map.GetSlot(-1, 0), nullptr);
+    EXPECT_EQ(board.map.GetSlot(3, 0), nullptr);
+    EXPECT_EQ(board.map.GetSlot(0, 1), nullptr);
+}
+
+TEST(FindCanLink, PicksTheSmallestHigherIndexThenItsLowestPartner) {
+    BoardFixture board(R"(
+        1 2 1 3
+        2 3 4 4
+    )");
+    Map& map = board.map;
+    ASSERT_TRUE(map.FindCanLink());
+    // (3,0)+(2,0) is the pair with the smallest higher index (3).
+    EXPECT_EQ(map.lastLink1, map.GetSlot(3, 0));
+    EXPECT_EQ(map.lastLink2, map.GetSlot(2, 0));
+
+    // A recorded pair that still links stays, even when another pair ranks first.
+    map.lastLink1 = map.GetSlot(2, 1);
+    map.lastLink2 = map.GetSlot(0, 1);
+    ASSERT_TRUE(map.FindCanLink());
+    EXPECT_EQ(map.lastLink1, map.GetSlot(2, 1));
+}
+
+TEST(FindCanLink, NoPairOnAWalledBoard) {
+    BoardFixture board(R"(
+        1 2 3
+        4 5 6
+        3 1 2
+    )");
+    board.map.GetSlot(0, 0)->status = 7;  // a 4 in a corner would reach its twin through the ring
+    board.map.GetSlot(1, 1)->status = 8;
+    EXPECT_FALSE(board.map.FindCanLink());
+    EXPECT_EQ(board.map.lastLink1, nullptr);
+}
+
+TEST(FindCanLink, TwoFruitsLeftCountAsAPairAndTheHintShowsThem) {
+    BoardFixture board(R"(
+        . 4i .
+        . . 4
+    )");
+    Map& map = board.map;
+    map.lastLink1 = map.lastLink2 = nullptr;
+    EXPECT_TRUE(map.FindCanLink());
+    EXPECT_EQ(map.lastLink1, nullptr);  // the shortcut records nothing
+
+    map.DoHint();
+    auto played = [&](int x, int y) {
+        return map.GetSlot(x, y)->Fruit->gameObject().GetComponent<engine::Animator>()->HasPlayed("Hint");
+    };
+    EXPECT_TRUE(played(1, 1));
+    EXPECT_TRUE(played(2, 0));
+
+    // With a stake on the board the shortcut does not apply.
+    BoardFixture staked(R"(
+        S 4i .
+        . . 4
+    )");
+    EXPECT_FALSE(staked.map.FindCanLink());
+}
+
+TEST(DoHint, PlaysOnTheFoundPairOnly) {
+    BoardFixture board(R"(
+        1 2 1 3
+        2 3 4 4
+    )");
+    board.map.DoHint();
+    int hinted = 0;
+    for (const Slot& s : board.map.Slots)
+        hinted += s.Fruit->gameObject().GetComponent<engine::Animator>()->HasPlayed("Hint");
+    EXPECT_EQ(hinted, 2);
+    EXPECT_TRUE(board.map.GetSlot(3, 0)->Fruit->gameObject().GetComponent<engine::Animator>()->HasPlayed("Hint"));
+}
+
+std::multiset<std::pair<int, int>> Contents(const Map& map) {
+    std::multiset<std::pair<int, int>> out;
+    for (const Slot& s : map.Slots)
+        if (s.occupied()) out.insert({s.status, s.isSpecial});
+    return out;
+}
+
+TEST(DoRefresh, ShufflesContentsAmongOccupiedCellsAndTheirFruitsFollow) {
+    BoardFixture board(R"(
+        1 2g . 3i
+        S 4h 5 .
+        1 2 # 3
+    )", "", 7);
+    Map& map = board.map;
+    const auto before = Contents(map);
+    std::vector<engine::GameObject*> tiles;
+    for (const Slot& s : map.Slots) tiles.push_back(s.Seg.get());
+    std::vector<bool> occupied;
+    for (const Slot& s : map.Slots) occupied.push_back(s.occupied());
+
+    bool changed = false;
+    for (int round = 0; round < 5; ++round) {
+        const std::string was = board.Draw();
+        map.DoRefresh();
+        changed = changed || board.Draw() != was;
+        EXPECT_EQ(Contents(map), before);
+    }
+    EXPECT_TRUE(changed);
+    for (std::size_t i = 0; i < map.Slots.size(); ++i) {
+        EXPECT_EQ(map.Slots[i].occupied(), occupied[i]);
+        EXPECT_EQ(map.Slots[i].Seg.get(), tiles[i]);  // tiles stay
+    }
+    board.Settle(1);
+    for (const Slot& s : map.Slots)
+        if (s.occupied()) {
+            EXPECT_LT(engine::Distance(s.Fruit->gameObject().WorldPosition(), s.Position), 1e-3f);
+        }
+}
+
+TEST(DoRefresh, AStakeStillWaitingIsNotShuffledAndNothingIsLost) {
+    // The level has two stakes; one still waits, so there is one cell fewer than
+    // remainingBlocks + StakeNumber counts.
+    BoardFixture board(R"(
+        1 2 S
+        1 2 .
+    )", "S", 3);
+    Map& map = board.map;
+    ASSERT_EQ(map.remainingBlocks + board.data.StakeNumber, 6);
+    const auto before = Contents(map);
+    for (int round = 0; round < 20; ++round) map.DoRefresh();
+    EXPECT_EQ(Contents(map), before);
+    EXPECT_TRUE(map.SlotsAdd[0].isStake());
+}
+
+TEST(DoBomb, RemovesEveryFruitOfTheKindOnTheGridOnly) {
+    BoardFixture board(R"(
+        3 1 3i
+        2 3h 3
+    )", "3");
+    Map& map = board.map;
+    Slot& tapped = *map.GetSlot(0, 1);
+    engine::Ref<engine::GameObject> fruit = &tapped.Fruit->gameObject();
+    engine::Ref<engine::GameObject> tile = tapped.Seg.get();
+    map.DoBomb(tapped);
+    EXPECT_EQ(map.remainingBlocks, 2);
+    EXPECT_EQ(board.Draw(), Picture(R"(
+        . 1 .
+        2 . .
+    )"));
+    EXPECT_EQ(map.GetSlot(2, 1)->isSpecial, Slot::kIce);  // marks stay on emptied cells
+    EXPECT_EQ(map.SlotsAdd[0].status, 3);
+    EXPECT_TRUE(fruit->GetComponent<engine::Animator>()->HasPlayed("Vanish"));
+    board.Settle(0.5);
+    EXPECT_FALSE(tile);
+    EXPECT_TRUE(fruit);
+    board.Settle(0.7);
+    EXPECT_FALSE(fruit);
+}
+
+}  // namespace
+}  // namespace orchard
