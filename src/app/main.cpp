@@ -1,10 +1,17 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bridge/DesktopNative.h"
+#include "engine/Engine.h"
 #include "frontend/App.h"
 #include "frontend/CommandLine.h"
 #include "frontend/FrontEnd.h"
+#include "platform/sdl/Fonts.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlFrontEnd.h"
+#include "scenes/art/Pictures.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,8 +29,49 @@ int main(int argc, char** argv) {
         std::printf("orchard %s\n", ORCHARD_VERSION);
         return 0;
     }
-    return orchard::RunApp(options, [](engine::Engine&, const orchard::AppOptions& o) -> std::unique_ptr<orchard::FrontEnd> {
-        if (!o.headless) std::fputs("orchard: this build has no window yet; running headless\n", stderr);
-        return std::make_unique<orchard::HeadlessFrontEnd>(o.frameTime);
-    });
+
+    std::string why;
+    auto fonts = orchard::sdl::Fonts::Open(why);
+    if (!fonts) {
+        std::fprintf(stderr, "orchard: %s\n", why.c_str());
+        return 1;
+    }
+    bool windowed = !options.headless;
+    if (windowed && !orchard::sdl::DisplayAvailable(why)) {
+        std::fprintf(stderr, "orchard: no display (%s); running headless\n", why.c_str());
+        windowed = false;
+    }
+
+    orchard::DeviceParts parts;
+    if (windowed) {
+        parts.makePlatform = [] { return std::make_unique<orchard::sdl::SdlPlatform>(); };
+        parts.makeAudio = []() -> std::unique_ptr<engine::AudioBackend> {
+            std::string reason;
+            auto audio = orchard::sdl::SdlAudio::Open(reason);
+            if (!audio) {
+                std::fprintf(stderr, "orchard: %s; playing silently\n", reason.c_str());
+                return std::make_unique<engine::SilentAudio>();
+            }
+            return audio;
+        };
+    }
+    const orchard::sdl::SdlGlyphs glyphs(*fonts);
+    return orchard::RunApp(
+        options,
+        [&](engine::Engine& e, const orchard::AppOptions& o) -> std::unique_ptr<orchard::FrontEnd> {
+            orchard::art::RegisterFruitFaces(e, glyphs);
+            if (!windowed)
+                return std::make_unique<orchard::HeadlessFrontEnd>(
+                    o.frameTime, std::make_unique<orchard::sdl::SoftwareDrawer>(*fonts, e.platform().screenSize));
+            std::string error;
+            auto window = orchard::sdl::WindowFrontEnd::Create(e, *fonts, error);
+            if (!window) {
+                std::fprintf(stderr, "orchard: %s\n", error.c_str());
+                return nullptr;
+            }
+            if (auto* desktop = dynamic_cast<orchard::bridge::DesktopNative*>(&orchard::bridge::Native(e)))
+                window->SetDialogs(&desktop->dialogs());
+            return window;
+        },
+        parts);
 }

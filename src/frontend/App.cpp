@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "bridge/DesktopNative.h"
 #include "engine/Collider2D.h"
 #include "engine/DataFolder.h"
 #include "engine/Engine.h"
@@ -34,11 +35,12 @@ std::uint64_t SeedFromTime() {
 
 }  // namespace
 
-std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options) {
+std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options, const DeviceParts& parts) {
     engine::Engine::Options eo;
     eo.seed = options.seed.value_or(SeedFromTime());
     if (options.assets) eo.assets = *options.assets;
-    auto platform = std::make_unique<engine::Platform>();
+    if (parts.makeAudio) eo.audio = parts.makeAudio();
+    auto platform = parts.makePlatform ? parts.makePlatform() : std::make_unique<engine::Platform>();
     platform->screenSize = options.screenSize;
     platform->language = options.language.value_or(LanguageFromEnvironment());
     if (options.appId) platform->appIdentifier = *options.appId;
@@ -64,6 +66,7 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options) {
     config.SetStore(&e->prefs());
     config.SetSystemLanguage(e->platform().language);
     RegisterGame(*e);
+    bridge::InstallNative(*e, std::make_unique<bridge::DesktopNative>(*e, options.channel));
     return e;
 }
 
@@ -83,8 +86,8 @@ std::string DescribeScreen(const engine::Engine& engine) {
     return out.str();
 }
 
-int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd) {
-    auto enginePtr = MakeGameEngine(options);
+int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd, const DeviceParts& parts) {
+    auto enginePtr = MakeGameEngine(options, parts);
     engine::Engine& e = *enginePtr;
 
     const std::string first = options.scene.value_or(DefaultFirstScene());
@@ -117,6 +120,10 @@ int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd) {
     e.scenes().LoadNow(first);
 
     ScriptRunner runner(e, *frontEnd, options.script.value_or("script"));
+    if (auto* desktop = dynamic_cast<bridge::DesktopNative*>(&bridge::Native(e)))
+        runner.answerDialog = [desktop](const std::string& button, std::string& error) {
+            return desktop->dialogs().Answer(button, error);
+        };
     int code = 0;
     if (options.script) {
         const auto outcome = runner.Run(script);
@@ -145,8 +152,9 @@ int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd) {
     return code;
 }
 
-bool HeadlessFrontEnd::Screenshot(engine::Engine&, const std::string&, std::string& error) {
-    error = "this build has no drawing front end yet, so it cannot save pictures";
+bool HeadlessFrontEnd::Screenshot(engine::Engine& engine, const std::string& file, std::string& error) {
+    if (drawer_) return drawer_->SavePng(engine, file, error);
+    error = "this front end was made without a drawer, so it cannot save pictures";
     return false;
 }
 

@@ -7,7 +7,9 @@
 #include "frontend/CommandLine.h"
 
 namespace engine {
+class AudioBackend;
 class Engine;
+class Platform;
 }
 
 namespace orchard {
@@ -17,11 +19,17 @@ class FrontEnd;
 // Makes the front end once the engine exists (a window needs the screen size, the log...).
 using FrontEndFactory = std::function<std::unique_ptr<FrontEnd>(engine::Engine&, const AppOptions&)>;
 
+// What a front end brings before the engine exists; a plain platform and silence when empty.
+struct DeviceParts {
+    std::function<std::unique_ptr<engine::Platform>()> makePlatform;
+    std::function<std::unique_ptr<engine::AudioBackend>()> makeAudio;
+};
+
 // Runs the game as the command line asks; returns the process exit code.
-int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd);
+int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd, const DeviceParts& parts = {});
 
 // Sets up an engine as the game runs it (profile bound, scenes and templates registered).
-std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options);
+std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options, const DeviceParts& parts = {});
 
 // A plain-text view of what is on screen: the scenes, and every visible label and button.
 std::string DescribeScreen(const engine::Engine& engine);

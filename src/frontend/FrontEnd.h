@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -23,10 +24,19 @@ public:
     virtual bool interactive() const = 0;
 };
 
-// No window: frames of a fixed length, nothing shown.
+// Draws the engine's current frame into pixels and saves them; the desktop side brings one
+// that needs no display.
+class FrameDrawer {
+public:
+    virtual ~FrameDrawer() = default;
+    virtual bool SavePng(engine::Engine& engine, const std::string& file, std::string& error) = 0;
+};
+
+// No window: frames of a fixed length, nothing shown; pictures only when a drawer is given.
 class HeadlessFrontEnd : public FrontEnd {
 public:
-    explicit HeadlessFrontEnd(double frameTime) : frameTime_(frameTime) {}
+    explicit HeadlessFrontEnd(double frameTime, std::unique_ptr<FrameDrawer> drawer = nullptr)
+        : frameTime_(frameTime), drawer_(std::move(drawer)) {}
     bool PollEvents(engine::Engine&) override { return true; }
     void Present(engine::Engine&) override {}
     double FrameTime() override { return frameTime_; }
@@ -35,6 +45,7 @@ public:
 
 private:
     double frameTime_;
+    std::unique_ptr<FrameDrawer> drawer_;
 };
 
 }  // namespace orchard

@@ -5,7 +5,9 @@
 namespace orchard {
 
 void RegisterGame(engine::Engine& engine) {
+    RegisterArt(engine);  // first: scenes and templates look their pictures up
     RegisterSandbox(engine);
+    RegisterGallery(engine);
     RegisterFruitLinkPrefabs(engine);
 }
 

@@ -1,0 +1,162 @@
+#include "bridge/DesktopNative.h"
+
+#include "engine/Engine.h"
+#include "engine/Renderers.h"
+
+namespace orchard::bridge {
+
+namespace {
+
+constexpr const char* kBannerName = "BannerStrip";
+
+// Typed argument access: the desktop side is as strict as the Android side about signatures.
+bool Int(const NativeArgs& args, std::size_t i, int& out) {
+    if (i >= args.size() || !std::holds_alternative<int>(args[i])) return false;
+    out = std::get<int>(args[i]);
+    return true;
+}
+
+bool Text(const NativeArgs& args, std::size_t i, std::string& out) {
+    if (i >= args.size() || !std::holds_alternative<std::string>(args[i])) return false;
+    out = std::get<std::string>(args[i]);
+    return true;
+}
+
+}  // namespace
+
+DesktopNative::DesktopNative(engine::Engine& engine, std::string channel)
+    : engine_(engine), channel_(std::move(channel)), dialogs_(engine) {}
+
+bool DesktopNative::Fail(std::string_view method, const NativeArgs& args, const std::string& why) {
+    engine_.log().Warning("native call " + Describe(method, args) + " failed: " + why);
+    return false;
+}
+
+bool DesktopNative::bannerShown() const {
+    engine::GameObject* strip = engine_.FindIncludingInactive(kBannerName);
+    return strip && strip->activeSelf();
+}
+
+void DesktopNative::ShowBanner(bool show) {
+    engine::GameObject* strip = engine_.FindIncludingInactive(kBannerName);
+    if (!strip && show) {
+        // An empty strip along the bottom edge, where the advert would sit.
+        strip = &engine_.CreateObject(kBannerName);
+        auto sprite = engine_.resources().GetSprite("Sprites/White");
+        if (!sprite) {
+            auto plain = std::make_shared<engine::Sprite>();
+            plain->name = "White";
+            sprite = plain;
+        }
+        const engine::Vec2 screen = engine_.platform().screenSize;
+        const float halfHeight = 10, halfWidth = halfHeight * screen.x / screen.y;
+        const float height = 100.0f / screen.y * 2 * halfHeight * std::min(1.0f, screen.y / 1280.0f);
+        strip->localPosition = {0, -halfHeight + height / 2};
+        strip->localScale = {2 * halfWidth, height};
+        strip->AddComponent<engine::SpriteRenderer>(sprite, NativeDialogs::kOrder - 1).color = {0.1f, 0.1f, 0.1f, 0.35f};
+        engine_.DontDestroyOnLoad(*strip);
+    }
+    if (strip) strip->SetActive(show);
+}
+
+void DesktopNative::Pay(int amount) {
+    const std::string price = std::to_string(amount);
+    dialogs_.Show("Sandbox purchase",
+                  "This is a sandbox: no real money is charged and nothing is bought. Confirm to act as if " + price +
+                      " were paid.",
+                  {{"Confirm",
+                    [this, amount, price] {
+                        engine_.log().Info("sandbox payment of " + price + " confirmed");
+                        // The 888 payment comes from play; the store's packs go to the store page.
+                        if (amount == 888 && DeliverAnswer(engine_, "Playground", "AddTimeBought", price)) return;
+                        DeliverAnswer(engine_, "StorePage", "UpdateCoin", price);
+                    }},
+                   {"Cancel", [this, price] { engine_.log().Info("sandbox payment of " + price + " cancelled"); }}});
+}
+
+void DesktopNative::Open(std::string_view method, const std::string& url) {
+    engine_.log().Info("native " + std::string(method) + " opens " + url);
+    engine_.platform().OpenURL(url);
+}
+
+bool DesktopNative::Call(std::string_view m, const NativeArgs& args) {
+    int a = 0, b = 0;
+    std::string t1, t2, t3, t4;
+    if (m == "AddBannerAds" || m == "DestroyBanner" || m == "InitIntAds" || m == "ShowInt") {
+        engine_.log().Info("advert: " + Describe(m, args));
+        if (m == "AddBannerAds") ShowBanner(true);
+        if (m == "DestroyBanner") ShowBanner(false);
+        return true;
+    }
+    if (m == "ShowDialogOne") {
+        if (!Int(args, 0, a) || !Int(args, 1, b) || !Text(args, 2, t1) || !Text(args, 3, t2) || !Text(args, 4, t3))
+            return Fail(m, args, "expected (int type, int sky, title, content, button)");
+        const int type = a, sky = b;
+        dialogs_.Show(t1, t2, {{t3, [this, type, sky] {
+                                    if (type != 2) return;
+                                    if (sky == 1) DeliverAnswer(engine_, "Playground", "OpenContinue", "");
+                                    if (sky == 2) DeliverAnswer(engine_, "MainMenu", "SetTileEnd", "");
+                                }}});
+        return true;
+    }
+    if (m == "ShowDialogTwo") {
+        if (!Int(args, 0, a) || !Text(args, 1, t1) || !Text(args, 2, t2) || !Text(args, 3, t3) || !Text(args, 4, t4))
+            return Fail(m, args, "expected (int type, title, content, OK, NO)");
+        const int type = a;
+        dialogs_.Show(t1, t2, {{t3, [this, type] {
+                                    if (type == 1) DeliverAnswer(engine_, "Playground", "GoStorePages", "");
+                                }},
+                               {t4, {}}});
+        return true;
+    }
+    if (m == "doPay") {
+        if (!Int(args, 0, a)) return Fail(m, args, "expected (int amount)");
+        Pay(a);
+        return true;
+    }
+    if (m == "DoExit") {
+        engine_.log().Info("native DoExit");
+        engine_.Quit();
+        return true;
+    }
+    if (m == "GoRate" || m == "GoMoreGame") {
+        const std::string& id = engine_.platform().appIdentifier;
+        Open(m, m == "GoRate" ? "market://details?id=" + id : "market://search?q=pub:" + id);
+        return true;
+    }
+    if (m == "startActivity") {
+        // The market intent: action, data, package, flags; the data is the link to open.
+        if (!Text(args, 1, t1)) return Fail(m, args, "expected (action, data, package, flags)");
+        Open(m, t1);
+        return true;
+    }
+    if (m == "DoShare" || m == "GoPrivacy" || m == "signIn" || m == "DoLogin" || m == "loginVivoAccount") {
+        engine_.log().Info("native " + Describe(m, args) + " (nothing to open on the desktop)");
+        if (m == "signIn" || m == "DoLogin" || m == "loginVivoAccount") engine_.prefs().SetInt(kLoginKey, 1);
+        return true;
+    }
+    return Fail(m, args, "the desktop side has no such method");
+}
+
+std::optional<std::string> DesktopNative::CallText(std::string_view m, const NativeArgs& args) {
+    if (m == "GetChannel") {
+        if (channel_ == kFailingChannel) {
+            Fail(m, args, "the channel query was set to fail");
+            return std::nullopt;
+        }
+        return channel_;
+    }
+    Fail(m, args, "the desktop side has no such method with a text result");
+    return std::nullopt;
+}
+
+std::optional<bool> DesktopNative::CallBool(std::string_view m, const NativeArgs& args) {
+    if (m == "IsDoLogin" || m == "GetIsDoLogin" || m == "GetLoginFlag") {
+        const bool in = !engine_.prefs().HasKey(kLoginKey) || engine_.prefs().GetInt(kLoginKey) != 0;
+        return in;
+    }
+    Fail(m, args, "the desktop side has no such method with a bool result");
+    return std::nullopt;
+}
+
+}  // namespace orchard::bridge

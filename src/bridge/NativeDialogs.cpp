@@ -1,0 +1,159 @@
+#include "bridge/NativeDialogs.h"
+
+#include "engine/Camera.h"
+#include "engine/Collider2D.h"
+#include "engine/Engine.h"
+#include "engine/Renderers.h"
+
+namespace orchard::bridge {
+
+namespace {
+
+std::shared_ptr<const engine::Sprite> SpriteOr(engine::Engine& e, std::string_view path, engine::Vec2 size) {
+    if (auto s = e.resources().GetSprite(path)) return s;
+    auto plain = std::make_shared<engine::Sprite>();
+    plain->name = std::string(path);
+    plain->size = size;
+    return plain;
+}
+
+std::size_t CodePointLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xe) return 3;
+    if ((lead >> 3) == 0x1e) return 4;
+    return 1;
+}
+
+}  // namespace
+
+std::string WrapText(const std::string& text, float width, float size) {
+    std::string out, word;
+    float line = 0, wordWidth = 0;
+    auto flushWord = [&] {
+        if (line > 0 && line + wordWidth > width) {
+            out += '\n';
+            line = 0;
+            while (!word.empty() && word.front() == ' ') {
+                word.erase(0, 1);
+                wordWidth -= 0.3f * size;
+            }
+        }
+        out += word;
+        line += wordWidth;
+        word.clear();
+        wordWidth = 0;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = std::min(CodePointLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        const std::string cp = text.substr(i, n);
+        i += n;
+        if (cp == "\n") {
+            flushWord();
+            out += '\n';
+            line = 0;
+            continue;
+        }
+        if (cp == " ") flushWord();
+        word += cp;
+        wordWidth += n == 1 ? (cp == " " ? 0.3f : 0.55f) * size : 1.0f * size;
+        if (n > 1) flushWord();  // Chinese breaks between any two characters
+    }
+    flushWord();
+    return out;
+}
+
+NativeDialogs::~NativeDialogs() = default;
+
+std::vector<std::string> NativeDialogs::buttons() const {
+    std::vector<std::string> names;
+    if (open())
+        for (const auto& b : queue_.front().buttons) names.push_back(b.text);
+    return names;
+}
+
+void NativeDialogs::Show(std::string title, std::string content, std::vector<Button> buttons) {
+    if (buttons.empty()) buttons.push_back({"OK", {}});
+    queue_.push_back({std::move(title), std::move(content), std::move(buttons)});
+    if (queue_.size() == 1) Build();
+}
+
+void NativeDialogs::Build() {
+    const Dialog& d = queue_.front();
+    engine::Engine& e = engine_;
+    engine::GameObject& root = e.CreateObject("NativeDialog");
+    root.localPosition = e.MainCamera().gameObject().WorldPosition();
+    e.DontDestroyOnLoad(root);
+    root_ = &root;
+
+    auto& shade = e.CreateObject("DialogShade", &root);
+    shade.localScale = {200, 200};
+    shade.AddComponent<engine::SpriteRenderer>(SpriteOr(e, "Sprites/White", {1, 1}), kOrder).color = {0, 0, 0, 0.55f};
+    auto& panel = e.CreateObject("DialogPanel", &root);
+    auto panelSprite = SpriteOr(e, "Sprites/DialogPanel", {9, 6});
+    panel.AddComponent<engine::SpriteRenderer>(panelSprite, kOrder + 1);
+
+    auto label = [&](std::string name, engine::Vec2 at, std::string text, float size, engine::Color color, int order) -> engine::Label& {
+        auto& o = e.CreateObject(std::move(name), &root);
+        o.localPosition = at;
+        return o.AddComponent<engine::Label>(std::move(text), size, color, order);
+    };
+    label("DialogTitle", {0, 2.1f}, d.title, 0.7f, engine::Color::Hex(0x283593), kOrder + 2).bold = true;
+    label("DialogContent", {0, 0.4f}, WrapText(d.content, 7.8f, 0.5f), 0.5f, engine::Color::Hex(0x333333), kOrder + 2);
+
+    buttonObjects_.clear();
+    const auto buttonSprite = SpriteOr(e, "Sprites/ButtonBlue", {3, 1.2f});
+    const float spacing = 3.4f, first = -spacing * 0.5f * static_cast<float>(d.buttons.size() - 1);
+    for (std::size_t i = 0; i < d.buttons.size(); ++i) {
+        auto& b = e.CreateObject("DialogButton" + std::to_string(i), &root);
+        b.localPosition = {first + spacing * static_cast<float>(i), -2.0f};
+        b.AddComponent<engine::SpriteRenderer>(buttonSprite, kOrder + 2);
+        auto& collider = b.AddComponent<engine::Collider2D>(engine::Collider2D::Box(buttonSprite->size));
+        collider.order = kOrder + 3;
+        collider.orderSet = true;
+        auto& text = e.CreateObject("Text", &b);
+        text.localPosition = {0, 0.05f};
+        text.AddComponent<engine::Label>(d.buttons[i].text, 0.55f, engine::Color::White(), kOrder + 3);
+        buttonObjects_.push_back(&b);
+    }
+}
+
+void NativeDialogs::Close(std::size_t button) {
+    Dialog d = std::move(queue_.front());
+    queue_.pop_front();
+    if (auto* r = root_.get()) engine_.Destroy(*r);
+    root_ = nullptr;
+    buttonObjects_.clear();
+    engine_.log().Info("native dialog \"" + d.title + "\": " + d.buttons[button].text);
+    if (d.buttons[button].onPress) d.buttons[button].onPress();
+    if (!queue_.empty()) Build();
+}
+
+bool NativeDialogs::Answer(const std::string& button, std::string& error) {
+    if (!open()) {
+        error = "no native dialog is open";
+        return false;
+    }
+    const auto& buttons = queue_.front().buttons;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].text == button || "DialogButton" + std::to_string(i) == button) {
+            Close(i);
+            return true;
+        }
+    error = "the dialog \"" + queue_.front().title + "\" has no button \"" + button + "\" (it has";
+    for (const auto& b : buttons) error += " \"" + b.text + "\"";
+    error += ")";
+    return false;
+}
+
+void NativeDialogs::Press(engine::Vec2 world) {
+    for (std::size_t i = 0; i < buttonObjects_.size(); ++i) {
+        engine::GameObject* b = buttonObjects_[i].get();
+        if (auto* c = b ? b->GetComponent<engine::Collider2D>() : nullptr; c && c->OverlapPoint(world)) {
+            Close(i);
+            return;
+        }
+    }
+}
+
+}  // namespace orchard::bridge

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <SDL_ttf.h>
+
+#include "scenes/art/Canvas.h"
+
+namespace orchard::sdl {
+
+// Turns SDL_ttf's own start-up on; safe to call again.
+bool InitText(std::string& error);
+
+// The label fonts (Noto Sans CJK, else DejaVu for Latin text) at any pixel size, and the
+// colour emoji font.
+class Fonts {
+public:
+    // Null with a message naming the package to install when no label font is there.
+    static std::unique_ptr<Fonts> Open(std::string& error);
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    // A font whose lines are about `lineHeight` pixels apart.
+    TTF_Font* ForLineHeight(float lineHeight, bool bold);
+    TTF_Font* emoji() const { return emoji_; }
+    bool hasChinese() const { return cjk_; }
+
+private:
+    Fonts() = default;
+    std::string regular_, bold_;
+    int faceIndex_ = 0;
+    bool cjk_ = false;
+    float lineRatio_ = 1.2f;  // line skip per point of size
+    std::map<std::pair<int, bool>, TTF_Font*> sizes_;
+    TTF_Font* emoji_ = nullptr;
+};
+
+// Colour glyphs for the pictures, from the emoji font.
+class SdlGlyphs : public art::GlyphSource {
+public:
+    explicit SdlGlyphs(Fonts& fonts) : fonts_(fonts) {}
+    std::optional<engine::Image> Emoji(std::string_view utf8, int pixels) const override;
+
+private:
+    Fonts& fonts_;
+};
+
+// SDL surface to and from the engine's RGBA images.
+engine::Image ToImage(SDL_Surface* surface);
+
+}  // namespace orchard::sdl

@@ -1,0 +1,274 @@
+#include "platform/sdl/SdlFrontEnd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL_image.h>
+
+#include "bridge/NativeDialogs.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace orchard::sdl {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+
+std::optional<engine::Key> KeyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return engine::Key::Escape;
+        case SDLK_LEFT: return engine::Key::Left;
+        case SDLK_RIGHT: return engine::Key::Right;
+        case SDLK_UP: return engine::Key::Up;
+        case SDLK_DOWN: return engine::Key::Down;
+        case SDLK_RETURN: return engine::Key::Return;
+        case SDLK_SPACE: return engine::Key::Space;
+        case SDLK_BACKSPACE: return engine::Key::Backspace;
+        default: return std::nullopt;
+    }
+}
+
+SDL_Surface* ReadPixels(SDL_Renderer* renderer, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+}  // namespace
+
+bool DisplayAvailable(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    why = SDL_GetError();
+    return false;
+}
+
+void SdlPlatform::OpenURL(std::string_view url) {
+    engine::Platform::OpenURL(url);
+    const std::string link(url);
+    if (SDL_OpenURL(link.c_str()) != 0 && log_) log_->Info("no handler opened " + link + ": " + SDL_GetError());
+}
+
+bool SavePng(SDL_Surface* surface, const std::string& file, std::string& error) {
+    if (IMG_SavePNG(surface, file.c_str()) == 0) return true;
+    error = "cannot write " + file + ": " + IMG_GetError();
+    return false;
+}
+
+std::optional<engine::Image> LoadPng(const std::string& file) {
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) return std::nullopt;
+    engine::Image image = ToImage(s);
+    SDL_FreeSurface(s);
+    return image;
+}
+
+SoftwareDrawer::SoftwareDrawer(Fonts& fonts, engine::Vec2 screen) : fonts_(fonts) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen.x), static_cast<int>(screen.y), 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_) painter_ = std::make_unique<Painter>(renderer_, fonts_, true);
+}
+
+SoftwareDrawer::~SoftwareDrawer() {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SoftwareDrawer::Draw(engine::Engine& engine) {
+    if (painter_) painter_->Draw(CollectDrawList(engine));
+}
+
+engine::Image SoftwareDrawer::Pixels() const { return surface_ ? ToImage(surface_) : engine::Image{}; }
+
+bool SoftwareDrawer::SavePng(engine::Engine& engine, const std::string& file, std::string& error) {
+    if (!painter_) {
+        error = std::string("cannot draw without a display: ") + SDL_GetError();
+        return false;
+    }
+    Draw(engine);
+    return sdl::SavePng(surface_, file, error);
+}
+
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(engine::Engine& engine, Fonts& fonts, std::string& error) {
+    std::unique_ptr<WindowFrontEnd> f(new WindowFrontEnd);
+    f->screen_ = engine.platform().screenSize;
+    const int w = engine.platform().screenWidth(), h = engine.platform().screenHeight();
+    // Scale the window down until it fits the desktop; the game keeps the device's pixels.
+    SDL_Rect usable{0, 0, w, h};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const double fit = std::min({1.0, 0.92 * usable.w / w, 0.92 * usable.h / h});
+    const int ww = std::max(1, static_cast<int>(w * fit)), wh = std::max(1, static_cast<int>(h * fit));
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as touches, not as a mouse too
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    f->window_ = SDL_CreateWindow("Orchard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!f->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    if (!f->renderer_) {
+        f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        f->software_ = true;
+    }
+    if (!f->renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(f->renderer_, &info) == 0) {
+        f->software_ = f->software_ || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        engine.log().Info(std::string("renderer ") + info.name);
+    }
+    SDL_RenderSetLogicalSize(f->renderer_, w, h);
+    f->painter_ = std::make_unique<Painter>(f->renderer_, fonts, f->software_);
+    f->lastFrame_ = SDL_GetPerformanceCounter();
+    return f;
+}
+
+WindowFrontEnd::~WindowFrontEnd() {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+engine::Vec2 WindowFrontEnd::ToGame(float x, float y) const { return {x, screen_.y - y}; }
+
+engine::Vec2 WindowFrontEnd::FingerToGame(float nx, float ny) const {
+    // Finger positions are fractions of the window; the game sits letterboxed inside it.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float scale = std::min(static_cast<float>(ww) / screen_.x, static_cast<float>(wh) / screen_.y);
+    const float ox = (static_cast<float>(ww) - screen_.x * scale) / 2, oy = (static_cast<float>(wh) - screen_.y * scale) / 2;
+    return ToGame((nx * static_cast<float>(ww) - ox) / scale, (ny * static_cast<float>(wh) - oy) / scale);
+}
+
+void WindowFrontEnd::Press(engine::Engine& engine, engine::Vec2 screen) {
+    dialogs_->Press(engine.ScreenToWorld(screen));
+}
+
+void WindowFrontEnd::SetPaused(engine::Engine& engine, bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    engine.SetPaused(paused);
+}
+
+bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
+    engine::Input& in = engine.input();
+    const bool modal = dialogs_ && dialogs_->open();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT: return false;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(engine, true);
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(engine, false);
+                if (ev.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (ev.button.which == SDL_TOUCH_MOUSEID) break;
+                const engine::Vec2 at = ToGame(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+                const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+                if (ev.button.button == SDL_BUTTON_LEFT) {
+                    if (modal && down) Press(engine, at);
+                    else if (down && !modal) in.PointerDown(0, at);
+                    else if (!down && mouseDown_) in.PointerUp(0, at);
+                    mouseDown_ = down && !modal;
+                } else {
+                    const int button = ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                    if (down) in.MouseButtonDown(button, at);
+                    else in.MouseButtonUp(button, at);
+                }
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+                const engine::Vec2 at = ToGame(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+                if (mouseDown_) in.PointerMove(0, at);
+                else in.MouseMove(at);
+                break;
+            }
+            case SDL_FINGERDOWN: {
+                const engine::Vec2 at = FingerToGame(ev.tfinger.x, ev.tfinger.y);
+                if (modal) {
+                    Press(engine, at);
+                    break;
+                }
+                int id = 0;  // the lowest free touch number, so the first finger is touch 0
+                while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; })) ++id;
+                fingers_[ev.tfinger.fingerId] = id;
+                in.PointerDown(id, at);
+                break;
+            }
+            case SDL_FINGERMOTION:
+                if (auto it = fingers_.find(ev.tfinger.fingerId); it != fingers_.end())
+                    in.PointerMove(it->second, FingerToGame(ev.tfinger.x, ev.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (auto it = fingers_.find(ev.tfinger.fingerId); it != fingers_.end()) {
+                    in.PointerUp(it->second, FingerToGame(ev.tfinger.x, ev.tfinger.y));
+                    fingers_.erase(it);
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (ev.key.repeat) break;
+                if (auto key = KeyOf(ev.key.keysym.sym)) {
+                    if (modal) break;
+                    if (ev.type == SDL_KEYDOWN) in.KeyDown(*key);
+                    else in.KeyUp(*key);
+                }
+                break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+void WindowFrontEnd::Present(engine::Engine& engine) {
+    painter_->Draw(CollectDrawList(engine));
+    SDL_RenderPresent(renderer_);
+    // Without vsync (or while minimised), sleep out the rest of a 60th of a second.
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / static_cast<double>(freq);
+    const double wanted = paused_ ? 0.1 : kFrameSeconds;
+    if (lastPresent_ != 0 && spent < wanted) SDL_Delay(static_cast<Uint32>((wanted - spent) * 1000));
+    lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+double WindowFrontEnd::FrameTime() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt = static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastFrame_ = now;
+    return std::clamp(dt, 0.001, 0.1);  // a stall (a drag of the window) must not jump the game ahead
+}
+
+bool WindowFrontEnd::Screenshot(engine::Engine& engine, const std::string& file, std::string& error) {
+    // Draw the frame once more into a texture of the device's size, so that the picture has
+    // the game's pixels whatever the window's size.
+    const int w = static_cast<int>(screen_.x), h = static_cast<int>(screen_.y);
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Surface* pixels = nullptr;
+    if (target && SDL_SetRenderTarget(renderer_, target) == 0) {
+        painter_->Draw(CollectDrawList(engine));
+        pixels = ReadPixels(renderer_, w, h);
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    if (target) SDL_DestroyTexture(target);
+    if (!pixels) {
+        error = std::string("cannot read the window's pixels: ") + SDL_GetError();
+        return false;
+    }
+    const bool ok = SavePng(pixels, file, error);
+    SDL_FreeSurface(pixels);
+    return ok;
+}
+
+}  // namespace orchard::sdl

@@ -1,0 +1,255 @@
+#include "scenes/art/Pictures.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "engine/Engine.h"
+#include "engine/Resources.h"
+
+namespace orchard::art {
+
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+constexpr float kPixelsPerUnit = 96;
+
+// Each face is a different fruit or vegetable, so kinds differ in outline, not just colour.
+constexpr std::array<const char*, kFruitKinds> kFruitEmoji = {
+    "\U0001F34E", "\U0001F350", "\U0001F34A", "\U0001F34B", "\U0001F34C", "\U0001F349", "\U0001F347", "\U0001F353",
+    "\U0001FAD0", "\U0001F348", "\U0001F352", "\U0001F351", "\U0001F96D", "\U0001F34D", "\U0001F965", "\U0001F95D",
+    "\U0001F345", "\U0001F346", "\U0001F951", "\U0001F966", "\U0001F952", "\U0001F336", "\U0001FAD1", "\U0001F33D",
+    "\U0001F955", "\U0001F9C4", "\U0001F9C5", "\U0001F954", "\U0001F330", "\U0001F95C", "\U0001F344", "\U0001FAD2"};
+
+std::shared_ptr<const engine::Sprite> Make(std::string name, Vec2 size, engine::Image image) {
+    auto s = std::make_shared<engine::Sprite>();
+    s->name = std::move(name);
+    s->size = size;
+    s->image = std::make_shared<const engine::Image>(std::move(image));
+    return s;
+}
+
+int Px(float units) { return std::max(1, static_cast<int>(std::lround(units * kPixelsPerUnit))); }
+
+Color Hue(float h, float s = 0.65f, float v = 0.9f) {
+    const float c = v * s, hp = std::fmod(h, 1.0f) * 6;
+    const float x = c * (1 - std::abs(std::fmod(hp, 2.0f) - 1));
+    Color rgb{};
+    if (hp < 1) rgb = {c, x, 0, 1};
+    else if (hp < 2) rgb = {x, c, 0, 1};
+    else if (hp < 3) rgb = {0, c, x, 1};
+    else if (hp < 4) rgb = {0, x, c, 1};
+    else if (hp < 5) rgb = {x, 0, c, 1};
+    else rgb = {c, 0, x, 1};
+    const float m = v - c;
+    return {rgb.r + m, rgb.g + m, rgb.b + m, 1};
+}
+
+// Without the emoji font: a polygon or star whose corner count and style follow the kind.
+engine::Image ShapeFace(int kind, int px) {
+    Canvas canvas(px, px);
+    const float c = static_cast<float>(px) / 2, r = static_cast<float>(px) * 0.42f;
+    const int k = kind - 1;
+    const int corners = 3 + k % 8;
+    const Color fill = Hue(static_cast<float>(k) * 0.137f);
+    Canvas::Distance shape = k / 8 % 2 ? Star(c, c, r, r * 0.55f, corners + 1) : RegularPolygon(c, c, r, corners);
+    if (k >= 16) shape = Subtract(shape, Circle(c, c, r * (k >= 24 ? 0.4f : 0.22f)));
+    canvas.Fill(shape, VerticalGradient(c - r, c + r, Shade(fill, 1.3f), Shade(fill, 0.75f)));
+    canvas.Outline(shape, static_cast<float>(px) / 40, Shade(fill, 0.5f));
+    return std::move(canvas.image());
+}
+
+engine::Image Tile(int px, Color top, Color bottom, float radius) {
+    Canvas canvas(px, px);
+    const float p = static_cast<float>(px);
+    canvas.Fill(RoundedRect(1, 1, p - 2, p - 2, radius * p), VerticalGradient(0, p, top, bottom));
+    return std::move(canvas.image());
+}
+
+engine::Image GrassTile(int px, Color base) {
+    Canvas canvas(px, px);
+    const float p = static_cast<float>(px);
+    canvas.Fill(RoundedRect(1, 1, p - 2, p - 2, 0.12f * p), VerticalGradient(0, p, Shade(base, 1.1f), Shade(base, 0.9f)));
+    const Color blade = Color::Hex(0x4caf50);
+    for (int i = 0; i < 9; ++i) {
+        const float x = p * (0.1f + 0.1f * static_cast<float>(i));
+        const float h = p * (0.18f + 0.08f * static_cast<float>((i * 7) % 3));
+        const float lean = (i % 2 ? 1.0f : -1.0f) * p * 0.04f;
+        canvas.Fill(Segment({x, p * 0.92f}, {x + lean, p * 0.92f - h}, p * 0.025f), Shade(blade, 0.9f + 0.05f * static_cast<float>(i % 3)));
+    }
+    return std::move(canvas.image());
+}
+
+engine::Image StakeTile(int px) {
+    Canvas canvas(px, px);
+    const float p = static_cast<float>(px);
+    const Color wood = Color::Hex(0x9c6b3c);
+    canvas.Fill(RoundedRect(p * 0.06f, p * 0.06f, p * 0.88f, p * 0.88f, p * 0.1f), VerticalGradient(0, p, Shade(wood, 1.2f), Shade(wood, 0.8f)));
+    for (int i = 1; i < 4; ++i) {
+        const float y = p * 0.22f * static_cast<float>(i) + p * 0.05f;
+        canvas.Fill(Segment({p * 0.14f, y}, {p * 0.86f, y}, p * 0.018f), Shade(wood, 0.6f));
+    }
+    for (Vec2 n : {Vec2{0.2f, 0.2f}, Vec2{0.8f, 0.2f}, Vec2{0.2f, 0.8f}, Vec2{0.8f, 0.8f}})
+        canvas.Fill(Circle(n.x * p, n.y * p, p * 0.05f), Color::Hex(0x5b5b5b));
+    return std::move(canvas.image());
+}
+
+engine::Image IceTile(int px) {
+    Canvas canvas(px, px);
+    const float p = static_cast<float>(px);
+    canvas.Fill(RoundedRect(p * 0.03f, p * 0.03f, p * 0.94f, p * 0.94f, p * 0.14f),
+                VerticalGradient(0, p, Color{0.85f, 0.95f, 1, 0.75f}, Color{0.55f, 0.8f, 0.95f, 0.6f}));
+    canvas.Outline(RoundedRect(p * 0.05f, p * 0.05f, p * 0.9f, p * 0.9f, p * 0.12f), p * 0.03f, Color{1, 1, 1, 0.9f});
+    canvas.Fill(Segment({p * 0.2f, p * 0.35f}, {p * 0.38f, p * 0.17f}, p * 0.03f), Color{1, 1, 1, 0.9f});
+    canvas.Fill(Segment({p * 0.2f, p * 0.55f}, {p * 0.58f, p * 0.17f}, p * 0.02f), Color{1, 1, 1, 0.7f});
+    canvas.Fill(Segment({p * 0.62f, p * 0.85f}, {p * 0.82f, p * 0.65f}, p * 0.02f), Color{1, 1, 1, 0.6f});
+    return std::move(canvas.image());
+}
+
+engine::Image HiddenCover(int px) {
+    Canvas canvas(px, px);
+    const float p = static_cast<float>(px);
+    const Color back = Color::Hex(0x7e57c2);
+    canvas.Fill(RoundedRect(p * 0.04f, p * 0.04f, p * 0.92f, p * 0.92f, p * 0.16f), VerticalGradient(0, p, Shade(back, 1.25f), Shade(back, 0.8f)));
+    // The question mark: an arc of short strokes, a stem and a dot.
+    const float cx = p * 0.5f, cy = p * 0.36f, r = p * 0.16f, w = p * 0.055f;
+    Canvas::Distance mark = Segment({cx, cy + r}, {cx, p * 0.62f}, w);
+    const int steps = 10;
+    for (int i = 0; i < steps; ++i) {
+        auto at = [&](int j) {
+            const float a = std::numbers::pi_v<float> * (1.0f - 1.5f * static_cast<float>(j) / steps);
+            return Vec2{cx + r * std::cos(a), cy - r * std::sin(a)};
+        };
+        mark = Union(mark, Segment(at(i), at(i + 1), w));
+    }
+    mark = Union(mark, Circle(cx, p * 0.77f, w * 1.2f));
+    canvas.Fill(mark, Color::White());
+    return std::move(canvas.image());
+}
+
+engine::Image StarPicture(int px, bool lit) {
+    Canvas canvas(px, px);
+    const float p = static_cast<float>(px), c = p / 2;
+    auto shape = Star(c, c * 1.05f, p * 0.46f, p * 0.2f, 5);
+    if (lit)
+        canvas.Fill(shape, VerticalGradient(0, p, Color::Hex(0xfff176), Color::Hex(0xffa000)));
+    else
+        canvas.Fill(shape, Color::Hex(0x9e9e9e, 0.8f));
+    canvas.Outline(shape, p * 0.03f, lit ? Color::Hex(0xe65100) : Color::Hex(0x616161));
+    return std::move(canvas.image());
+}
+
+engine::Image CoinPicture(int px) {
+    Canvas canvas(px, px);
+    const float p = static_cast<float>(px), c = p / 2;
+    canvas.Fill(Circle(c, c, p * 0.46f), VerticalGradient(0, p, Color::Hex(0xffe082), Color::Hex(0xf9a825)));
+    canvas.Outline(Circle(c, c, p * 0.36f), p * 0.04f, Color::Hex(0xf57f17));
+    canvas.Fill(Star(c, c, p * 0.2f, p * 0.09f, 5), Color::Hex(0xfff8e1));
+    return std::move(canvas.image());
+}
+
+engine::Image Rounded(Vec2 size, Color top, Color bottom, Color border, float radiusUnits, float borderUnits) {
+    const int w = Px(size.x), h = Px(size.y);
+    Canvas canvas(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float r = radiusUnits * kPixelsPerUnit, b = borderUnits * kPixelsPerUnit;
+    canvas.Fill(RoundedRect(0.5f, 0.5f, fw - 1, fh - 1, r), border);
+    canvas.Fill(RoundedRect(b, b, fw - 2 * b, fh - 2 * b, std::max(1.0f, r - b)), VerticalGradient(0, fh, top, bottom));
+    return std::move(canvas.image());
+}
+
+engine::Image Button(Vec2 size, Color base) {
+    const int w = Px(size.x), h = Px(size.y);
+    Canvas canvas(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h), r = fh * 0.35f;
+    canvas.Fill(RoundedRect(0.5f, fh * 0.08f, fw - 1, fh * 0.92f - 0.5f, r), Shade(base, 0.6f));  // the shadowed rim
+    canvas.Fill(RoundedRect(0.5f, 0.5f, fw - 1, fh * 0.86f, r), VerticalGradient(0, fh * 0.86f, Shade(base, 1.25f), base));
+    canvas.Fill(RoundedRect(fw * 0.08f, fh * 0.08f, fw * 0.84f, fh * 0.22f, fh * 0.11f), Color{1, 1, 1, 0.35f});
+    return std::move(canvas.image());
+}
+
+engine::Image Gradient(Color top, Color bottom) {
+    Canvas canvas(8, 256);
+    canvas.Fill([](float, float) { return -1.0f; }, VerticalGradient(0, 256, top, bottom));
+    return std::move(canvas.image());
+}
+
+engine::Image ProgressBar(Vec2 size, Color top, Color bottom) {
+    const int w = Px(size.x), h = Px(size.y);
+    Canvas canvas(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    canvas.Fill(RoundedRect(0.5f, 0.5f, fw - 1, fh - 1, fh / 2 - 0.5f), VerticalGradient(0, fh, top, bottom));
+    return std::move(canvas.image());
+}
+
+}  // namespace
+
+std::string FruitSpritePath(int kind) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "Sprites/Fruit%02d", kind);
+    return buf;
+}
+
+std::shared_ptr<const engine::Sprite> FruitSprite(int kind, const GlyphSource* glyphs) {
+    const int px = Px(kFruitFace);
+    char name[16];
+    std::snprintf(name, sizeof name, "Fruit%02d", kind);
+    if (glyphs && kind >= 1 && kind <= kFruitKinds) {
+        if (auto glyph = glyphs->Emoji(kFruitEmoji[static_cast<std::size_t>(kind - 1)], px); glyph && glyph->width > 0) {
+            Canvas canvas(px, px);
+            // Keep the glyph's proportions inside the cell, with a small margin.
+            const float fit = 0.9f * static_cast<float>(px) / static_cast<float>(std::max(glyph->width, glyph->height));
+            const float w = static_cast<float>(glyph->width) * fit, h = static_cast<float>(glyph->height) * fit;
+            canvas.Blit(*glyph, (static_cast<float>(px) - w) / 2, (static_cast<float>(px) - h) / 2, w, h);
+            return Make(name, {kFruitFace, kFruitFace}, std::move(canvas.image()));
+        }
+    }
+    return Make(name, {kFruitFace, kFruitFace}, ShapeFace(kind, px));
+}
+
+std::shared_ptr<const engine::Sprite> PanelSprite(std::string name, Vec2 size, Color fill, Color border) {
+    return Make(std::move(name), size, Rounded(size, Shade(fill, 1.08f), Shade(fill, 0.94f), border, 0.3f, 0.08f));
+}
+
+void RegisterFruitFaces(engine::Engine& engine, const GlyphSource& glyphs) {
+    for (int kind = 1; kind <= kFruitKinds; ++kind) engine.resources().AddSprite(FruitSpritePath(kind), FruitSprite(kind, &glyphs));
+}
+
+void RegisterPictures(engine::Engine& engine, const GlyphSource* glyphs) {
+    engine::Resources& res = engine.resources();
+    for (int kind = 1; kind <= kFruitKinds; ++kind) res.AddSprite(FruitSpritePath(kind), FruitSprite(kind, glyphs));
+
+    const int cell = Px(kBoardCell);
+    const int face = Px(kFruitFace);
+    constexpr Vec2 kCell{kBoardCell, kBoardCell}, kFace{kFruitFace, kFruitFace};
+    const Color light = Color::Hex(0xfff3d6), dark = Color::Hex(0xf3dcae);
+    res.AddSprite("Sprites/BackSeg1", Make("BackSeg1", kCell, Tile(cell, light, Shade(light, 0.95f), 0.12f)));
+    res.AddSprite("Sprites/BackSeg2", Make("BackSeg2", kCell, Tile(cell, dark, Shade(dark, 0.95f), 0.12f)));
+    res.AddSprite("Sprites/BackSeg1Grass", Make("BackSeg1Grass", kCell, GrassTile(cell, Color::Hex(0xc5e1a5))));
+    res.AddSprite("Sprites/BackSeg2Grass", Make("BackSeg2Grass", kCell, GrassTile(cell, Color::Hex(0xaed581))));
+    res.AddSprite("Sprites/Stake", Make("Stake", kCell, StakeTile(cell)));
+    res.AddSprite("Sprites/Ice", Make("Ice", kFace, IceTile(face)));
+    res.AddSprite("Sprites/HiddenCover", Make("HiddenCover", kFace, HiddenCover(face)));
+
+    res.AddSprite("Sprites/Star", Make("Star", {1, 1}, StarPicture(cell, true)));
+    res.AddSprite("Sprites/StarEmpty", Make("StarEmpty", {1, 1}, StarPicture(cell, false)));
+    res.AddSprite("Sprites/Coin", Make("Coin", {0.8f, 0.8f}, CoinPicture(Px(0.8f))));
+    res.AddSprite("Sprites/Panel", PanelSprite("Panel", {8, 6}, Color::Hex(0xfff8e7), Color::Hex(0xc98b4a)));
+    res.AddSprite("Sprites/DialogPanel", PanelSprite("DialogPanel", {9, 6}, Color::Hex(0xffffff), Color::Hex(0x5c6bc0)));
+    res.AddSprite("Sprites/Toolbar", Make("Toolbar", {11.25f, 1.6f},
+                                          Rounded({11.25f, 1.6f}, Color::Hex(0x6d4c41), Color::Hex(0x4e342e), Color::Hex(0x3e2723), 0.2f, 0.05f)));
+    res.AddSprite("Sprites/ButtonGreen", Make("ButtonGreen", {3, 1.2f}, Button({3, 1.2f}, Color::Hex(0x43a047))));
+    res.AddSprite("Sprites/ButtonOrange", Make("ButtonOrange", {3, 1.2f}, Button({3, 1.2f}, Color::Hex(0xfb8c00))));
+    res.AddSprite("Sprites/ButtonBlue", Make("ButtonBlue", {3, 1.2f}, Button({3, 1.2f}, Color::Hex(0x1e88e5))));
+    res.AddSprite("Sprites/ButtonRound", Make("ButtonRound", {1.4f, 1.4f}, Button({1.4f, 1.4f}, Color::Hex(0xe53935))));
+    res.AddSprite("Sprites/Background", Make("Background", {11.25f, 20}, Gradient(Color::Hex(0x81d4fa), Color::Hex(0xfff59d))));
+    res.AddSprite("Sprites/ProgressBack", Make("ProgressBack", {6, 0.5f}, ProgressBar({6, 0.5f}, Color::Hex(0x5d4037), Color::Hex(0x795548))));
+    res.AddSprite("Sprites/ProgressFill", Make("ProgressFill", {6, 0.5f}, ProgressBar({6, 0.5f}, Color::Hex(0xaeea00), Color::Hex(0x64dd17))));
+    // A plain square for tinted strips and shades (dialog backdrops, the banner strip).
+    res.AddSprite("Sprites/White", Make("White", {1, 1}, engine::Image(4, 4, 0xffffffffu)));
+}
+
+}  // namespace orchard::art

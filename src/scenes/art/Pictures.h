@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Sprite.h"
+#include "scenes/art/Canvas.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace orchard::art {
+
+// Fruit kinds the board can use; sprites "Sprites/Fruit01" onward.
+constexpr int kFruitKinds = 32;
+// Board pictures are drawn for a cell pitch of 1.92 world units; boards scale them to their pitch.
+constexpr float kBoardCell = 1.92f;
+constexpr float kFruitFace = 1.6f;
+std::string FruitSpritePath(int kind);  // kind from 1
+
+// Draws every picture of the game and registers it as a sprite. Fruit faces come from the
+// colour emoji font when `glyphs` has one, else from shapes of our own (distinct per kind).
+void RegisterPictures(engine::Engine& engine, const GlyphSource* glyphs = nullptr);
+// Redraws only the fruit faces, once the desktop side can render glyphs.
+void RegisterFruitFaces(engine::Engine& engine, const GlyphSource& glyphs);
+
+// Single pictures, for callers that want their own sizes.
+std::shared_ptr<const engine::Sprite> FruitSprite(int kind, const GlyphSource* glyphs);
+std::shared_ptr<const engine::Sprite> PanelSprite(std::string name, engine::Vec2 size, engine::Color fill,
+                                                  engine::Color border);
+
+}  // namespace orchard::art
