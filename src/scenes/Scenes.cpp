@@ -9,9 +9,10 @@ void RegisterGame(engine::Engine& engine) {
     RegisterSandbox(engine);
     RegisterGallery(engine);
     RegisterFruitLinkPrefabs(engine);
+    RegisterGame2048(engine);
 }
 
 // Until the splash and the menu exist, the most complete scene there is.
-std::string DefaultFirstScene() { return "Sandbox"; }
+std::string DefaultFirstScene() { return "Game2048/Scenes/Game2048"; }
 
 }  // namespace orchard

@@ -143,10 +143,10 @@ std::filesystem::path TempDir(const std::string& name) {
 }
 }  // namespace
 
-TEST(OrchardExecutable, ScriptRunsTheDefaultSceneAndStoresWhatItPlayed) {
+TEST(OrchardExecutable, ScriptRunsASceneAndStoresWhatItPlayed) {
     const auto dir = TempDir("run");
     std::ofstream(dir / "s.txt") << "tap CounterButton\ntap CounterButton\nquit\n";
-    auto run = RunOrchard("--headless --seed 3 --data-dir " + (dir / "data").string() + " --script " + (dir / "s.txt").string() +
+    auto run = RunOrchard("--headless --seed 3 --scene Sandbox --data-dir " + (dir / "data").string() + " --script " + (dir / "s.txt").string() +
                           " --log " + (dir / "log.txt").string());
     EXPECT_EQ(run.code, 0) << run.out;
     std::ifstream log(dir / "log.txt");

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+#include "game2048/Rules2048.h"
+
+namespace orchard::game2048 {
+
+class GameManager;
+
+// Arrow keys to moves.
+class InputManager : public engine::Behaviour {
+public:
+    GameManager* gameManager = nullptr;
+
+    // Called when the scene object is made.
+    void Awake();
+    void Update() override;
+};
+
+// The move a finished swipe asks for: `d` from the press to the release in screen pixels (y up),
+// held for `seconds`. Too short (at most `minDistance`) or too slow (`maxSeconds` or more): none.
+std::optional<MoveDirection> SwipeMove(engine::Vec2 d, double seconds, float minDistance, float maxSeconds);
+
+// Swipes of a finger or of the mouse with its left button held, in the device's pixels.
+class TouchInputManager : public engine::Behaviour {
+public:
+    double fingerStartTime = 0;
+    engine::Vec2 fingerStartPos;
+    bool isSwipe = false;
+    float minSwipeDist = 50;
+    float maxSwipeTime = 1.5f;
+    GameManager* gameManager = nullptr;
+    int lastTouchCount = 0;
+    engine::Vec2 lastTouchPos;
+
+    void Awake();
+    void Update() override;
+
+private:
+    void EvaluateSwipe(engine::Vec2 end);
+};
+
+}  // namespace orchard::game2048

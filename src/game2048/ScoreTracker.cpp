@@ -1,0 +1,38 @@
+#include "game2048/ScoreTracker.h"
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Renderers.h"
+
+namespace orchard::game2048 {
+
+namespace {
+constexpr const char* kHighScoreKey = "HighScore2048";
+}
+
+ScoreTracker* ScoreTracker::instance = nullptr;
+
+ScoreTracker::~ScoreTracker() {
+    if (instance == this) instance = nullptr;
+}
+
+void ScoreTracker::Awake() {
+    instance = this;
+    if (!prefs().HasKey(kHighScoreKey)) {
+        prefs().SetInt(kHighScoreKey, 0);
+        if (scoreText) scoreText->text = std::to_string(0);
+    }
+    if (highScoreText) highScoreText->text = std::to_string(prefs().GetInt(kHighScoreKey));
+}
+
+void ScoreTracker::SetScore(int value) {
+    score = value;
+    if (scoreText) scoreText->text = std::to_string(score);
+    if (prefs().GetInt(kHighScoreKey) < score) {
+        prefs().SetInt(kHighScoreKey, score);
+        if (highScoreText) highScoreText->text = std::to_string(score);
+    }
+}
+
+}  // namespace orchard::game2048

@@ -1,0 +1,256 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Behaviour.h"
+#include "engine/Camera.h"
+#include "engine/Collider2D.h"
+#include "engine/Engine.h"
+#include "engine/Renderers.h"
+#include "engine/SceneBuilder.h"
+#include "engine/Sprite.h"
+#include "game2048/GameManager.h"
+#include "game2048/InputManager.h"
+#include "game2048/ScoreTracker.h"
+#include "game2048/SoundManager.h"
+#include "game2048/Tile.h"
+#include "scenes/Scenes.h"
+
+namespace orchard {
+
+namespace {
+
+using namespace game2048;
+using engine::Color;
+using engine::Vec2;
+
+constexpr const char* kMergeClip = "Game2048/Audio/MergeTile";
+constexpr const char* kClickClip = "Game2048/Audio/ClickButton";
+constexpr const char* kWinClip = "Game2048/Audio/GameWin";
+constexpr const char* kGameOverClip = "Game2048/Audio/GameOver";
+
+constexpr float kCellPitch = 2.1f;
+constexpr float kCellSize = 1.9f;
+constexpr float kBoardSize = kCellPitch * 4 + 0.2f;
+constexpr Vec2 kBoardCentre{0, -1.5f};
+
+constexpr unsigned kInk = 0x5b4636;  // labels on the page
+constexpr unsigned kPage = 0xfaf3e6;
+
+// The look of every number: warm fruit colours that cool towards the big numbers.
+constexpr TileStyle kStyles[TileStyleHolder::kStyleCount] = {
+    {2, 0xfff1d0ff, 0x6b4f3aff},    {4, 0xffe0a3ff, 0x6b4f3aff},    {8, 0xffb75eff, 0x4a2e16ff},
+    {16, 0xff8f45ff, 0xffffffff},   {32, 0xf46a3cff, 0xffffffff},   {64, 0xdc4530ff, 0xffffffff},
+    {128, 0x5fa83aff, 0xffffffff},  {256, 0x3d9460ff, 0xffffffff},  {512, 0x2b8088ff, 0xffffffff},
+    {1024, 0x2e66a8ff, 0xffffffff}, {2048, 0x7048b8ff, 0xfff3c4ff}, {4096, 0x3a2f4aff, 0xffd166ff},
+};
+
+// A white rounded rectangle with soft edges, tinted by its renderer's colour.
+std::shared_ptr<const engine::Sprite> RoundedBox(std::string name, Vec2 size, float cornerUnits) {
+    constexpr float kPixelsPerUnit = 40;
+    const int w = std::max(8, static_cast<int>(std::lround(size.x * kPixelsPerUnit)));
+    const int h = std::max(8, static_cast<int>(std::lround(size.y * kPixelsPerUnit)));
+    const float r = std::min({cornerUnits * kPixelsPerUnit, w * 0.5f, h * 0.5f});
+    auto image = std::make_shared<engine::Image>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Distance outside the rounded outline, from the pixel's centre.
+            const float px = x + 0.5f, py = y + 0.5f;
+            const float qx = std::max(std::abs(px - w * 0.5f) - (w * 0.5f - r), 0.0f);
+            const float qy = std::max(std::abs(py - h * 0.5f) - (h * 0.5f - r), 0.0f);
+            const float outside = std::hypot(qx, qy) - r;
+            const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
+            image->At(x, y) = 0xffffff00u | static_cast<std::uint32_t>(std::lround(coverage * 255));
+        }
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = std::move(name);
+    sprite->size = size;
+    sprite->image = std::move(image);
+    return sprite;
+}
+
+// A short tone or run of tones, with a soft start and end so that it does not click.
+std::shared_ptr<const engine::AudioClip> Tones(std::string name, const std::vector<double>& hertz, double noteSeconds,
+                                               double glide = 1.0) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = std::move(name);
+    const int rate = clip->sampleRate;
+    const int perNote = static_cast<int>(noteSeconds * rate);
+    double phase = 0;
+    for (double f0 : hertz)
+        for (int i = 0; i < perNote; ++i) {
+            const double t = static_cast<double>(i) / perNote;
+            const double f = f0 * std::pow(glide, t);
+            phase += 2 * std::numbers::pi * f / rate;
+            const double envelope = std::min(1.0, t * 20) * std::pow(1 - t, 2);
+            const double v = (std::sin(phase) * 0.8 + std::sin(2 * phase) * 0.2) * envelope * 0.5;
+            clip->samples.push_back(static_cast<std::int16_t>(std::lround(v * 32767)));
+        }
+    clip->length = static_cast<double>(clip->samples.size()) / rate;
+    return clip;
+}
+
+void RegisterSounds(engine::Resources& resources) {
+    resources.AddClip(kMergeClip, Tones(kMergeClip, {520}, 0.09, 1.5));
+    resources.AddClip(kClickClip, Tones(kClickClip, {880}, 0.05));
+    resources.AddClip(kWinClip, Tones(kWinClip, {523.25, 659.25, 783.99, 1046.5}, 0.14));
+    resources.AddClip(kGameOverClip, Tones(kGameOverClip, {392, 329.63, 261.63}, 0.22, 0.94));
+}
+
+engine::AnimationState ScaleState(std::string name, double seconds, float (*scale)(float)) {
+    return {std::move(name), seconds, false,
+            [scale](engine::GameObject& g, double, float t) {
+                const float s = scale(t);
+                g.localScale = {s, s};
+            },
+            "Idle"};
+}
+
+// Grows from nothing with a little overshoot.
+float AppearScale(float t) {
+    const float u = t - 1;
+    return 1 + 2.2f * u * u * u + 1.2f * u * u;
+}
+// A short swell and back.
+float MergeScale(float t) { return 1 + 0.18f * std::sin(t * std::numbers::pi_v<float>); }
+
+void AddTileAnimations(engine::GameObject& tile) {
+    auto& animator = tile.AddComponent<engine::Animator>();
+    animator.AddState({"Idle", 0.1, true, [](engine::GameObject& g, double, float) { g.localScale = {1, 1}; }, ""});
+    animator.AddState(ScaleState("Appear", 0.15, AppearScale));
+    animator.AddState(ScaleState("Merge", 0.15, MergeScale));
+}
+
+engine::GameObject& TextButton(engine::SceneBuilder& scene, engine::GameObject* parent, std::string name, Vec2 at,
+                               std::string labelName, std::string text, unsigned colour) {
+    auto& button = scene.Button(parent, std::move(name), at, RoundedBox("Game2048Button", {3.4f, 1.1f}, 0.3f), 30);
+    button.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(colour);
+    auto& label = scene.Label(&button, std::move(labelName), {0, 0}, std::move(text), 0.5f, Color::White(), 31);
+    label.GetComponent<engine::Label>()->bold = true;
+    return button;
+}
+
+// The scene's buttons and the back key: a press on a button acts at once, one action a press.
+class Game2048Buttons : public engine::Behaviour {
+public:
+    GameManager* gameManager = nullptr;
+
+    void Update() override {
+        if (!gameManager) return;
+        const auto& in = input();
+        if (in.GetKeyDown(engine::Key::Escape)) {
+            gameManager->BackToMainMenu();
+            return;
+        }
+        const bool pressed = in.touchCount() > 0 && in.GetTouch(0).phase == engine::TouchPhase::Began;
+        if (!pressed) return;
+        engine::Collider2D* hit = engine().OverlapPoint(engine().ScreenToWorld(in.GetTouch(0).position));
+        if (!hit) return;
+        const std::string& name = hit->gameObject().name();
+        if (name == "NewGameButton" || name == "RestartButton")
+            gameManager->NewGameButtonHandler();
+        else if (name == "BackButton")
+            gameManager->BackToMainMenu();
+    }
+};
+
+void BuildGame2048(engine::SceneBuilder& scene) {
+    engine::Engine& engine = scene.engine();
+    scene.Camera().GetComponent<engine::Camera>()->background = Color::Hex(kPage);
+    auto& root = scene.Object("Game2048Root");
+
+    // Heading: title, score and best score, the line about the game, the two buttons.
+    auto& title = scene.Label(&root, "TitleText", {-2.6f, 6.6f}, "2048", 1.8f, Color::Hex(kInk));
+    title.GetComponent<engine::Label>()->bold = true;
+    auto scoreBox = RoundedBox("Game2048ScoreBox", {2.2f, 1.5f}, 0.25f);
+    auto& scoreBg = scene.Sprite(&root, "ScoreBox", {1.25f, 6.7f}, scoreBox, 1);
+    scoreBg.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xbfa58a);
+    scene.Label(&scoreBg, "TextScore", {0, 0.38f}, "分数", 0.38f, Color::Hex(0xfff5e6), 2);
+    auto& scoreValue = scene.Label(&scoreBg, "ScoreValue", {0, -0.22f}, "0", 0.6f, Color::White(), 2);
+    auto& bestBg = scene.Sprite(&root, "HighScoreBox", {3.5f, 6.7f}, scoreBox, 1);
+    bestBg.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xbfa58a);
+    scene.Label(&bestBg, "TextHighScore", {0, 0.38f}, "最高分", 0.38f, Color::Hex(0xfff5e6), 2);
+    auto& bestValue = scene.Label(&bestBg, "HighScoreValue", {0, -0.22f}, "0", 0.6f, Color::White(), 2);
+    scoreValue.GetComponent<engine::Label>()->bold = bestValue.GetComponent<engine::Label>()->bold = true;
+    scene.Label(&root, "TextAbout", {0, 5.0f}, "合并相同的数字，得到2048！", 0.42f, Color::Hex(kInk));
+    TextButton(scene, &root, "BackButton", {-2.3f, 3.85f}, "BackText", "返回", 0x8f7a66);
+    TextButton(scene, &root, "NewGameButton", {2.3f, 3.85f}, "NewGameText", "新游戏", 0xe9894a);
+
+    // The board: its wooden frame, the empty slots, then the sixteen tiles over them.
+    auto& board = scene.Sprite(&root, "Board", kBoardCentre, RoundedBox("Game2048Board", {kBoardSize, kBoardSize}, 0.35f), 0);
+    board.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xb59b7c);
+    auto cell = RoundedBox("Game2048Cell", {kCellSize, kCellSize}, 0.22f);
+    std::vector<Tile*> tiles;
+    for (int row = 0; row < kSize; ++row)
+        for (int col = 0; col < kSize; ++col) {
+            const Vec2 at{(static_cast<float>(col) - 1.5f) * kCellPitch, (1.5f - static_cast<float>(row)) * kCellPitch};
+            auto& slot = scene.Sprite(&board, "EmptySlot", at, cell, 1);
+            slot.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xd9c8b0);
+            auto& tileObject = scene.Object("Tile", at, &board);
+            scene.Sprite(&tileObject, "NumberedCell", {0, 0}, cell, 2);
+            auto& text = scene.Label(&tileObject, "TileText", {0, 0}, "", 0.95f, Color::Hex(kInk), 3);
+            text.GetComponent<engine::Label>()->bold = true;
+            AddTileAnimations(tileObject);
+            auto& tile = tileObject.AddComponent<Tile>();
+            tile.indRow = row;
+            tile.indCol = col;
+            tiles.push_back(&tile);
+        }
+
+    // The end panel over the board, hidden until the game ends.
+    auto& panel = scene.Sprite(&root, "GameOverPanel", kBoardCentre, RoundedBox("Game2048Panel", {kBoardSize, kBoardSize}, 0.35f), 20);
+    panel.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xfff8ec, 0.88f);
+    auto& youWin = scene.Label(&panel, "YouWinText", {0, 1.9f}, "2048!", 1.5f, Color::Hex(0x7048b8), 21);
+    youWin.GetComponent<engine::Label>()->bold = true;
+    youWin.SetActive(false);
+    auto& gameOverText = scene.Label(&panel, "GameOverText", {0, 1.9f}, "游戏结束！\n你的得分：", 0.7f, Color::Hex(kInk), 21);
+    auto& finalScore = scene.Label(&panel, "GameOverScore", {0, 0}, "0", 1.3f, Color::Hex(0xdc4530), 21);
+    finalScore.GetComponent<engine::Label>()->bold = true;
+    TextButton(scene, &panel, "RestartButton", {0, -2.3f}, "TextRestart", "重新开始", 0xe9894a);
+    panel.SetActive(false);
+
+    // The controllers.
+    auto& styles = scene.Object("TileStyleHolder").AddComponent<TileStyleHolder>();
+    std::copy(std::begin(kStyles), std::end(kStyles), styles.TileStyles.begin());
+    styles.Awake();
+
+    auto& sounds = scene.Object("SoundManager").AddComponent<SoundManager>();
+    sounds.mergeTile = engine.resources().GetClip(kMergeClip);
+    sounds.clickButton = engine.resources().GetClip(kClickClip);
+    sounds.gameWin = engine.resources().GetClip(kWinClip);
+    sounds.gameOver = engine.resources().GetClip(kGameOverClip);
+
+    auto& score = scene.Object("ScoreTracker").AddComponent<ScoreTracker>();
+    score.scoreText = scoreValue.GetComponent<engine::Label>();
+    score.highScoreText = bestValue.GetComponent<engine::Label>();
+    score.Awake();
+
+    auto& gameManagerObject = scene.Object("GameManager");
+    auto& gm = gameManagerObject.AddComponent<GameManager>();
+    gm.delay = 0.07f;
+    gm.youWinText = &youWin;
+    gm.gameOverText = &gameOverText;
+    gm.gameOverScoreText = finalScore.GetComponent<engine::Label>();
+    gm.gameOverPanel = &panel;
+    gameManagerObject.AddComponent<Game2048Buttons>().gameManager = &gm;
+
+    for (Tile* tile : tiles) tile->Awake();
+    auto& inputObject = scene.Object("InputManager");
+    inputObject.AddComponent<InputManager>().Awake();
+    inputObject.AddComponent<TouchInputManager>().Awake();
+}
+
+}  // namespace
+
+void RegisterGame2048(engine::Engine& engine) {
+    RegisterSounds(engine.resources());
+    engine.scenes().Register(kSceneName, BuildGame2048);
+}
+
+}  // namespace orchard

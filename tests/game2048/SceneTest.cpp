@@ -1,0 +1,469 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bridge/NativeBridge.h"
+#include "bridge/RecordingNative.h"
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Collider2D.h"
+#include "engine/Engine.h"
+#include "engine/Renderers.h"
+#include "engine/SceneBuilder.h"
+#include "game2048/GameManager.h"
+#include "game2048/InputManager.h"
+#include "game2048/ScoreTracker.h"
+#include "profile/Config.h"
+#include "scenes/Scenes.h"
+
+using namespace orchard::game2048;
+using orchard::Config;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+Board2048 BoardOf(const std::string& picture) {
+    Board2048 board;
+    std::istringstream in(picture);
+    std::string word;
+    for (int i = 0; i < kSize * kSize && in >> word; ++i)
+        board.cells[static_cast<std::size_t>(i / kSize)][static_cast<std::size_t>(i % kSize)] = word == "." ? 0 : std::stoi(word);
+    return board;
+}
+
+int TileCount(const Board2048& board) { return kSize * kSize - static_cast<int>(board.EmptyCells().size()); }
+
+// The 2048 scene in an engine of its own, with the store in memory and the sound recorded.
+class Game2048SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { MakeEngine("en"); }
+    void TearDown() override { Config::SharedConfig().SetStore(nullptr); }
+
+    void MakeEngine(const std::string& language, engine::Vec2 screen = {720, 1280}, bool withMenu = true) {
+        engine::Engine::Options options;
+        options.seed = 7;
+        auto platform = std::make_unique<engine::Platform>();
+        platform->language = language;
+        platform->screenSize = screen;
+        options.platform = std::move(platform);
+        engine_ = std::make_unique<engine::Engine>(std::move(options));
+        Config& config = Config::SharedConfig();
+        config.SetStore(&engine_->prefs());
+        config.SetSystemLanguage(language);
+        config.SetAudioOn(true);
+        orchard::RegisterGame2048(*engine_);
+        // A stand-in for the menu, so that Back has somewhere to go.
+        if (withMenu) engine_->scenes().Register("MainMenu", [](engine::SceneBuilder& scene) { scene.Object("MenuMarker"); });
+    }
+
+    engine::Engine& e() { return *engine_; }
+    engine::Prefs& prefs() { return engine_->prefs(); }
+
+    GameManager& StartScene() {
+        e().scenes().LoadNow(kSceneName);
+        Frames(1);
+        return Game();
+    }
+    // Marks the scene now loaded, so that a test can tell when it has been loaded again.
+    void MarkScene() { e().CreateObject("OldSceneMarker"); }
+    bool Reloaded() { return e().Find("OldSceneMarker") == nullptr && e().Find("GameManager") != nullptr; }
+    GameManager& Game() {
+        engine::GameObject* o = e().Find("GameManager");
+        EXPECT_NE(o, nullptr);
+        return *o->GetComponent<GameManager>();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) e().Step(kFrame);
+    }
+    void Wait(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }
+    void Key(engine::Key key) {
+        e().input().KeyDown(key);
+        Frames(1);
+        e().input().KeyUp(key);
+        Frames(1);
+    }
+    void Tap(const std::string& name) {
+        engine::GameObject* o = e().Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        const engine::Vec2 at = e().WorldToScreen(o->GetComponent<engine::Collider2D>()->WorldCenter());
+        e().input().PointerDown(0, at);
+        Frames(1);
+        e().input().PointerUp(0, at);
+        Frames(2);
+    }
+    // A drag in screen pixels over about `seconds`, released at `to`.
+    void Swipe(engine::Vec2 from, engine::Vec2 to, double seconds) {
+        e().input().PointerDown(0, from);
+        Frames(1);
+        const int steps = std::max(1, static_cast<int>(seconds / kFrame + 0.5) - 1);
+        for (int i = 1; i <= steps; ++i) {
+            e().input().PointerMove(0, engine::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
+            Frames(1);
+        }
+        e().input().PointerUp(0, to);
+        Frames(2);
+    }
+
+    void SetBoard(GameManager& gm, const Board2048& board, int score = 0) {
+        for (std::size_t r = 0; r < kSize; ++r)
+            for (std::size_t c = 0; c < kSize; ++c) gm.AllTiles[r][c]->SetNumber(board.cells[r][c]);
+        gm.UpdateEmptyTiles();
+        ScoreTracker::instance->SetScore(score);
+    }
+    std::string Text(const std::string& object) {
+        engine::GameObject* o = e().FindIncludingInactive(object);
+        if (!o) return "<no " + object + ">";
+        return o->GetComponentInChildren<engine::Label>()->text;
+    }
+    bool Active(const std::string& object) {
+        engine::GameObject* o = e().FindIncludingInactive(object);
+        return o && o->activeInHierarchy();
+    }
+    std::vector<std::string> Sounds() {
+        std::vector<std::string> names;
+        for (const auto& p : dynamic_cast<engine::SilentAudio&>(e().audio()).History()) names.push_back(p.clip);
+        return names;
+    }
+    bool Played(const std::string& clip) {
+        const auto s = Sounds();
+        return std::find(s.begin(), s.end(), clip) != s.end();
+    }
+    bool Logged(const std::string& line) { return e().log().Contains(line); }
+
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace
+
+TEST_F(Game2048SceneTest, AFreshStartShowsTwoTilesAndTheEnglishTexts) {
+    GameManager& gm = StartScene();
+    const Board2048 board = gm.Snapshot();
+    EXPECT_EQ(TileCount(board), 2);
+    for (const auto& row : board.cells)
+        for (int n : row) EXPECT_TRUE(n == 0 || n == 2 || n == 4) << n;
+    EXPECT_EQ(gm.state, GameState2048::Playing);
+    EXPECT_EQ(Text("TextScore"), "Score");
+    EXPECT_EQ(Text("TextHighScore"), "Record");
+    EXPECT_EQ(Text("BackText"), "Back");
+    EXPECT_EQ(Text("NewGameText"), "New Game");
+    EXPECT_EQ(Text("TextAbout"), "Join the numbers and get 2048!");
+    EXPECT_EQ(Text("HighScoreValue"), "0");
+    EXPECT_TRUE(prefs().HasKey("HighScore2048"));
+    EXPECT_FALSE(Active("GameOverPanel"));
+    // Each shown tile wears its number's look and came in with "Appear".
+    for (const auto& row : gm.AllTiles)
+        for (Tile* tile : row) {
+            EXPECT_EQ(tile->tileText->enabled, tile->Number() != 0);
+            EXPECT_EQ(tile->tileImage->enabled, tile->Number() != 0);
+            if (tile->Number() == 0) continue;
+            EXPECT_EQ(tile->tileText->text, std::to_string(tile->Number()));
+            EXPECT_TRUE(tile->animationTile->HasPlayed("Appear"));
+        }
+}
+
+TEST_F(Game2048SceneTest, ChineseKeepsTheScenesOwnTexts) {
+    MakeEngine("zh_CN");
+    StartScene();
+    EXPECT_EQ(Text("TextScore"), "分数");
+    EXPECT_EQ(Text("NewGameText"), "新游戏");
+}
+
+TEST_F(Game2048SceneTest, AnArrowKeyMovesStepByStepThenAddsOneTile) {
+    GameManager& gm = StartScene();
+    SetBoard(gm, BoardOf("2 . . 2  . . . .  . . . .  . . . 8"), 10);
+    Key(engine::Key::Left);
+    EXPECT_EQ(gm.state, GameState2048::WaitingForMoveToEnd);
+    Key(engine::Key::Down);  // ignored while the tiles move
+    Wait(1);
+    EXPECT_EQ(gm.state, GameState2048::Playing);
+    Board2048 board = gm.Snapshot();
+    EXPECT_EQ(board.cells[0][0], 4);
+    EXPECT_EQ(board.cells[3][0], 8);
+    EXPECT_EQ(TileCount(board), 3);  // 4, 8 and the new tile
+    EXPECT_EQ(ScoreTracker::instance->Score(), 14);
+    EXPECT_EQ(Text("ScoreValue"), "14");
+    EXPECT_EQ(Text("HighScoreValue"), "14");
+    EXPECT_EQ(prefs().GetInt("HighScore2048"), 14);
+    EXPECT_TRUE(gm.AllTiles[0][0]->animationTile->HasPlayed("Merge"));
+    EXPECT_TRUE(Played("Game2048/Audio/MergeTile"));
+}
+
+TEST_F(Game2048SceneTest, AMoveThatChangesNothingAddsNoTileAndNoScore) {
+    GameManager& gm = StartScene();
+    const Board2048 before = BoardOf("2 4 . .  . . . .  . . . .  . . . .");
+    SetBoard(gm, before, 6);
+    Key(engine::Key::Left);
+    Wait(0.5);
+    EXPECT_EQ(gm.Snapshot(), before);
+    EXPECT_EQ(ScoreTracker::instance->Score(), 6);
+    EXPECT_EQ(gm.state, GameState2048::Playing);
+}
+
+TEST_F(Game2048SceneTest, MakingA2048EndsTheGameWithTheWinPanel) {
+    GameManager& gm = StartScene();
+    prefs().SetInt("Game2048State", 0);
+    SetBoard(gm, BoardOf("1024 1024 . .  . . . .  . . . .  . . . ."));
+    Key(engine::Key::Left);
+    Wait(0.5);
+    EXPECT_EQ(gm.state, GameState2048::GameOver);
+    EXPECT_TRUE(Active("GameOverPanel"));
+    EXPECT_TRUE(Active("YouWinText"));
+    EXPECT_FALSE(Active("GameOverText"));
+    EXPECT_EQ(Text("GameOverScore"), "2048");
+    EXPECT_EQ(Text("TextRestart"), "Restart");
+    EXPECT_TRUE(Played("Game2048/Audio/GameWin"));
+    EXPECT_FALSE(Played("Game2048/Audio/GameOver"));
+    const Board2048 won = gm.Snapshot();
+    Key(engine::Key::Right);  // the game has ended: no more moves
+    Wait(0.3);
+    EXPECT_EQ(gm.Snapshot(), won);
+    // An ended game is not kept as a game to come back to.
+    e().Quit();
+    EXPECT_EQ(prefs().GetInt("Game2048State"), 0);
+}
+
+TEST_F(Game2048SceneTest, AFullBoardWithoutAPairEndsTheGameRightAfterTheMoveThatFilledIt) {
+    auto native = std::make_unique<orchard::bridge::RecordingNative>();
+    auto& calls = *native;
+    orchard::bridge::InstallNative(e(), std::move(native));
+    GameManager& gm = StartScene();
+    prefs().SetInt("Game2048State", 1);
+    SetBoard(gm, BoardOf("2 4 2 4  4 2 4 2  16 4 2 4  8 16 . 32"), 100);
+    Key(engine::Key::Right);  // the new 2 or 4 can only land in the corner, next to 16 and 8
+    Wait(0.5);
+    EXPECT_EQ(TileCount(gm.Snapshot()), 16);
+    EXPECT_EQ(gm.state, GameState2048::GameOver);
+    EXPECT_TRUE(Active("GameOverPanel"));
+    EXPECT_TRUE(Active("GameOverText"));
+    EXPECT_FALSE(Active("YouWinText"));
+    EXPECT_EQ(Text("GameOverText"), "Game Over! \r\n Your Score is:");
+    EXPECT_EQ(Text("TextRestart"), "Restart");
+    EXPECT_EQ(Text("GameOverScore"), "100");
+    EXPECT_TRUE(Played("Game2048/Audio/GameOver"));
+    EXPECT_EQ(prefs().GetInt("Game2048State"), 0);
+    EXPECT_TRUE(Logged("Game 2048 Cleared"));
+    EXPECT_EQ(calls.CountOf("ShowInt"), 1);  // the advert between games
+}
+
+TEST_F(Game2048SceneTest, AFullBoardWithAnEqualPairGoesOn) {
+    GameManager& gm = StartScene();
+    SetBoard(gm, BoardOf("4 8 2 4  4 2 4 2  16 4 2 4  8 16 . 32"));
+    Key(engine::Key::Right);
+    Wait(0.5);
+    EXPECT_EQ(TileCount(gm.Snapshot()), 16);
+    EXPECT_EQ(gm.state, GameState2048::Playing);
+    EXPECT_FALSE(Active("GameOverPanel"));
+}
+
+TEST(Game2048Swipes, ShortSlowAndDiagonalSwipesFollowTheThresholds) {
+    struct Case {
+        engine::Vec2 d;
+        double seconds;
+        std::optional<MoveDirection> move;
+    };
+    const Case cases[] = {
+        {{51, 0}, 0.2, MoveDirection::Right},
+        {{-51, 10}, 0.2, MoveDirection::Left},
+        {{5, 80}, 0.2, MoveDirection::Up},  // screen y grows upwards
+        {{5, -80}, 0.2, MoveDirection::Down},
+        {{50, 0}, 0.2, std::nullopt},  // 50 pixels is not enough
+        {{30, 40}, 0.2, std::nullopt},  // length 50
+        {{40, 40}, 0.2, MoveDirection::Up},  // |dx| = |dy| counts as vertical
+        {{-40, -40}, 0.2, MoveDirection::Down},
+        {{200, 0}, 1.5, std::nullopt},  // held for 1.5 s
+        {{200, 0}, 1.49, MoveDirection::Right},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.d.x) + "," + std::to_string(c.d.y) + " in " + std::to_string(c.seconds));
+        EXPECT_EQ(SwipeMove(c.d, c.seconds, 50, 1.5f), c.move);
+    }
+}
+
+TEST_F(Game2048SceneTest, SwipesAreMeasuredInTheDevicesPixels) {
+    MakeEngine("en", {1536, 2048});  // a tablet: 60 pixels are a small part of its screen
+    GameManager& gm = StartScene();
+    SetBoard(gm, BoardOf(". . . 2  . . . .  . . . .  . . . ."));
+    Swipe({800, 1000}, {740, 1000}, 0.2);
+    Wait(0.5);
+    EXPECT_EQ(gm.Snapshot().cells[0][0], 2);
+
+    const Board2048 before = gm.Snapshot();
+    Swipe({800, 1000}, {800, 1040}, 0.2);  // 40 pixels: too short
+    Wait(0.5);
+    EXPECT_EQ(gm.Snapshot(), before);
+    Swipe({800, 1000}, {800, 700}, 1.7);  // too slow
+    Wait(0.5);
+    EXPECT_EQ(gm.Snapshot(), before);
+    Swipe({800, 1000}, {800, 700}, 0.3);
+    Wait(0.5);
+    EXPECT_NE(gm.Snapshot(), before);
+    EXPECT_EQ(gm.Snapshot().cells[3][0], 2);
+}
+
+TEST_F(Game2048SceneTest, QuittingSavesTheBoardAndTheNextStartRestoresItOnce) {
+    GameManager& gm = StartScene();
+    SetBoard(gm, BoardOf("2 . . 2  4 . . .  . . . 8  . 16 . ."), 30);
+    Key(engine::Key::Right);
+    Wait(0.5);
+    const Board2048 played = gm.Snapshot();
+    e().Quit();
+    EXPECT_EQ(prefs().GetInt("Game2048State"), 1);
+    EXPECT_EQ(prefs().GetInt("Game2048Score"), 34);
+    EXPECT_EQ(prefs().GetString("Game2048Slots"), played.ToSlots());
+    EXPECT_TRUE(Logged("Game 2048 Saved"));
+
+    GameManager& again = StartScene();
+    EXPECT_EQ(again.Snapshot(), played);  // no tile added
+    EXPECT_EQ(ScoreTracker::instance->Score(), 34);
+    EXPECT_EQ(Text("ScoreValue"), "34");
+    EXPECT_TRUE(Logged("Game 2048 Recalled"));
+    EXPECT_EQ(prefs().GetInt("Game2048State"), 0);  // consumed
+
+    e().log().Clear();
+    GameManager& fresh = StartScene();
+    EXPECT_EQ(TileCount(fresh.Snapshot()), 2);
+    EXPECT_EQ(ScoreTracker::instance->Score(), 0);
+    EXPECT_FALSE(Logged("Game 2048 Recalled"));
+}
+
+TEST_F(Game2048SceneTest, ASaveInTheMiddleOfAMoveHoldsTheWholeMove) {
+    GameManager& gm = StartScene();
+    SetBoard(gm, BoardOf("2 . . .  . . . .  . . . .  . . . ."));
+    Key(engine::Key::Right);
+    ASSERT_EQ(gm.state, GameState2048::WaitingForMoveToEnd);
+    e().SetPaused(true);
+    const auto saved = Board2048::FromSlots(prefs().GetString("Game2048Slots"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->cells[0][3], 2);
+    EXPECT_EQ(TileCount(*saved), 2);  // the slid tile and the move's new one
+    EXPECT_EQ(*saved, gm.Snapshot());
+    EXPECT_EQ(gm.state, GameState2048::Playing);
+}
+
+TEST_F(Game2048SceneTest, ASavedBoardThatIsNotSixteenCellsOfKnownCharactersIsIgnored) {
+    for (const std::string bad : {"0000", "00000000000000001", "000000000000000=", "0000000000000000", "1111111111111111\n"}) {
+        SCOPED_TRACE(bad);
+        prefs().SetInt("Game2048State", 1);
+        prefs().SetInt("Game2048Score", 12);
+        prefs().SetString("Game2048Slots", bad);
+        e().log().Clear();
+        GameManager& gm = StartScene();
+        EXPECT_EQ(TileCount(gm.Snapshot()), 2);
+        EXPECT_FALSE(Logged("Game 2048 Recalled"));
+    }
+}
+
+TEST_F(Game2048SceneTest, NewGameClearsTheSavedGameAndStartsAFreshBoard) {
+    GameManager& gm = StartScene();
+    SetBoard(gm, BoardOf("2 4 8 16  . . . .  . . . .  . . . ."), 50);
+    e().SetPaused(true);  // the app went to the background and came back: the game was saved
+    e().SetPaused(false);
+    ASSERT_EQ(prefs().GetInt("Game2048State"), 1);
+    Tap("NewGameButton");
+    EXPECT_EQ(prefs().GetInt("Game2048State"), 0);
+    EXPECT_TRUE(Played("Game2048/Audio/ClickButton"));
+    e().SetPaused(true);  // a pause while leaving keeps nothing of the abandoned game
+    EXPECT_EQ(prefs().GetInt("Game2048State"), 0);
+    e().SetPaused(false);
+    e().log().Clear();
+    MarkScene();
+    Wait(1);
+    ASSERT_TRUE(Reloaded());
+    GameManager& fresh = Game();
+    EXPECT_EQ(TileCount(fresh.Snapshot()), 2);
+    EXPECT_EQ(ScoreTracker::instance->Score(), 0);
+    EXPECT_FALSE(Logged("Game 2048 Recalled"));
+}
+
+TEST_F(Game2048SceneTest, TheEndPanelsRestartStartsANewGame) {
+    GameManager& gm = StartScene();
+    SetBoard(gm, BoardOf("1024 1024 . .  . . . .  . . . .  . . . ."));
+    Key(engine::Key::Left);
+    Wait(0.5);
+    ASSERT_TRUE(Active("RestartButton"));
+    MarkScene();
+    Tap("RestartButton");
+    Wait(1);
+    ASSERT_TRUE(Reloaded());
+    EXPECT_EQ(TileCount(Game().Snapshot()), 2);
+    EXPECT_FALSE(Active("GameOverPanel"));
+}
+
+TEST_F(Game2048SceneTest, TheEndOfAMoveDoesNotCancelASceneChange) {
+    // Each move below ends while the 0.5 s of leaving still run.
+    GameManager& gm = StartScene();
+    SetBoard(gm, BoardOf("2 . . .  . . . .  . . . .  . . . ."));
+    MarkScene();
+    Key(engine::Key::Right);
+    Tap("NewGameButton");
+    ASSERT_EQ(gm.state, GameState2048::WaitingForMoveToEnd);
+    Wait(1);
+    ASSERT_TRUE(Reloaded());
+
+    SetBoard(Game(), BoardOf(". . . 2  . . . .  . . . .  . . . ."), 2);
+    Key(engine::Key::Left);
+    Tap("BackButton");
+    Wait(1);
+    EXPECT_NE(e().Find("MenuMarker"), nullptr);
+    EXPECT_EQ(e().Find("GameManager"), nullptr);
+    // Back saved the game with its move made whole.
+    EXPECT_EQ(prefs().GetInt("Game2048State"), 1);
+    const auto saved = Board2048::FromSlots(prefs().GetString("Game2048Slots"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->cells[0][0], 2);
+    EXPECT_EQ(TileCount(*saved), 2);
+}
+
+TEST_F(Game2048SceneTest, BackToAMenuThatDoesNotExistLeavesTheGameRunning) {
+    MakeEngine("en", {720, 1280}, false);
+    GameManager& gm = StartScene();
+    SetBoard(gm, BoardOf("2 . . .  . . . .  . . . .  . . . ."));
+    MarkScene();
+    Tap("BackButton");
+    Wait(1);
+    EXPECT_FALSE(Reloaded());
+    EXPECT_TRUE(Logged("\"MainMenu\" cannot be loaded"));
+    EXPECT_TRUE(Logged("Game 2048 Saved"));
+    // The game goes on, and Back may be tried again.
+    Key(engine::Key::Right);
+    Wait(0.5);
+    EXPECT_EQ(gm.Snapshot().cells[0][3], 2);
+    EXPECT_EQ(gm.state, GameState2048::Playing);
+    EXPECT_TRUE(gm.enableTouch);
+}
+
+TEST_F(Game2048SceneTest, TheBackKeyWorksLikeTheBackButton) {
+    StartScene();
+    Key(engine::Key::Escape);
+    Wait(1);
+    EXPECT_NE(e().Find("MenuMarker"), nullptr);
+    EXPECT_EQ(prefs().GetInt("Game2048State"), 1);
+}
+
+TEST_F(Game2048SceneTest, WithSoundOffNothingPlays) {
+    Config::SharedConfig().SetAudioOn(false);
+    GameManager& gm = StartScene();
+    Frames(1);
+    SetBoard(gm, BoardOf("2 2 . .  . . . .  . . . .  . . . ."));
+    Key(engine::Key::Left);
+    Tap("NewGameButton");
+    EXPECT_TRUE(Sounds().empty());
+    Config::SharedConfig().SetAudioOn(true);
+}
+
+TEST_F(Game2048SceneTest, ANumberWithoutAStyleIsLoggedAndKeepsTheLastLook) {
+    GameManager& gm = StartScene();
+    Tile& tile = *gm.AllTiles[0][0];
+    tile.SetNumber(64);
+    const engine::Color look = tile.tileImage->color;
+    tile.SetNumber(8192);
+    EXPECT_TRUE(Logged("Check the numbers that you pass to ApplyStyle!"));
+    EXPECT_EQ(tile.tileText->text, "64");
+    EXPECT_TRUE(tile.tileImage->color == look);
+    EXPECT_TRUE(tile.tileImage->enabled);
+}
