@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/SqlitePrefs.h"
+#include "platform/sdl/SdlFrontEnd.h"
 #include "game2048/Rules2048.h"
 
 using namespace orchard::game2048;
@@ -50,13 +51,17 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the scene with `script`; returns the log of this run.
-    std::string Run(const std::string& script) {
+    // Runs the scene with `script`, headless or in a window under a virtual display; returns
+    // the log of this run.
+    std::string Run(const std::string& script, bool window = false) {
         const fs::path scriptFile = dir_ / "session.txt";
         const fs::path logFile = dir_ / "log.txt";
         std::ofstream(scriptFile, std::ios::binary) << script;
         fs::remove(logFile);
-        const std::string command = Quoted(ORCHARD_BINARY) + " --headless --seed 11 --lang en --scene Game2048/Scenes/Game2048" +
+        // The X libraries keep allocations to the end of the process; leaks of ours show headless.
+        const std::string prefix = window ? "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1400x24' " : "";
+        const std::string command = prefix + Quoted(ORCHARD_BINARY) + (window ? "" : " --headless") +
+                                    " --seed 11 --lang en --scene Game2048/Scenes/Game2048" +
                                     " --script " + Quoted(scriptFile.string()) + " --data-dir " + Quoted((dir_ / "data").string()) +
                                     " --log " + Quoted(logFile.string()) + " 2>" + Quoted((dir_ / "err.txt").string());
         const int raw = std::system(command.c_str());
@@ -132,4 +137,32 @@ TEST_F(Game2048Session, AQuitGameIsSavedAndTheNextStartRestoresItExactly) {
     EXPECT_EQ(again.state, 1);
     EXPECT_EQ(again.slots, second.slots);
     EXPECT_EQ(again.score, second.score);
+}
+
+TEST_F(Game2048Session, TheSameSessionPlaysInARealWindow) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    Run("wait 0.3\nquit\n", true);
+    const Saved first = Stored();
+    ASSERT_EQ(first.state, 1);
+    const auto start = Board2048::FromSlots(first.slots);
+    ASSERT_TRUE(start) << first.slots;
+    EXPECT_EQ(start->EmptyCells().size(), 14u);
+
+    const fs::path shot = dir_ / "window.png";
+    const std::string log =
+        Run("wait 0.2\nkey Left\nwait 0.5\nkey Up\nwait 0.5\nscreenshot " + shot.string() + "\nquit\n", true);
+    EXPECT_NE(log.find("Game 2048 Recalled"), std::string::npos) << log;
+    auto picture = orchard::sdl::LoadPng(shot.string());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 720);
+    EXPECT_EQ(picture->height, 1280);
+    // The board is drawn: the middle of the screen is not one flat colour.
+    int differing = 0;
+    const std::uint32_t corner = picture->At(2, 2);
+    for (int y = 400; y < 1000; y += 10)
+        for (int x = 100; x < 620; x += 10) differing += picture->At(x, y) != corner;
+    EXPECT_GT(differing, 500);
+    const Saved after = Stored();
+    EXPECT_EQ(after.state, 1);
+    EXPECT_NE(after.slots, first.slots);
 }
