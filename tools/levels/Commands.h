@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -23,17 +25,52 @@ struct Command {
     std::string_view name;
     std::string_view synopsis;  // the arguments after the command's name
     std::string_view summary;
-    int (*run)(Args args);      // `args` excludes the command's name
+    int (*run)(Args args);  // `args` excludes the command's name
 };
 
 int Show(Args args);
 int Board(Args args);
 int Play(Args args);
+int Check(Args args);
+int Generate(Args args);
+
+// The two level sets and the screens they are made for. The world is 20 units high on every
+// screen; the grid may take maxWide x maxHigh of it, leaving room for the tool bar above and
+// the tool buttons below (phone 9:16: 11.25 x 20, tablet 3:4: 15 x 20).
+struct LevelSet {
+    const char* folder;
+    float width, height;  // pixels
+    float maxWide, maxHigh;
+    int maxPitch;  // the art's own cell pitch is 192; tablets may draw it a little larger
+};
+inline constexpr LevelSet kLevelSets[] = {
+    {"Maps", 720, 1280, 10.8f, 14.0f, 190},
+    {"MapsHD", 1536, 2048, 14.4f, 13.6f, 240},
+};
+inline constexpr const char* kModeWords[] = {"Easy", "Classic", "Challenge"};
+inline constexpr int kTextsPerMode = 10;
+inline constexpr int kLevelsPerText = 10;
 
 // Reads "FILE LEVEL [--mode N] [--seed N]" (and "--think SECONDS" when `think` is given),
 // refuses a level that cannot be played safely, deals its board headless on a seeded engine
 // and hands it to `use`, whose result is the exit status.
 int WithDealtBoard(std::string_view command, std::string_view usage, Args args, double* think,
                    const std::function<int(orchard::Map&, engine::Engine&)>& use);
+
+// How the bot's game of one dealt board went.
+struct PlayResult {
+    bool cleared = false;
+    int links = 0;
+    int shuffles = 0;
+    int shifts = 0;
+    // `think` seconds per link plus the 0.4 s wait of each shift.
+    double seconds = 0;
+    // Why the bot stopped without clearing; empty when it cleared.
+    std::string stopped;
+};
+
+// Plays the dealt board to the end as the bot of "play" does: it links the pair the board's
+// pair search finds, shifts after every link and thaws ice as play does.
+PlayResult PlayLevel(orchard::Map& map, engine::Engine& engine, double think);
 
 }  // namespace levels_tool

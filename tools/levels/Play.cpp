@@ -80,59 +80,63 @@ std::string Number(double value) {
 
 }  // namespace
 
+PlayResult PlayLevel(orchard::Map& map, engine::Engine& engine, double think) {
+    const orchard::LevelData& data = map.data();
+    auto& host = engine.CreateObject("Playground").AddComponent<Host>();
+    PlayResult result;
+    int nIce = data.IceNumber;
+    while (map.remainingBlocks > 0) {
+        if (result.links >= kMaxLinks) {
+            result.stopped = "gave up after " + std::to_string(kMaxLinks) + " links";
+            break;
+        }
+        if (!map.FindCanLink()) {
+            result.stopped = "no linkable pair after " + std::to_string(orchard::Map::kMaxShuffles) + " shuffles";
+            break;
+        }
+        orchard::Slot* tapped = map.lastLink1;
+        orchard::Slot* selected = map.lastLink2;
+        const bool recorded = tapped && selected && tapped != selected && tapped->occupied() && selected->occupied() &&
+                              map.canLink(*tapped, *selected);
+        // The two-fruits answer names no pair: the two fruits left are it.
+        if (!recorded && !map.FindLastTwo(selected, tapped)) {
+            result.stopped = "the pair search answered yes but named no pair";
+            break;
+        }
+        if (!map.canLink(*tapped, *selected)) {
+            result.stopped = "the last two fruits do not link";
+            break;
+        }
+        Link(map, engine, *tapped, *selected);
+        ++result.links;
+        if (nIce > static_cast<double>(data.IceNumber) * map.remainingBlocks / map.TotalBlocks && IceBreak(map)) --nIce;
+        if (map.remainingBlocks == 0) break;
+        host.StartRoutine(map.Move());
+        ++result.shifts;
+        engine.Step(0.4);
+        for (int frame = 0; frame < 10 && engine.routines().Count() > 0; ++frame) engine.Step(0.001);
+        result.shuffles += map.lastShuffles;
+        if (!map.lastShiftError.empty()) {
+            result.stopped = "shift failed: " + map.lastShiftError;
+            break;
+        }
+        engine.Step(think);
+    }
+    result.cleared = map.remainingBlocks == 0;
+    if (result.cleared) result.stopped.clear();
+    result.seconds = result.links * think + result.shifts * 0.4;
+    return result;
+}
+
 int Play(Args args) {
     double think = 1.5;
     return WithDealtBoard("play", kPlayUsage, args, &think, [&think](orchard::Map& map, engine::Engine& engine) {
-        const orchard::LevelData& data = map.data();
-        auto& host = engine.CreateObject("Playground").AddComponent<Host>();
-        int links = 0;
-        int shuffles = 0;
-        int shifts = 0;
-        int nIce = data.IceNumber;
-        std::string stopped;
-        while (map.remainingBlocks > 0) {
-            if (links >= kMaxLinks) {
-                stopped = "gave up after " + std::to_string(kMaxLinks) + " links";
-                break;
-            }
-            if (!map.FindCanLink()) {
-                stopped = "no linkable pair after " + std::to_string(orchard::Map::kMaxShuffles) + " shuffles";
-                break;
-            }
-            orchard::Slot* tapped = map.lastLink1;
-            orchard::Slot* selected = map.lastLink2;
-            const bool recorded = tapped && selected && tapped != selected && tapped->occupied() && selected->occupied() &&
-                                  map.canLink(*tapped, *selected);
-            // The two-fruits answer names no pair: the two fruits left are it.
-            if (!recorded && !map.FindLastTwo(selected, tapped)) {
-                stopped = "the pair search answered yes but named no pair";
-                break;
-            }
-            if (!map.canLink(*tapped, *selected)) {
-                stopped = "the last two fruits do not link";
-                break;
-            }
-            Link(map, engine, *tapped, *selected);
-            ++links;
-            if (nIce > static_cast<double>(data.IceNumber) * map.remainingBlocks / map.TotalBlocks && IceBreak(map)) --nIce;
-            if (map.remainingBlocks == 0) break;
-            host.StartRoutine(map.Move());
-            ++shifts;
-            engine.Step(0.4);
-            for (int frame = 0; frame < 10 && engine.routines().Count() > 0; ++frame) engine.Step(0.001);
-            shuffles += map.lastShuffles;
-            if (!map.lastShiftError.empty()) {
-                stopped = "shift failed: " + map.lastShiftError;
-                break;
-            }
-            engine.Step(think);
-        }
-        const bool cleared = map.remainingBlocks == 0;
-        const double seconds = links * think + shifts * 0.4;
-        std::string json = "{\"cleared\": " + std::string(cleared ? "true" : "false") +
-                           ", \"links\": " + std::to_string(links) + ", \"shuffles\": " + std::to_string(shuffles) +
-                           ", \"seconds\": " + Number(seconds) + ", \"timeLimit\": " + Number(data.Time1) +
-                           ", \"stopped\": " + (cleared ? std::string("null") : "\"" + stopped + "\"") + "}\n";
+        const PlayResult result = PlayLevel(map, engine, think);
+        std::string json =
+            "{\"cleared\": " + std::string(result.cleared ? "true" : "false") +
+            ", \"links\": " + std::to_string(result.links) + ", \"shuffles\": " + std::to_string(result.shuffles) +
+            ", \"seconds\": " + Number(result.seconds) + ", \"timeLimit\": " + Number(map.data().Time1) +
+            ", \"stopped\": " + (result.cleared ? std::string("null") : "\"" + result.stopped + "\"") + "}\n";
         std::fputs(json.c_str(), stdout);
         return kExitOk;
     });
