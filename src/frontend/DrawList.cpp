@@ -20,8 +20,13 @@ std::optional<PixelRect> Intersect(const std::optional<PixelRect>& a, const Pixe
 }  // namespace
 
 DrawList CollectDrawList(engine::Engine& engine) {
-    const engine::Camera& camera = engine.MainCamera();
     DrawList list;
+    CollectDrawList(engine, list);
+    return list;
+}
+
+void CollectDrawList(engine::Engine& engine, DrawList& list) {
+    const engine::Camera& camera = engine.MainCamera();
     list.screen = engine.platform().screenSize;
     list.background = camera.background;
     const engine::Vec2 screen = list.screen;
@@ -33,6 +38,12 @@ DrawList CollectDrawList(engine::Engine& engine) {
     auto toRect = [&](engine::Rect r) {
         const engine::Vec2 topLeft = toPixels({r.Left(), r.Top()});
         return PixelRect{topLeft.x, topLeft.y, r.size.x / upp, r.size.y / upp};
+    };
+    // Items of the last frame are overwritten in place, so their strings keep their storage.
+    std::size_t used = 0;
+    auto next = [&]() -> DrawItem& {
+        if (used == list.items.size()) list.items.emplace_back();
+        return list.items[used++];
     };
 
     std::function<void(engine::GameObject&, std::optional<PixelRect>)> walk = [&](engine::GameObject& o,
@@ -46,7 +57,7 @@ DrawList CollectDrawList(engine::Engine& engine) {
                 if (!s->sprite || s->color.a <= 0) continue;
                 const engine::Vec2 size = s->WorldSize() / upp;
                 const engine::Vec2 centre = toPixels(o.WorldPosition());
-                DrawItem item;
+                DrawItem& item = next();
                 item.kind = DrawItem::Kind::Sprite;
                 item.image = s->sprite->image;
                 item.spriteName = s->sprite->name;
@@ -55,33 +66,41 @@ DrawList CollectDrawList(engine::Engine& engine) {
                 item.flipX = s->flipX != (o.WorldScale().x < 0);
                 item.color = s->color;
                 item.clip = clip;
-                item.order = s->order;
+                item.text.clear();
+                item.lineHeight = 0;
+                item.align = engine::TextAlign::Center;
+                item.bold = false;
                 item.source = s;
-                list.items.push_back(std::move(item));
+                item.order = s->order;
             } else if (auto* l = dynamic_cast<engine::Label*>(c.get())) {
                 if (l->text.empty() || l->color.a <= 0) continue;
+                const float lineHeight = l->size * std::abs(o.WorldScale().y) / upp;
+                if (lineHeight < 1) continue;
                 const engine::Vec2 at = toPixels(o.WorldPosition());
-                DrawItem item;
+                DrawItem& item = next();
                 item.kind = DrawItem::Kind::Label;
+                item.image.reset();
+                item.spriteName.clear();
                 item.rect = {at.x, at.y, 0, 0};
-                item.text = l->text;
-                item.lineHeight = l->size * std::abs(o.WorldScale().y) / upp;
-                item.align = l->align;
-                item.bold = l->bold;
+                item.angle = 0;
+                item.flipX = false;
                 item.color = l->color;
                 item.clip = clip;
-                item.order = l->order;
+                item.text = l->text;
+                item.lineHeight = lineHeight;
+                item.align = l->align;
+                item.bold = l->bold;
                 item.source = l;
-                if (item.lineHeight >= 1) list.items.push_back(std::move(item));
+                item.order = l->order;
             }
         }
         for (const auto& child : o.children()) walk(*child, clip);
     };
     for (const auto& scene : engine.scenes().scenes())
         for (const auto& root : scene->roots()) walk(*root, std::nullopt);
-    std::stable_sort(list.items.begin(), list.items.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
-    return list;
+    list.items.resize(used);
+    auto byOrder = [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; };
+    if (!std::is_sorted(list.items.begin(), list.items.end(), byOrder)) std::stable_sort(list.items.begin(), list.items.end(), byOrder);
 }
 
 }  // namespace orchard

@@ -48,5 +48,7 @@ struct DrawList {
 // Everything visible in the engine's loaded scenes, placed by the main camera and sorted
 // as taps are picked: higher order on top, ties by tree order (later on top).
 DrawList CollectDrawList(engine::Engine& engine);
+// The same into `list`, reusing its storage (front ends call this every frame).
+void CollectDrawList(engine::Engine& engine, DrawList& list);
 
 }  // namespace orchard

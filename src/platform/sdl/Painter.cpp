@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "scenes/art/Canvas.h"
 
@@ -13,19 +14,31 @@ constexpr long kKeepFrames = 600;  // textures unused this long are dropped
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-SDL_Texture* Upload(SDL_Renderer* renderer, const engine::Image& image) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, image.pixels.data(), image.width * 4);
-    // Opaque pictures (backgrounds) are copied, not blended: much cheaper in software.
-    const bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](std::uint32_t p) { return (p & 0xff) == 0xff; });
-    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    return t;
+bool Opaque(const engine::Image& image) {
+    return std::all_of(image.pixels.begin(), image.pixels.end(), [](std::uint32_t p) { return (p & 0xff) == 0xff; });
+}
+
+bool SameClip(const std::optional<PixelRect>& a, const std::optional<PixelRect>& b) {
+    if (a.has_value() != b.has_value()) return false;
+    return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
 }
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, Fonts& fonts, bool software) : renderer_(renderer), fonts_(fonts), software_(software) {}
+Uint32 TextureFormatFor(Uint32 target) {
+    switch (target) {
+        case SDL_PIXELFORMAT_ABGR8888:
+        case SDL_PIXELFORMAT_XBGR8888: return SDL_PIXELFORMAT_ABGR8888;
+        case SDL_PIXELFORMAT_RGBA8888:
+        case SDL_PIXELFORMAT_RGBX8888: return SDL_PIXELFORMAT_RGBA8888;
+        case SDL_PIXELFORMAT_BGRA8888:
+        case SDL_PIXELFORMAT_BGRX8888: return SDL_PIXELFORMAT_BGRA8888;
+        default: return SDL_PIXELFORMAT_ARGB8888;
+    }
+}
+
+Painter::Painter(SDL_Renderer* renderer, Fonts& fonts, bool software, Uint32 targetFormat)
+    : renderer_(renderer), fonts_(fonts), software_(software), format_(TextureFormatFor(targetFormat)) {}
 
 Painter::~Painter() {
     for (auto& [k, v] : images_) SDL_DestroyTexture(v.texture);
@@ -33,121 +46,196 @@ Painter::~Painter() {
     for (auto& [k, v] : texts_) SDL_DestroyTexture(v.texture);
 }
 
-SDL_Texture* Painter::Texture(const std::shared_ptr<const engine::Image>& image) {
-    auto& entry = images_[image.get()];
+SDL_Texture* Painter::Upload(const void* pixels, int pitch, Uint32 format, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    if (format == format_) {
+        SDL_UpdateTexture(t, nullptr, pixels, pitch);
+    } else {
+        scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        SDL_ConvertPixels(w, h, format, pixels, pitch, format_, scratch_.data(), w * 4);
+        SDL_UpdateTexture(t, nullptr, scratch_.data(), w * 4);
+    }
+    return t;
+}
+
+// Pictures are RGBA8888 (0xRRGGBBAA); the entry's texture is made of `image` at w by h.
+// Cropped, it leaves out transparent margins, which the blits would walk through for nothing.
+Painter::ImageTexture* Painter::Cache(ImageTexture& entry, const std::shared_ptr<const engine::Image>& image, int w, int h,
+                                      bool crop) {
     if (entry.texture && entry.image.lock() != image) {  // another picture now lives at that address
         SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;
     }
     if (!entry.texture) {
-        entry.texture = Upload(renderer_, *image);
-        entry.image = image;
-    }
-    entry.lastUsed = frame_;
-    return entry.texture;
-}
-
-// The software renderer scales slowly and without filtering, so pictures drawn at another
-// size are scaled once by our own filter and kept at that size.
-SDL_Texture* Painter::SizedTexture(const std::shared_ptr<const engine::Image>& image, int w, int h) {
-    auto& entry = sized_[{image.get(), w, h}];
-    if (entry.texture && entry.image.lock() != image) {
-        SDL_DestroyTexture(entry.texture);
-        entry.texture = nullptr;
-    }
-    if (!entry.texture) {
-        art::Canvas canvas(w, h);
-        canvas.Blit(*image, 0, 0, static_cast<float>(w), static_cast<float>(h));
-        entry.texture = Upload(renderer_, canvas.image());
-        entry.image = image;
-    }
-    entry.lastUsed = frame_;
-    return entry.texture;
-}
-
-const Painter::TextTexture* Painter::Text(TTF_Font* font, const std::string& line) {
-    auto& entry = texts_[{font, line}];
-    if (!entry.texture) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!s) return nullptr;
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
-        entry.w = s->w;
-        entry.h = s->h;
-        SDL_FreeSurface(s);
+        const engine::Image* pixels = image.get();
+        std::optional<art::Canvas> scaled;
+        if (w != image->width || h != image->height) {
+            scaled.emplace(w, h);
+            scaled->Blit(*image, 0, 0, static_cast<float>(w), static_cast<float>(h));
+            pixels = &scaled->image();
+        }
+        SDL_Rect used{0, 0, w, h};
+        if (crop) {
+            int x0 = w, y0 = h, x1 = 0, y1 = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (pixels->At(x, y) & 0xff) {
+                        x0 = std::min(x0, x);
+                        x1 = std::max(x1, x + 1);
+                        y0 = std::min(y0, y);
+                        y1 = std::max(y1, y + 1);
+                    }
+            if (x1 > x0) used = {x0, y0, x1 - x0, y1 - y0};
+        }
+        const std::uint32_t* first = pixels->pixels.data() + static_cast<std::size_t>(used.y) * static_cast<std::size_t>(w) + used.x;
+        entry.texture = Upload(first, w * 4, SDL_PIXELFORMAT_RGBA8888, used.w, used.h);
         if (!entry.texture) return nullptr;
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        entry.image = image;
+        entry.used = used;
+        // Opaque pictures (backgrounds) are copied, not blended: much cheaper in software.
+        entry.opaque = Opaque(*pixels);
+        entry.mode = entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        SDL_SetTextureBlendMode(entry.texture, entry.mode);
     }
     entry.lastUsed = frame_;
     return &entry;
 }
 
+Painter::ImageTexture* Painter::Texture(const std::shared_ptr<const engine::Image>& image) {
+    return Cache(images_[image.get()], image, image->width, image->height, false);
+}
+
+// The software renderer scales slowly and without filtering, so pictures are scaled once by
+// our own filter and kept at the size they are drawn at.
+Painter::ImageTexture* Painter::SizedTexture(const std::shared_ptr<const engine::Image>& image, int w, int h) {
+    return Cache(sized_[{image.get(), w, h}], image, w, h, true);
+}
+
+const Painter::TextTexture* Painter::Text(TTF_Font* font, std::string_view line, Uint32 rgb) {
+    auto it = texts_.find(TextView{font, line, rgb});
+    if (it == texts_.end()) {
+        const std::string text(line);
+        const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), colour);
+        if (!s) return nullptr;
+        TextTexture entry;
+        SDL_LockSurface(s);
+        entry.texture = Upload(s->pixels, s->pitch, s->format->format, s->w, s->h);
+        SDL_UnlockSurface(s);
+        entry.w = s->w;
+        entry.h = s->h;
+        SDL_FreeSurface(s);
+        if (!entry.texture) return nullptr;
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        it = texts_.emplace(TextKey{font, text, rgb}, entry).first;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+Painter::Placed Painter::Place(const DrawItem& item) {
+    Placed p;
+    p.dst = {item.rect.x, item.rect.y, item.rect.w, item.rect.h};
+    if (!item.image || item.image->width == 0) return p;
+    const int w = static_cast<int>(std::lround(item.rect.w)), h = static_cast<int>(std::lround(item.rect.h));
+    if (w <= 0 || h <= 0) return p;
+    const bool sized = software_ && item.angle == 0 && static_cast<long>(w) * h <= 4096L * 4096L;
+    p.texture = sized ? SizedTexture(item.image, w, h) : Texture(item.image);
+    if (sized && p.texture) {
+        // Whole pixels, placed where SDL would truncate the corner to: a size one pixel short
+        // of the texture's would mean a scaled blit.
+        const SDL_Rect& u = p.texture->used;
+        const int x = static_cast<int>(item.rect.x), y = static_cast<int>(item.rect.y);
+        const int left = item.flipX ? w - u.x - u.w : u.x;
+        p.dst = {static_cast<float>(x + left), static_cast<float>(y + u.y), static_cast<float>(u.w), static_cast<float>(u.h)};
+    }
+    return p;
+}
+
+// An opaque unclipped picture over the whole output makes the clear under it a waste: it
+// overwrites every pixel. Only when drawing one to one (no letterbox around the game).
+bool Painter::CoversOutput(const DrawItem& item) {
+    if (item.kind != DrawItem::Kind::Sprite || item.clip || item.angle != 0 || item.flipX || Byte(item.color.a) != 255) return false;
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) return false;
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    if (sx != 1 || sy != 1 || viewport.x != 0 || viewport.y != 0 || viewport.w != ow || viewport.h != oh) return false;
+    const Placed p = Place(item);
+    if (!p.texture || !p.texture->opaque) return false;
+    const int x = static_cast<int>(p.dst.x), y = static_cast<int>(p.dst.y);  // as SDL places it
+    return x <= 0 && y <= 0 && x + static_cast<int>(p.dst.w) >= ow && y + static_cast<int>(p.dst.h) >= oh;
+}
+
 void Painter::DrawSprite(const DrawItem& item) {
     const auto& c = item.color;
-    if (!item.image || item.image->width == 0) {
+    const Placed p = Place(item);
+    if (!p.texture) {
+        if (item.image && item.image->width > 0) return;  // nothing to show, or the upload failed
         SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-        const SDL_FRect r{item.rect.x, item.rect.y, item.rect.w, item.rect.h};
-        SDL_RenderFillRectF(renderer_, &r);
+        SDL_RenderFillRectF(renderer_, &p.dst);
         return;
     }
-    const int w = static_cast<int>(std::lround(item.rect.w)), h = static_cast<int>(std::lround(item.rect.h));
-    if (w <= 0 || h <= 0) return;
-    const bool resize = software_ && item.angle == 0 && (w != item.image->width || h != item.image->height) &&
-                        static_cast<long>(w) * h <= 4096L * 4096L;
-    SDL_Texture* t = resize ? SizedTexture(item.image, w, h) : Texture(item.image);
-    if (!t) return;
-    SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(t, Byte(c.a));
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    if (c.a < 1 && SDL_GetTextureBlendMode(t, &mode) == 0 && mode == SDL_BLENDMODE_NONE)
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);  // a faded opaque picture blends after all
-    const SDL_FRect dst{item.rect.x, item.rect.y, item.rect.w, item.rect.h};
+    ImageTexture& t = *p.texture;
+    SDL_SetTextureColorMod(t.texture, Byte(c.r), Byte(c.g), Byte(c.b));
+    SDL_SetTextureAlphaMod(t.texture, Byte(c.a));
+    // A faded opaque picture blends after all.
+    const SDL_BlendMode mode = t.opaque && Byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (mode != t.mode) {
+        SDL_SetTextureBlendMode(t.texture, mode);
+        t.mode = mode;
+    }
     if (item.angle == 0 && !item.flipX) {
-        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        SDL_RenderCopyF(renderer_, t.texture, nullptr, &p.dst);
         return;
     }
-    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, item.angle, nullptr, item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, t.texture, nullptr, &p.dst, item.angle, nullptr, item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void Painter::DrawLabel(const DrawItem& item) {
     TTF_Font* font = fonts_.ForLineHeight(item.lineHeight, item.bold);
     if (!font) return;
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t nl = item.text.find('\n', start);
-        lines.push_back(item.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
+    const std::string_view text = item.text;
+    const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
     const float skip = static_cast<float>(TTF_FontHeight(font));
-    float y = item.rect.y - skip * static_cast<float>(lines.size()) / 2;
+    float y = item.rect.y - skip * lines / 2;
     const auto& c = item.color;
-    for (const auto& line : lines) {
-        if (const TextTexture* t = line.empty() ? nullptr : Text(font, line)) {
+    const Uint32 rgb = (Uint32{Byte(c.r)} << 16) | (Uint32{Byte(c.g)} << 8) | Uint32{Byte(c.b)};
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t nl = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, nl - start);
+        // Texts written for another platform end their lines with "\r\n"; the "\r" draws nothing.
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (const TextTexture* t = line.empty() ? nullptr : Text(font, line, rgb)) {
             float x = item.rect.x - static_cast<float>(t->w) / 2;
             if (item.align == engine::TextAlign::Left) x = item.rect.x;
             if (item.align == engine::TextAlign::Right) x = item.rect.x - static_cast<float>(t->w);
-            SDL_SetTextureColorMod(t->texture, Byte(c.r), Byte(c.g), Byte(c.b));
             SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
             const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t->w), static_cast<float>(t->h)};
             SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
         }
         y += skip;
+        start = nl + 1;
     }
 }
 
 void Painter::Draw(const DrawList& list) {
     ++frame_;
-    const auto& bg = list.background;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderClear(renderer_);
+    skippedClear_ = !list.items.empty() && CoversOutput(list.items.front());
+    if (!skippedClear_) {
+        const auto& bg = list.background;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     std::optional<PixelRect> clip;
     for (const auto& item : list.items) {
-        if (item.clip.has_value() != clip.has_value() ||
-            (clip && (clip->x != item.clip->x || clip->y != item.clip->y || clip->w != item.clip->w || clip->h != item.clip->h))) {
+        if (!SameClip(clip, item.clip)) {
             clip = item.clip;
             if (clip) {
                 const SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
@@ -156,7 +244,6 @@ void Painter::Draw(const DrawList& list) {
             } else {
                 SDL_RenderSetClipRect(renderer_, nullptr);
             }
-            if (clip && (clip->w <= 0 || clip->h <= 0)) continue;
         }
         if (clip && (clip->w <= 0 || clip->h <= 0)) continue;
         if (item.kind == DrawItem::Kind::Sprite) DrawSprite(item);

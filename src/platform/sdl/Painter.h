@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include <SDL.h>
 
@@ -12,22 +14,34 @@
 
 namespace orchard::sdl {
 
+// The alpha format with the channel order of `target`: SDL's software blits between equal
+// orders take their fast paths (a plain copy for opaque pictures) instead of converting
+// every pixel.
+Uint32 TextureFormatFor(Uint32 target);
+
 // Draws the engine's draw list with an SDL renderer, keeping textures of pictures and of
 // text lines between frames.
 class Painter {
 public:
-    Painter(SDL_Renderer* renderer, Fonts& fonts, bool software);
+    // `targetFormat` is the pixel format of what the renderer draws into.
+    Painter(SDL_Renderer* renderer, Fonts& fonts, bool software, Uint32 targetFormat);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
     void Draw(const DrawList& list);
     std::size_t cachedTextures() const { return images_.size() + sized_.size() + texts_.size(); }
+    Uint32 textureFormat() const { return format_; }
+    // Whether the last frame left out the clear because an opaque picture covered the screen.
+    bool skippedClear() const { return skippedClear_; }
 
 private:
     struct ImageTexture {
         std::weak_ptr<const engine::Image> image;
         SDL_Texture* texture = nullptr;
+        bool opaque = false;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_Rect used{};  // the part of the picture that is not fully transparent: all that is uploaded
         long lastUsed = 0;
     };
     struct TextTexture {
@@ -35,9 +49,36 @@ private:
         int w = 0, h = 0;
         long lastUsed = 0;
     };
-    SDL_Texture* Texture(const std::shared_ptr<const engine::Image>& image);
-    SDL_Texture* SizedTexture(const std::shared_ptr<const engine::Image>& image, int w, int h);
-    const TextTexture* Text(TTF_Font* font, const std::string& line);
+    // Text lines are drawn in their colour, so that blits need no colour modulation.
+    struct TextKey {
+        TTF_Font* font;
+        std::string text;
+        Uint32 rgb;
+    };
+    struct TextView {
+        TTF_Font* font;
+        std::string_view text;
+        Uint32 rgb;
+    };
+    struct TextLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::tie(a.font, a.rgb, a.text) < std::tie(b.font, b.rgb, b.text);
+        }
+    };
+    struct Placed {
+        ImageTexture* texture = nullptr;
+        SDL_FRect dst{};
+    };
+
+    SDL_Texture* Upload(const void* pixels, int pitch, Uint32 format, int w, int h);
+    ImageTexture* Texture(const std::shared_ptr<const engine::Image>& image);
+    ImageTexture* SizedTexture(const std::shared_ptr<const engine::Image>& image, int w, int h);
+    ImageTexture* Cache(ImageTexture& entry, const std::shared_ptr<const engine::Image>& image, int w, int h, bool crop);
+    const TextTexture* Text(TTF_Font* font, std::string_view line, Uint32 rgb);
+    Placed Place(const DrawItem& item);
+    bool CoversOutput(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
     void DrawLabel(const DrawItem& item);
     void Evict();
@@ -45,10 +86,13 @@ private:
     SDL_Renderer* renderer_;
     Fonts& fonts_;
     bool software_;
+    Uint32 format_;
     long frame_ = 0;
+    bool skippedClear_ = false;
     std::map<const engine::Image*, ImageTexture> images_;
     std::map<std::tuple<const engine::Image*, int, int>, ImageTexture> sized_;
-    std::map<std::pair<TTF_Font*, std::string>, TextTexture> texts_;
+    std::map<TextKey, TextTexture, TextLess> texts_;
+    std::vector<std::uint32_t> scratch_;
 };
 
 }  // namespace orchard::sdl

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include <SDL_image.h>
 
@@ -43,8 +45,18 @@ SDL_Surface* ReadPixels(SDL_Renderer* renderer, int w, int h) {
 }  // namespace
 
 bool DisplayAvailable(std::string& why) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    why = SDL_GetError();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    // Without a desktop session SDL may take the console's framebuffer; the game then runs
+    // headless unless that driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    const bool windowing = name == "x11" || name == "wayland" || name == "cocoa" || name == "windows";
+    if (windowing || std::getenv("SDL_VIDEODRIVER")) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    why = "no desktop session, only the video driver \"" + name + "\" (set SDL_VIDEODRIVER=" + name + " to use it)";
     return false;
 }
 
@@ -71,7 +83,7 @@ std::optional<engine::Image> LoadPng(const std::string& file) {
 SoftwareDrawer::SoftwareDrawer(Fonts& fonts, engine::Vec2 screen) : fonts_(fonts) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen.x), static_cast<int>(screen.y), 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (renderer_) painter_ = std::make_unique<Painter>(renderer_, fonts_, true);
+    if (renderer_) painter_ = std::make_unique<Painter>(renderer_, fonts_, true, surface_->format->format);
 }
 
 SoftwareDrawer::~SoftwareDrawer() {
@@ -81,7 +93,9 @@ SoftwareDrawer::~SoftwareDrawer() {
 }
 
 void SoftwareDrawer::Draw(engine::Engine& engine) {
-    if (painter_) painter_->Draw(CollectDrawList(engine));
+    if (!painter_) return;
+    CollectDrawList(engine, list_);
+    painter_->Draw(list_);
 }
 
 engine::Image SoftwareDrawer::Pixels() const { return surface_ ? ToImage(surface_) : engine::Image{}; }
@@ -127,7 +141,9 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(engine::Engine& engine, F
         engine.log().Info(std::string("renderer ") + info.name);
     }
     SDL_RenderSetLogicalSize(f->renderer_, w, h);
-    f->painter_ = std::make_unique<Painter>(f->renderer_, fonts, f->software_);
+    // A software renderer draws into the window's surface: textures in its channel order.
+    const Uint32 target = f->software_ ? SDL_GetWindowPixelFormat(f->window_) : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    f->painter_ = std::make_unique<Painter>(f->renderer_, fonts, f->software_, target);
     f->lastFrame_ = SDL_GetPerformanceCounter();
     return f;
 }
@@ -141,12 +157,9 @@ WindowFrontEnd::~WindowFrontEnd() {
 engine::Vec2 WindowFrontEnd::ToGame(float x, float y) const { return {x, screen_.y - y}; }
 
 engine::Vec2 WindowFrontEnd::FingerToGame(float nx, float ny) const {
-    // Finger positions are fractions of the window; the game sits letterboxed inside it.
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    const float scale = std::min(static_cast<float>(ww) / screen_.x, static_cast<float>(wh) / screen_.y);
-    const float ox = (static_cast<float>(ww) - screen_.x * scale) / 2, oy = (static_cast<float>(wh) - screen_.y * scale) / 2;
-    return ToGame((nx * static_cast<float>(ww) - ox) / scale, (ny * static_cast<float>(wh) - oy) / scale);
+    // SDL's renderer has already made finger positions fractions of the game's letterboxed
+    // area (it does so for every renderer with a logical size); only the scale is left.
+    return ToGame(nx * screen_.x, ny * screen_.y);
 }
 
 void WindowFrontEnd::Press(engine::Engine& engine, engine::Vec2 screen) {
@@ -233,7 +246,8 @@ bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
 }
 
 void WindowFrontEnd::Present(engine::Engine& engine) {
-    painter_->Draw(CollectDrawList(engine));
+    CollectDrawList(engine, list_);
+    painter_->Draw(list_);
     SDL_RenderPresent(renderer_);
     // Without vsync (or while minimised), sleep out the rest of a 60th of a second.
     const Uint64 freq = SDL_GetPerformanceFrequency();
@@ -254,10 +268,11 @@ bool WindowFrontEnd::Screenshot(engine::Engine& engine, const std::string& file,
     // Draw the frame once more into a texture of the device's size, so that the picture has
     // the game's pixels whatever the window's size.
     const int w = static_cast<int>(screen_.x), h = static_cast<int>(screen_.y);
-    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* target = SDL_CreateTexture(renderer_, painter_->textureFormat(), SDL_TEXTUREACCESS_TARGET, w, h);
     SDL_Surface* pixels = nullptr;
     if (target && SDL_SetRenderTarget(renderer_, target) == 0) {
-        painter_->Draw(CollectDrawList(engine));
+        CollectDrawList(engine, list_);
+        painter_->Draw(list_);
         pixels = ReadPixels(renderer_, w, h);
         SDL_SetRenderTarget(renderer_, nullptr);
     }

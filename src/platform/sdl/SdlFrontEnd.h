@@ -40,6 +40,7 @@ public:
 
     void Draw(engine::Engine& engine);
     engine::Image Pixels() const;
+    const Painter* painter() const { return painter_.get(); }
     bool SavePng(engine::Engine& engine, const std::string& file, std::string& error) override;
 
 private:
@@ -47,6 +48,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;
+    DrawList list_;  // kept, so that its storage is reused frame after frame
 };
 
 // A real window: the device's pixels scaled to fit the desktop, mouse, touch and keys as the
@@ -76,6 +78,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;
+    DrawList list_;
     engine::Vec2 screen_;
     bool software_ = false;
     bool paused_ = false;
