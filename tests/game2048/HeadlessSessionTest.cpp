@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/Process.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,18 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::Quoted;
+using testsupport::ReadAll;
 
 struct Saved {
     int state = -1;

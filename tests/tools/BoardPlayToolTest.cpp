@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/Process.h"
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -10,25 +12,11 @@
 
 namespace {
 
+using testsupport::ToolRun;
+using testsupport::Quoted;
+using testsupport::ReadAll;
+
 namespace fs = std::filesystem;
-
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Quoted(const std::string& text) {
-    std::string q = "'";
-    for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class BoardPlayTool : public ::testing::Test {
 protected:

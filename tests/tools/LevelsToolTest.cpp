@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/Process.h"
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -11,25 +13,11 @@
 
 namespace {
 
+using testsupport::ToolRun;
+using testsupport::Quoted;
+using testsupport::ReadAll;
+
 namespace fs = std::filesystem;
-
-struct ToolRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ShellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class LevelsTool : public ::testing::Test {
 protected:
@@ -48,9 +36,9 @@ protected:
     }
 
     ToolRun Levels(std::initializer_list<std::string> args) {
-        std::string command = ShellQuoted(ORCHARD_LEVELS_BINARY);
-        for (const auto& arg : args) command += " " + ShellQuoted(arg);
-        command += " >" + ShellQuoted((dir_ / "out").string()) + " 2>" + ShellQuoted((dir_ / "err").string());
+        std::string command = Quoted(ORCHARD_LEVELS_BINARY);
+        for (const auto& arg : args) command += " " + Quoted(arg);
+        command += " >" + Quoted((dir_ / "out").string()) + " 2>" + Quoted((dir_ / "err").string());
         ToolRun run;
         int raw = std::system(command.c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
