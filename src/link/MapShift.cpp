@@ -12,17 +12,6 @@ namespace orchard {
 
 namespace {
 
-// The pattern an add pattern runs before it adds fruits; itself for every other pattern.
-MoveType BaseOf(MoveType type) {
-    switch (type) {
-        case MoveType::DownAdd:
-        case MoveType::DownAdd2: return MoveType::Down;
-        case MoveType::ZigzagAdd: return MoveType::Zigzag;
-        case MoveType::RollInAdd: return MoveType::RollIn;
-        case MoveType::SequenceAdd: return MoveType::Sequence;
-        default: return type;
-    }
-}
 
 const std::vector<std::int32_t>& SequenceOf(const LevelData& data) {
     static const std::vector<std::int32_t> kNone;

@@ -180,16 +180,6 @@ bool IsBaseLess(MoveType type) {
     return type == MoveType::None || type == MoveType::Round || type == MoveType::NoneAdd1 || type == MoveType::NoneAdd2;
 }
 
-MoveType BaseOf(MoveType type) {
-    switch (type) {
-        case MoveType::DownAdd:
-        case MoveType::DownAdd2: return MoveType::Down;
-        case MoveType::ZigzagAdd: return MoveType::Zigzag;
-        case MoveType::RollInAdd: return MoveType::RollIn;
-        case MoveType::SequenceAdd: return MoveType::Sequence;
-        default: return type;
-    }
-}
 
 // Empty when the list names distinct grid cells; otherwise what is wrong with it.
 std::string SequenceLine(const std::vector<std::int32_t>& sequence, int sequenceLength, int X, int Y, ShiftLine& line) {
@@ -371,6 +361,17 @@ std::optional<GridCell> CornerOf(CornerRule rule, GridCell source, GridCell dest
         case CornerRule::Straight: break;
     }
     return std::nullopt;
+}
+
+MoveType BaseOf(MoveType type) {
+    switch (type) {
+        case MoveType::DownAdd:
+        case MoveType::DownAdd2: return MoveType::Down;
+        case MoveType::ZigzagAdd: return MoveType::Zigzag;
+        case MoveType::RollInAdd: return MoveType::RollIn;
+        case MoveType::SequenceAdd: return MoveType::Sequence;
+        default: return type;
+    }
 }
 
 }  // namespace orchard

@@ -38,6 +38,9 @@ struct ShiftPlan {
 // A walk that would leave the grid or visit a cell twice is an error, never a partial plan.
 ShiftPlan PlanShift(MoveType type, int X, int Y, const std::vector<std::int32_t>& sequence, int sequenceLength);
 
+// The pattern an add pattern runs before it adds fruits; the pattern itself for any other.
+MoveType BaseOf(MoveType type);
+
 // The corner cell a content passes moving from `source` to `dest` under `rule`; none when
 // the rule is Straight or the two cells share a row or a column.
 std::optional<GridCell> CornerOf(CornerRule rule, GridCell source, GridCell dest, int X, int Y);

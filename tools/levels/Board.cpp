@@ -33,24 +33,6 @@ constexpr const char* kBoardUsage =
     "Exit status: 0 when the board was dealt, 2 on a usage error or a level that cannot be\n"
     "played safely.\n";
 
-template <class T>
-std::optional<T> ParseNumber(std::string_view text) {
-    T value{};
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc{} || ptr != end) return std::nullopt;
-    return value;
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
-
 std::string CellText(const orchard::Slot& s) {
     if (!s.occupied()) return ".";
     std::string t = s.isStake() ? "S" : std::to_string(s.status);

@@ -59,15 +59,6 @@ using Screen = LevelSet;
 constexpr int kFilesPerMode = kTextsPerMode;
 constexpr int kLevelsPerFile = kLevelsPerText;
 
-std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
-
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }

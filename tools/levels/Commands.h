@@ -1,8 +1,13 @@
 #pragma once
 
+#include <charconv>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -20,6 +25,25 @@ using Args = std::span<const std::string_view>;
 inline constexpr int kExitOk = 0;
 // Usage errors and refused level texts alike.
 inline constexpr int kExitFailure = 2;
+
+// A whole decimal number (or a float for floating types) and nothing else.
+template <class T>
+std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end) return std::nullopt;
+    return value;
+}
+
+inline std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
 
 struct Command {
     std::string_view name;

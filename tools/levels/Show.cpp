@@ -38,23 +38,6 @@ int UsageError(const std::string& message) {
     return kExitFailure;
 }
 
-std::optional<std::int32_t> ParseInt(std::string_view text) {
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc{} || ptr != end || text.empty()) return std::nullopt;
-    return value;
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
-
 // Shortest text that reads back as the same float, so 100 prints as 100 and 0.1 as 0.1.
 std::string JsonNumber(float value) {
     if (!std::isfinite(value)) return "null";
@@ -146,12 +129,12 @@ int Show(Args args) {
         }
         if (arg == "--mode") {
             if (i + 1 == args.size()) return UsageError("--mode needs a number");
-            options.mode = ParseInt(args[++i]);
+            options.mode = ParseNumber<std::int32_t>(args[++i]);
             if (!options.mode) return UsageError("--mode needs a number, found \"" + std::string(args[i]) + "\"");
         } else if (arg == "--pad" || arg == "--long" || arg == "--full") {
             if (!options.screen.empty() && options.screen != arg) return UsageError("choose one of --pad, --long, --full");
             options.screen = arg;
-        } else if (arg.size() > 1 && arg.front() == '-' && !ParseInt(arg)) {
+        } else if (arg.size() > 1 && arg.front() == '-' && !ParseNumber<std::int32_t>(arg)) {
             return UsageError("unknown option \"" + std::string(arg) + "\"");
         } else {
             positional.push_back(arg);
@@ -159,7 +142,7 @@ int Show(Args args) {
     }
     if (positional.size() != 2) return UsageError("expected FILE and LEVEL");
     options.file = positional[0];
-    auto level = ParseInt(positional[1]);
+    auto level = ParseNumber<std::int32_t>(positional[1]);
     if (!level) return UsageError("LEVEL must be a whole number, found \"" + std::string(positional[1]) + "\"");
     options.level = *level;
 
