@@ -73,7 +73,7 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options, const 
 std::string DescribeScreen(const engine::Engine& engine) {
     std::ostringstream out;
     for (const auto& scene : engine.scenes().scenes()) {
-        if (scene->persistent() && scene->roots().empty()) continue;
+        if (scene->persistent()) continue;  // what is kept across scenes is listed with the scene shown
         out << "scene " << scene->name() << "\n";
     }
     engine.ForEachObject([&](engine::GameObject& o) {
