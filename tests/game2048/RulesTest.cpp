@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game2048/BoardPicture.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,16 +21,6 @@ void PrintTo(const Board2048& board, std::ostream* out) {
 }  // namespace orchard::game2048
 
 namespace {
-
-// Four rows of four numbers, top row first; '.' is an empty cell.
-Board2048 BoardOf(const std::string& picture) {
-    Board2048 board;
-    std::istringstream in(picture);
-    std::string word;
-    for (int i = 0; i < kSize * kSize && in >> word; ++i)
-        board.cells[static_cast<std::size_t>(i / kSize)][static_cast<std::size_t>(i % kSize)] = word == "." ? 0 : std::stoi(word);
-    return board;
-}
 
 std::vector<int> Numbers(const Line& line) {
     std::vector<int> out;

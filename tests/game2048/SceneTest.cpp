@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game2048/BoardPicture.h"
+
 #include <algorithm>
 #include <memory>
 #include <sstream>
@@ -26,15 +28,6 @@ using orchard::Config;
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-Board2048 BoardOf(const std::string& picture) {
-    Board2048 board;
-    std::istringstream in(picture);
-    std::string word;
-    for (int i = 0; i < kSize * kSize && in >> word; ++i)
-        board.cells[static_cast<std::size_t>(i / kSize)][static_cast<std::size_t>(i % kSize)] = word == "." ? 0 : std::stoi(word);
-    return board;
-}
 
 int TileCount(const Board2048& board) { return kSize * kSize - static_cast<int>(board.EmptyCells().size()); }
 

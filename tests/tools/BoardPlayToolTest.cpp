@@ -21,10 +21,7 @@ namespace fs = std::filesystem;
 class BoardPlayTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("orchard-board-tool-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testsupport::ScratchDir("orchard-board-tool");
         std::ofstream(dir_ / "levels.txt", std::ios::binary) << kLevels;
     }
     void TearDown() override { fs::remove_all(dir_); }

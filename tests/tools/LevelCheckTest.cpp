@@ -22,10 +22,7 @@ const fs::path kAssets = ORCHARD_SOURCE_ASSETS;
 class LevelCheckTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("orchard-level-check-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = testsupport::ScratchDir("orchard-level-check");
     }
     void TearDown() override { fs::remove_all(dir_); }
 
