@@ -26,23 +26,56 @@ std::optional<std::string> Resources::Text(std::string_view path) const {
     return text.str();
 }
 
-void Resources::AddSprite(std::string path, std::shared_ptr<const Sprite> sprite) {
-    sprites_.insert_or_assign(std::move(path), std::move(sprite));
+template <class T>
+std::shared_ptr<const T> Resources::Lazy<T>::Get() const {
+    if (!made && make) {
+        made = make();
+        make = nullptr;  // made once; a maker that gave nothing is not asked again
+    }
+    return made;
 }
 
-std::shared_ptr<const Sprite> Resources::GetSprite(std::string_view path) const {
-    auto it = sprites_.find(path);
-    return it == sprites_.end() ? nullptr : it->second;
+namespace {
+
+template <class Map>
+std::vector<std::string> Keys(const Map& map) {
+    std::vector<std::string> keys;
+    keys.reserve(map.size());
+    for (const auto& entry : map) keys.push_back(entry.first);
+    return keys;
 }
+
+template <class Map>
+auto Lookup(const Map& map, std::string_view path) -> decltype(map.begin()->second.Get()) {
+    auto it = map.find(path);
+    return it == map.end() ? nullptr : it->second.Get();
+}
+
+}  // namespace
+
+void Resources::AddSprite(std::string path, std::shared_ptr<const Sprite> sprite) {
+    sprites_.insert_or_assign(std::move(path), Lazy<Sprite>{std::move(sprite), nullptr});
+}
+
+void Resources::AddSprite(std::string path, SpriteMaker make) {
+    sprites_.insert_or_assign(std::move(path), Lazy<Sprite>{nullptr, std::move(make)});
+}
+
+std::shared_ptr<const Sprite> Resources::GetSprite(std::string_view path) const { return Lookup(sprites_, path); }
+
+std::vector<std::string> Resources::SpritePaths() const { return Keys(sprites_); }
 
 void Resources::AddClip(std::string path, std::shared_ptr<const AudioClip> clip) {
-    clips_.insert_or_assign(std::move(path), std::move(clip));
+    clips_.insert_or_assign(std::move(path), Lazy<AudioClip>{std::move(clip), nullptr});
 }
 
-std::shared_ptr<const AudioClip> Resources::GetClip(std::string_view path) const {
-    auto it = clips_.find(path);
-    return it == clips_.end() ? nullptr : it->second;
+void Resources::AddClip(std::string path, ClipMaker make) {
+    clips_.insert_or_assign(std::move(path), Lazy<AudioClip>{nullptr, std::move(make)});
 }
+
+std::shared_ptr<const AudioClip> Resources::GetClip(std::string_view path) const { return Lookup(clips_, path); }
+
+std::vector<std::string> Resources::ClipPaths() const { return Keys(clips_); }
 
 void Resources::AddTemplate(std::string path, TemplateBuilder builder) {
     templates_.insert_or_assign(std::move(path), std::move(builder));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -27,13 +28,22 @@ public:
     std::optional<std::string> Text(std::string_view path) const;
     const std::filesystem::path& Root() const { return root_; }
 
+    using SpriteMaker = std::function<std::shared_ptr<const Sprite>()>;
+    using ClipMaker = std::function<std::shared_ptr<const AudioClip>()>;
+
+    // A sprite or clip is registered made, or with the function that makes it on first use,
+    // so that a start draws only what the first screen shows.
     void AddSprite(std::string path, std::shared_ptr<const Sprite> sprite);
+    void AddSprite(std::string path, SpriteMaker make);
     std::shared_ptr<const Sprite> GetSprite(std::string_view path) const;
-    const std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& Sprites() const { return sprites_; }
+    bool HasSprite(std::string_view path) const { return sprites_.find(path) != sprites_.end(); }
+    std::vector<std::string> SpritePaths() const;
 
     void AddClip(std::string path, std::shared_ptr<const AudioClip> clip);
+    void AddClip(std::string path, ClipMaker make);
     std::shared_ptr<const AudioClip> GetClip(std::string_view path) const;
-    const std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& Clips() const { return clips_; }
+    bool HasClip(std::string_view path) const { return clips_.find(path) != clips_.end(); }
+    std::vector<std::string> ClipPaths() const;
 
     void AddTemplate(std::string path, TemplateBuilder builder);
     const TemplateBuilder* GetTemplate(std::string_view path) const;
@@ -45,8 +55,14 @@ public:
 
 private:
     std::filesystem::path root_;
-    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites_;
-    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+    template <class T>
+    struct Lazy {
+        mutable std::shared_ptr<const T> made;
+        mutable std::function<std::shared_ptr<const T>()> make;
+        std::shared_ptr<const T> Get() const;
+    };
+    std::map<std::string, Lazy<Sprite>, std::less<>> sprites_;
+    std::map<std::string, Lazy<AudioClip>, std::less<>> clips_;
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
 };
 

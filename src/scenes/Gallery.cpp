@@ -92,7 +92,9 @@ void BuildGallery(engine::SceneBuilder& b) {
     int pageCount = 0;
     engine::GameObject* page = nullptr;
     int index = 0;
-    for (const auto& [path, sprite] : e.resources().Sprites()) {
+    for (const std::string& path : e.resources().SpritePaths()) {
+        const auto sprite = e.resources().GetSprite(path);
+        if (!sprite) continue;
         if (index % kPerPage == 0) page = &b.Object("GalleryPage" + std::to_string(++pageCount), {}, &root);
         const engine::Vec2 at = CellAt(index % kPerPage, kColumns, kCell, kCell * 1.08f, 6.4f);
         auto& item = b.Sprite(page, path, at, sprite, 1);
@@ -104,7 +106,7 @@ void BuildGallery(engine::SceneBuilder& b) {
     }
     auto button = e.resources().GetSprite("Sprites/ButtonBlue");
     index = 0;
-    for (const auto& [path, clip] : e.resources().Clips()) {
+    for (const std::string& path : e.resources().ClipPaths()) {
         if (index % kSoundsPerPage == 0) page = &b.Object("GalleryPage" + std::to_string(++pageCount), {}, &root);
         const engine::Vec2 at = CellAt(index % kSoundsPerPage, kSoundColumns, 5.2f, 1.75f, 7.2f);
         auto& item = b.Button(page, path, at, button, 1);
