@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/sdl/SoftwareDrawer.h"
 #include "support/Process.h"
 
 namespace fs = std::filesystem;
