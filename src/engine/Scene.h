@@ -110,6 +110,8 @@ public:
 
     // Called by the engine at the end of every frame.
     void ProcessLoads();
+    // Whether a load will switch in a coming frame; a held load waiting for its switch does not.
+    bool LoadsUnderWay() const;
 
 private:
     SceneLoad Request(std::string_view name, bool additive, bool holdSwitch, int minFrames);
