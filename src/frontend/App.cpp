@@ -125,6 +125,7 @@ int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd, const
     int code = 0;
     if (options.script) {
         runner.SetFrameTime(options.frameTime);
+        frontEnd->SetFixedFrames(true);
         const auto outcome = runner.Run(script);
         if (outcome == ScriptRunner::Outcome::Failed) {
             std::fprintf(stderr, "orchard: %s\n", runner.error().c_str());

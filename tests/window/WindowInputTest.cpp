@@ -9,6 +9,8 @@
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/SceneBuilder.h"
+#include "engine/Tween.h"
+#include "frontend/ScriptRunner.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 namespace {
@@ -194,6 +196,73 @@ TEST_F(WindowInput, AnOpenDialogTakesTheClicksAndTheGameBelowGetsNone) {
     EXPECT_TRUE(counter.taps.empty());
     click({0, 9});
     EXPECT_EQ(counter.taps, std::vector<std::string>{"PlayButton"});
+}
+
+// The window's pacing, in the loop the app runs: a frame is painted only when it differs from
+// the one shown or the window was exposed, and the window sleeps while nothing moves.
+TEST_F(WindowInput, AnIdleSceneIsPaintedOnceAndAMovingOneEveryFrame) {
+    engine_->scenes().Register("Still", [](engine::SceneBuilder& b) {
+        b.Camera();
+        auto square = std::make_shared<engine::Sprite>();
+        square->size = {2, 2};
+        b.Sprite(nullptr, "Tile", {0, 0}, square, 1);
+        b.Label(nullptr, "Score", {0, 5}, "12", 1.0f);
+    });
+    engine_->scenes().LoadNow("Still");
+    orchard::ScriptRunner loop(*engine_, *window_, "window");
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(loop.Frame());
+    EXPECT_EQ(window_->pacer().painted(), 1);
+    ASSERT_TRUE(window_->plan().sleep.has_value());
+    EXPECT_GT(*window_->plan().sleep, 0) << "asleep until the next event or idle tick";
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(sdlWindow_);
+    SDL_PushEvent(&exposed);
+    ASSERT_TRUE(loop.Frame());
+    EXPECT_EQ(window_->pacer().painted(), 2) << "what the window showed may be gone";
+
+    engine_->tweens().MoveBy(*engine_->Find("Tile"), {3, 0}, 10).Ease("linear");
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(loop.Frame());
+        EXPECT_EQ(window_->plan().sleep, 0.0) << "at the display's pace while it moves";
+    }
+    EXPECT_EQ(window_->pacer().painted(), 12);
+}
+
+class Waiter : public engine::Behaviour {
+public:
+    std::optional<std::int64_t> endedIn;  // the frame
+    void Start() override { StartRoutine(Wait()); }
+    engine::Routine Wait() {
+        co_await engine::Seconds(2);
+        endedIn = time().frameCount;
+    }
+};
+
+// Game time is the window's real time, sleeps included: a routine waiting 2 s ends in the
+// first frame at or past 2 s of game time, though the window slept on an unchanging screen.
+TEST_F(WindowInput, ARoutineWaitingTwoSecondsEndsOnTimeThoughTheWindowSleeps) {
+    engine_->scenes().Register("Waiting", [](engine::SceneBuilder& b) {
+        b.Camera();
+        b.Object("Waiter").AddComponent<Waiter>();
+    });
+    engine_->scenes().LoadNow("Waiting");
+    auto& waiter = *engine_->Find("Waiter")->GetComponent<Waiter>();
+    orchard::ScriptRunner loop(*engine_, *window_, "window");
+    ASSERT_TRUE(loop.Frame());
+    const double began = engine_->clock().time;
+    std::vector<double> times;  // game time after each frame
+    while (!waiter.endedIn && engine_->clock().time < began + 5) {
+        ASSERT_TRUE(loop.Frame());
+        times.push_back(engine_->clock().time - began);
+    }
+    ASSERT_TRUE(waiter.endedIn.has_value());
+    ASSERT_GE(times.size(), 2u);
+    EXPECT_GE(times.back(), 2.0 - 1e-9) << "not before";
+    EXPECT_LT(times[times.size() - 2], 2.0) << "and in the frame it fell due";
+    EXPECT_LT(times.size(), 60u) << "the window slept in between, it did not step 120 frames";
 }
 
 }  // namespace
