@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "bridge/NativeDialogs.h"
 #include "engine/Behaviour.h"
+#include "engine/Camera.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/SceneBuilder.h"
@@ -263,6 +265,63 @@ TEST_F(WindowInput, ARoutineWaitingTwoSecondsEndsOnTimeThoughTheWindowSleeps) {
     EXPECT_GE(times.back(), 2.0 - 1e-9) << "not before";
     EXPECT_LT(times[times.size() - 2], 2.0) << "and in the frame it fell due";
     EXPECT_LT(times.size(), 60u) << "the window slept in between, it did not step 120 frames";
+}
+
+// The software renderer draws a window that scales the game in the window's own pixels: the
+// game lands where SDL's letterboxing puts it, and clicks still read in the game's pixels.
+TEST_F(WindowInput, AScaledWindowShowsTheGameWhereItsClicksLand) {
+    ASSERT_TRUE(window_->software());
+    engine_->scenes().Register("Square", [](engine::SceneBuilder& b) {
+        b.Camera().GetComponent<engine::Camera>()->background = engine::Color::Hex(0x0000ff);
+        auto red = std::make_shared<engine::Sprite>();
+        red->size = {2, 2};
+        red->image = std::make_shared<const engine::Image>(4, 4, 0xff0000ffu);
+        b.Sprite(nullptr, "Square", {0, 0}, red, 1).AddComponent<engine::Collider2D>(engine::Collider2D::Box({2, 2}));
+        b.Object("Counter").AddComponent<TapCounter>();
+    });
+    engine_->scenes().LoadNow("Square");
+    auto& counter = *engine_->Find("Counter")->GetComponent<TapCounter>();
+    orchard::ScriptRunner loop(*engine_, *window_, "window");
+    SDL_Renderer* renderer = SDL_GetRenderer(sdlWindow_);
+    ASSERT_TRUE(renderer);
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{360, 640}, Case{600, 800}, Case{800, 500}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SDL_SetWindowSize(sdlWindow_, c.w, c.h);
+        ASSERT_TRUE(loop.Frame());
+        ASSERT_TRUE(loop.Frame());
+        // The game is 720 by 1280, scaled to fit and centred; the square is 128 game pixels wide.
+        const float scale = std::min(static_cast<float>(c.w) / 720, static_cast<float>(c.h) / 1280);
+        const float left = (static_cast<float>(c.w) - 720 * scale) / 2, top = (static_cast<float>(c.h) - 1280 * scale) / 2;
+        auto at = [&](float gameX, float gameY) { return SDL_Point{static_cast<int>(left + gameX * scale), static_cast<int>(top + gameY * scale)}; };
+
+        counter.taps.clear();
+        SDL_Event click{};
+        click.button.windowID = SDL_GetWindowID(sdlWindow_);
+        click.button.button = SDL_BUTTON_LEFT;
+        const SDL_Point inside = at(360 + 50, 640 + 50);
+        click.button.x = inside.x;
+        click.button.y = inside.y;
+        for (Uint32 type : {Uint32{SDL_MOUSEBUTTONDOWN}, Uint32{SDL_MOUSEBUTTONUP}}) {
+            click.type = type;
+            SDL_PushEvent(&click);
+            ASSERT_TRUE(loop.Frame());
+        }
+        EXPECT_EQ(counter.taps, std::vector<std::string>{"Square"});
+
+        SDL_RenderSetLogicalSize(renderer, 0, 0);  // read the whole window, in its own pixels
+        std::vector<Uint32> pixels(static_cast<std::size_t>(c.w) * static_cast<std::size_t>(c.h));
+        const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), c.w * 4) == 0;
+        SDL_RenderSetLogicalSize(renderer, 720, 1280);
+        ASSERT_TRUE(read) << SDL_GetError();
+        auto pixel = [&](SDL_Point p) { return pixels[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(c.w) + static_cast<std::size_t>(p.x)]; };
+        EXPECT_EQ(pixel(at(360, 640)), 0xff0000ffu) << "the square, at the centre";
+        EXPECT_EQ(pixel(at(360 + 56, 640 - 56)), 0xff0000ffu) << "near its corner";
+        EXPECT_EQ(pixel(at(360 + 72, 640)), 0x0000ffffu) << "beside it, the background";
+        EXPECT_EQ(pixel(at(360, 640 + 72)), 0x0000ffffu) << "below it";
+    }
 }
 
 }  // namespace

@@ -222,7 +222,46 @@ void Painter::DrawLabel(const DrawItem& item) {
     }
 }
 
+// Places the list's items in output pixels as SDL's logical scaling would, into scaled_;
+// false when the renderer draws one to one anyway.
+bool Painter::ToOutputPixels(const DrawList& list) {
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+    if (!software_ || lw == 0 || SDL_GetRenderTarget(renderer_)) return false;
+    float scale = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &scale, &sy);
+    if (scale == 1 && sy == 1) return false;
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const float dx = static_cast<float>(viewport.x) * scale, dy = static_cast<float>(viewport.y) * scale;
+    auto place = [&](PixelRect r) { return PixelRect{dx + r.x * scale, dy + r.y * scale, r.w * scale, r.h * scale}; };
+    scaled_.background = list.background;
+    scaled_.screen = list.screen * scale;
+    scaled_.items.resize(list.items.size());
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        DrawItem& item = scaled_.items[i];
+        item = list.items[i];
+        item.rect = place(item.rect);
+        if (item.clip) item.clip = place(*item.clip);
+        item.lineHeight *= scale;
+    }
+    return true;
+}
+
 void Painter::Draw(const DrawList& list) {
+    if (!ToOutputPixels(list)) {
+        DrawItems(list);
+        return;
+    }
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+    SDL_RenderSetScale(renderer_, 1, 1);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    DrawItems(scaled_);
+    SDL_RenderSetLogicalSize(renderer_, lw, lh);  // input is read in the game's pixels
+}
+
+void Painter::DrawItems(const DrawList& list) {
     ++frame_;
     SDL_RenderSetClipRect(renderer_, nullptr);
     skippedClear_ = !list.items.empty() && CoversOutput(list.items.front());

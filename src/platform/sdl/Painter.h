@@ -29,6 +29,9 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
+    // In software, a list for a renderer scaled to a window (a logical size) is drawn in the
+    // window's own pixels: pictures pre-scaled once, text set at the size it shows, instead of
+    // every picture stretched by SDL on every frame.
     void Draw(const DrawList& list);
     std::size_t cachedTextures() const { return images_.size() + sized_.size() + texts_.size(); }
     Uint32 textureFormat() const { return format_; }
@@ -81,6 +84,8 @@ private:
     bool CoversOutput(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
     void DrawLabel(const DrawItem& item);
+    void DrawItems(const DrawList& list);
+    bool ToOutputPixels(const DrawList& list);
     void Evict();
 
     SDL_Renderer* renderer_;
@@ -93,6 +98,7 @@ private:
     std::map<std::tuple<const engine::Image*, int, int>, ImageTexture> sized_;
     std::map<TextKey, TextTexture, TextLess> texts_;
     std::vector<std::uint32_t> scratch_;
+    DrawList scaled_;  // the list in output pixels
 };
 
 }  // namespace orchard::sdl
