@@ -62,9 +62,7 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options, const 
     log.Info("seed=" + std::to_string(e->random().SeedValue()));
     e->SetPrefs(engine::SqlitePrefs::Open(engine::DataFolder(options.dataDir), log));
 
-    Config& config = Config::SharedConfig();
-    config.SetStore(&e->prefs());
-    config.SetSystemLanguage(e->platform().language);
+    Config::Of(*e).SetScreenClass(e->platform().screenSize.x, e->platform().screenSize.y);
     RegisterGame(*e);
     bridge::InstallNative(*e, std::make_unique<bridge::DesktopNative>(*e, options.channel));
     return e;
