@@ -124,6 +124,7 @@ int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd, const
         };
     int code = 0;
     if (options.script) {
+        runner.SetFrameTime(options.frameTime);
         const auto outcome = runner.Run(script);
         if (outcome == ScriptRunner::Outcome::Failed) {
             std::fprintf(stderr, "orchard: %s\n", runner.error().c_str());
