@@ -105,8 +105,10 @@ public:
     // Enables the tool buttons by the counts (and delete only with a block to delete).
     void UpdateToolButtons();
 
-private:
+    // A piece of template `templateIndex` in `colour` takes the slot.
     void CreatePiece(int slot, int templateIndex, BoxType colour);
+
+private:
     engine::GameObject* Region(int slot) const;
     bool LoadSavedGame();
     void ClearSavedGame();
