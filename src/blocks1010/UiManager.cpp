@@ -59,6 +59,7 @@ void UiManager::Awake() {
     sptWin = find("stopUi/WinPaues/sptWin");
     sptLose = find("stopUi/sptLose");
     LabelLoseScore = label("stopUi/sptLose/LabelLoseScore");
+    LabelLoseBest = label("stopUi/sptLose/LabelLoseBest");
     ADwindow = find("stopUi/ADwindow");
     closeButton = find("stopUi/ADwindow/close/Button");
     watchButton = find("stopUi/ADwindow/watchButton/Button");
@@ -187,6 +188,7 @@ void UiManager::ShowLose() {
     AdsManager::SHowIntl(engine(), "GameOver1010");
     create->PlaySound("effect_level_win");
     SetBest(create->BestScore());
+    if (LabelLoseBest) LabelLoseBest->text = Text("最高分 ", "Best ") + std::to_string(create->BestScore());
     // The revive offer: its watch button plays on, its close button starts a new game.
     window_ = AdCallback::Restart;
     SetRewardTexts(AdCallback::Restart);

@@ -38,6 +38,7 @@ public:
     engine::GameObject* sptLose = nullptr;
     engine::GameObject* sptWin = nullptr;
     engine::Label* LabelLoseScore = nullptr;
+    engine::Label* LabelLoseBest = nullptr;
     engine::GameObject* ADwindow = nullptr;
     engine::GameObject* closeButton = nullptr;
     engine::GameObject* watchButton = nullptr;

@@ -31,8 +31,7 @@ using engine::Vec2;
 
 constexpr float kInterfaceHeight = 2048;  // interface units from the bottom of the screen to the top
 constexpr float kGridUnit = 100;          // a grid cell's pitch in grid units
-constexpr float kSlotPitch = 360;         // grid units between the slots' centres
-constexpr Vec2 kSlotSize{340, 300};
+constexpr float kSlotHeight = 300;        // grid units
 constexpr unsigned kInk = 0x3b2a73;
 
 // Where things go on this screen, in interface units: the grid follows the screen's width.
@@ -40,21 +39,32 @@ struct Layout {
     float width = 1152;
     float cell = 100;  // a grid cell's pitch
     float topBarY = 0, propsY = 0, gridY = 0, zoneY = 0, tipY = 0;
+    float slotPitch = 360;  // grid units between the slots' centres
     float unit() const { return cell / kGridUnit; }
+    Vec2 slotSize() const { return {slotPitch - 20, kSlotHeight}; }
 };
 
 Layout LayoutFor(Vec2 screen) {
     Layout l;
     l.width = kInterfaceHeight * screen.x / std::max(1.0f, screen.y);
     l.cell = std::clamp((l.width - 70) / 10, 40.0f, 100.0f);
+    l.slotPitch = std::min(360.0f, (l.width / l.unit() - 40) / 3);
     const float top = kInterfaceHeight / 2;
     l.topBarY = top - 115;
     l.propsY = l.topBarY - 190;
     const float halfBoard = 5 * l.cell + 20 * l.unit();
+    const float halfSlot = kSlotHeight / 2 * l.unit();
     l.gridY = l.propsY - 95 - halfBoard;
     const float gridBottom = l.gridY - halfBoard;
-    l.zoneY = gridBottom - 70 - kSlotSize.y / 2 * l.unit();
-    l.tipY = (gridBottom + l.zoneY + kSlotSize.y / 2 * l.unit()) / 2;
+    l.zoneY = gridBottom - 70 - halfSlot;
+    // A tall screen keeps the bar at the top and brings the play down towards the thumb.
+    const float spare = l.zoneY - halfSlot + top - 280;
+    if (spare > 0) {
+        l.propsY -= spare / 3;
+        l.gridY -= spare / 2;
+        l.zoneY -= spare / 2;
+    }
+    l.tipY = (l.gridY - halfBoard + l.zoneY + halfSlot) / 2;
     return l;
 }
 
@@ -237,12 +247,13 @@ void BuildSlots(engine::SceneBuilder& scene, GameObject& ui, const Layout& l) {
     GameObject& zone = scene.Object("selectZone", {0, l.zoneY}, &ui);
     zone.localScale = {l.unit(), l.unit()};
     for (int i = 0; i < kSlotCount; ++i) {
-        const Vec2 at{static_cast<float>(i - 1) * kSlotPitch, 0};
-        Picture(scene, &zone, "AddRegion" + std::to_string(i + 1) + "Bg", at, "Region", 1);
+        const Vec2 at{static_cast<float>(i - 1) * l.slotPitch, 0};
+        GameObject& panel = Picture(scene, &zone, "AddRegion" + std::to_string(i + 1) + "Bg", at, "Region", 1);
+        panel.localScale = {l.slotSize().x / 340, 1};
         // Pieces sit in the region at half their size on the grid.
         GameObject& region = scene.Object("AddRegion" + std::to_string(i + 1), at, &zone);
         region.localScale = {0.5f, 0.5f};
-        region.AddComponent<engine::Collider2D>(engine::Collider2D::Box(kSlotSize * 2));
+        region.AddComponent<engine::Collider2D>(engine::Collider2D::Box(l.slotSize() * 2));
     }
 }
 
@@ -264,7 +275,8 @@ void BuildScreens(engine::SceneBuilder& scene, GameObject& ui, const Layout& l) 
     mask.localScale = {l.width + 8, kInterfaceHeight + 8};
     mask.AddComponent<engine::Collider2D>(engine::Collider2D::Box({1, 1}));
 
-    GameObject& winMain = scene.Object("WinMain", {l.width / 2 - 105, l.topBarY}, &stop);
+    // Over the pause button, which the screens cover.
+    GameObject& winMain = scene.Object("WinMain", {-l.width / 2 + 105, l.topBarY}, &stop);
     PressButton(scene, &winMain, "btnMusic", {0, 0}, "MusicOn", 22);
     PressButton(scene, &winMain, "btnMusicClose", {0, 0}, "MusicOff", 22).SetActive(false);
 
@@ -282,6 +294,7 @@ void BuildScreens(engine::SceneBuilder& scene, GameObject& ui, const Layout& l) 
     Text(scene, &lose, "TextLose", {0, 30}, "游戏结束", "Game Over", 76, Color::White(), 24, true);
     Text(scene, &lose, "TextLoseScore", {0, -140}, "得分", "SCORE", 44, Color{1, 1, 1, 0.75f}, 24, true);
     Text(scene, &lose, "LabelLoseScore", {0, -230}, "0", "", 120, Color::Hex(0xffe066), 24, true);
+    Text(scene, &lose, "LabelLoseBest", {0, -330}, "", "", 44, Color{1, 1, 1, 0.85f}, 24);
     Text(scene, &lose, "TextLoseHint", {0, -1420}, "点击任意处重新开始", "Tap anywhere to play again", 42,
          Color{1, 1, 1, 0.8f}, 24);
     lose.SetActive(false);
