@@ -20,6 +20,7 @@
 #include "game2048/ScoreTracker.h"
 #include "game2048/SoundManager.h"
 #include "game2048/Tile.h"
+#include "profile/Config.h"
 #include "scenes/Scenes.h"
 #include "shell/LanguageSwitch.h"
 
@@ -51,6 +52,21 @@ constexpr TileStyle kStyles[TileStyleHolder::kStyleCount] = {
     {128, 0x5fa83aff, 0xffffffff},  {256, 0x3d9460ff, 0xffffffff},  {512, 0x2b8088ff, 0xffffffff},
     {1024, 0x2e66a8ff, 0xffffffff}, {2048, 0x7048b8ff, 0xfff3c4ff}, {4096, 0x3a2f4aff, 0xffd166ff},
 };
+
+// The heading and the board span this many units either side of the centre and up to this
+// height above it, and want a margin round them. Narrow screens (up to 9:21) shrink the page to
+// their width; a tablet's wide screen grows it to its height.
+constexpr float kContentHalfWidth = 4.65f;
+constexpr float kContentTop = 7.5f;
+constexpr float kMargin = 0.45f;
+
+float FitScale(Vec2 screen, bool pad) {
+    if (!(screen.x > 0) || !(screen.y > 0)) return 1;
+    const float halfWidth = 10 * screen.x / screen.y;  // the camera shows 20 units of height
+    const float widthFit = (halfWidth - kMargin) / kContentHalfWidth;
+    const float heightFit = (10 - 2 * kMargin) / kContentTop;
+    return std::min(widthFit, pad ? heightFit : 1.0f);
+}
 
 // A white rounded rectangle with soft edges, tinted by its renderer's colour.
 std::shared_ptr<const engine::Sprite> RoundedBox(std::string name, Vec2 size, float cornerUnits) {
@@ -169,6 +185,7 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     engine::Engine& engine = scene.engine();
     scene.Camera().GetComponent<engine::Camera>()->background = Color::Hex(kPage);
     auto& root = scene.Object("Game2048Root");
+    root.localScale = Vec2{1, 1} * FitScale(engine.platform().screenSize, Config::Of(engine).isPad);
 
     // Heading: title, score and best score, the line about the game, the two buttons.
     auto& title = scene.Label(&root, "TitleText", {-2.6f, 6.6f}, "2048", 1.8f, Color::Hex(kInk));
