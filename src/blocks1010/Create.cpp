@@ -50,7 +50,6 @@ void Create::OnApplicationPause(bool) { SaveGame(); }
 
 void Create::OnApplicationQuit() { SaveGame(); }
 
-// ---- grid side
 
 engine::GameObject* Create::Region(int slot) const {
     if (!uiManager || slot < 0 || slot >= kSlotCount) return nullptr;
@@ -214,7 +213,6 @@ void Create::StopClears() {
     baozhalist.clear();
 }
 
-// ---- game side
 
 void Create::OnRestart(bool restart) {
     StopClears();
@@ -380,7 +378,6 @@ void Create::StartTool(toolsType type) {
     uiManager->ShowToolMode(type);
 }
 
-// ---- every frame
 
 engine::Vec2 Create::PointerWorld() const { return engine().ScreenToWorld(input().mousePosition()); }
 
@@ -461,8 +458,8 @@ void Create::ToolMode() {
     ReleaseStep();
 }
 
-// ---- keys: Space picks the next waiting piece, the arrows move it over the grid, Return
-// drops it, Escape puts it back.
+// Keys: Space picks the next waiting piece (the engine has no digit keys for 1, 2, 3), the
+// arrows move it over the grid, Return drops it, Escape puts it back.
 
 void Create::KeyboardPlay() {
     if (!PressesReachMe()) return;

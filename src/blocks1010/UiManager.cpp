@@ -197,6 +197,7 @@ void UiManager::ShowLose() {
 }
 
 void UiManager::ShowToolWindow(AdCallback tool) {
+    create->PutBackHeld();
     ClickOf(tool == AdCallback::Refresh ? refreshButton : tool == AdCallback::Clear ? delButton : addButton);
     Close();
     Show(stopUi, true);

@@ -114,7 +114,6 @@ void Pulse(GameObject& marker) {
                        ""});
 }
 
-// ---- templates
 
 // A piece: one block a cell, a grid unit apart, centred on the object.
 GameObject& BuildPiece(engine::Engine& engine, GameObject* parent, const Shape& shape) {
@@ -204,7 +203,6 @@ void RegisterTemplates(engine::Engine& engine) {
                                        });
 }
 
-// ---- the scene
 
 void BuildTopBar(engine::SceneBuilder& scene, GameObject& ui, const Layout& l) {
     GameObject& bar = scene.Object("TopBar", {0, l.topBarY}, &ui);

@@ -64,7 +64,6 @@ public:
     }
     void Wait(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }
 
-    // ---- the game's state
     static int TemplateIndex(std::string_view shape) {
         const auto& shapes = Shapes();
         for (std::size_t i = 0; i < shapes.size(); ++i)
@@ -87,7 +86,6 @@ public:
     engine::Vec2 CellWorld(CellPos p) { return Game().BoxAt(p).obj->WorldPosition(); }
     engine::Vec2 Screen(engine::Vec2 world) { return e().WorldToScreen(world); }
 
-    // ---- the player
     void Press(engine::Vec2 world) {
         e().input().PointerDown(0, Screen(world));
         Frames(1);
@@ -140,7 +138,6 @@ public:
         Release(to);
     }
 
-    // ---- what the player sees and hears
     std::vector<engine::GameObject*> Explosions() {
         std::vector<engine::GameObject*> found;
         e().ForEachObject([&](engine::GameObject& o) {

@@ -232,7 +232,6 @@ std::shared_ptr<const engine::Sprite> Spark() {
     return Make("Spark", {60, 60}, c);
 }
 
-// ---- sounds
 
 double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
