@@ -162,7 +162,7 @@ void Create::ReleaseStep() {
         baozhaReard.clear();
         for (CellPos p : lines) baozhaReard.push_back(static_cast<int>(BoxAt(p).typeNow));
         // The routine gets its own copies: a clear that starts during this one changes nothing of it.
-        clears_.push_back(StartRoutine(ClearBox(lines, baozhaReard)));
+        StartRoutine(ClearBox(lines, baozhaReard));
         for (CellPos p : lines) BoxAt(p).typeNow = BoxType::NONE;  // the picture stays until the vanish ends
     }
 
@@ -206,8 +206,7 @@ engine::Routine Create::ClearBox(std::vector<CellPos> cells, std::vector<int> co
 }
 
 void Create::StopClears() {
-    for (std::uint64_t id : clears_) StopRoutine(id);
-    clears_.clear();
+    StopAllRoutines();  // the clears are this controller's only routines
     for (auto& blast : baozhalist)
         if (blast) engine().Destroy(*blast);
     baozhalist.clear();

@@ -126,7 +126,6 @@ private:
     void KeyboardPlace();
 
     std::array<std::array<Box, kGridSize>, kGridSize> grid_;
-    std::vector<std::uint64_t> clears_;
     bool lost_ = false;
     bool keyboardHeld_ = false;
     CellPos keyAnchor_{};
