@@ -7,11 +7,11 @@
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
 #include "platform/sdl/SdlFrontEnd.h"
-#include "scenes/art/Canvas.h"
+#include "engine/Canvas.h"
 
 namespace {
 
-using orchard::art::Unpack;
+using engine::Unpack;
 
 std::shared_ptr<const engine::Sprite> Picture(engine::Vec2 size, engine::Image image) {
     auto s = std::make_shared<engine::Sprite>();

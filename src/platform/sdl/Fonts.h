@@ -8,7 +8,7 @@
 
 #include <SDL_ttf.h>
 
-#include "scenes/art/Canvas.h"
+#include "engine/Canvas.h"
 
 namespace orchard::sdl {
 
@@ -41,7 +41,7 @@ private:
 };
 
 // Colour glyphs for the pictures, from the emoji font.
-class SdlGlyphs : public art::GlyphSource {
+class SdlGlyphs : public engine::GlyphSource {
 public:
     explicit SdlGlyphs(Fonts& fonts) : fonts_(fonts) {}
     std::optional<engine::Image> Emoji(std::string_view utf8, int pixels) const override;

@@ -12,8 +12,18 @@ namespace orchard::art {
 
 namespace {
 
+using engine::Canvas;
+using engine::Circle;
 using engine::Color;
+using engine::RegularPolygon;
+using engine::RoundedRect;
+using engine::Segment;
+using engine::Shade;
+using engine::Star;
+using engine::Subtract;
+using engine::Union;
 using engine::Vec2;
+using engine::VerticalGradient;
 
 constexpr float kPixelsPerUnit = 96;
 
@@ -193,7 +203,7 @@ std::string FruitSpritePath(int kind) {
     return buf;
 }
 
-std::shared_ptr<const engine::Sprite> FruitSprite(int kind, const GlyphSource* glyphs) {
+std::shared_ptr<const engine::Sprite> FruitSprite(int kind, const engine::GlyphSource* glyphs) {
     const int px = Px(kFruitFace);
     char name[16];
     std::snprintf(name, sizeof name, "Fruit%02d", kind);
@@ -214,11 +224,11 @@ std::shared_ptr<const engine::Sprite> PanelSprite(std::string name, Vec2 size, C
     return Make(std::move(name), size, Rounded(size, Shade(fill, 1.08f), Shade(fill, 0.94f), border, 0.3f, 0.08f));
 }
 
-void RegisterFruitFaces(engine::Engine& engine, const GlyphSource& glyphs) {
+void RegisterFruitFaces(engine::Engine& engine, const engine::GlyphSource& glyphs) {
     for (int kind = 1; kind <= kFruitKinds; ++kind) engine.resources().AddSprite(FruitSpritePath(kind), FruitSprite(kind, &glyphs));
 }
 
-void RegisterPictures(engine::Engine& engine, const GlyphSource* glyphs) {
+void RegisterPictures(engine::Engine& engine, const engine::GlyphSource* glyphs) {
     engine::Resources& res = engine.resources();
     for (int kind = 1; kind <= kFruitKinds; ++kind) res.AddSprite(FruitSpritePath(kind), FruitSprite(kind, glyphs));
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Sprite.h"
-#include "scenes/art/Canvas.h"
+#include "engine/Canvas.h"
 
 namespace engine {
 class Engine;
@@ -22,12 +22,12 @@ std::string FruitSpritePath(int kind);  // kind from 1
 
 // Draws every picture of the game and registers it as a sprite. Fruit faces come from the
 // colour emoji font when `glyphs` has one, else from shapes of our own (distinct per kind).
-void RegisterPictures(engine::Engine& engine, const GlyphSource* glyphs = nullptr);
+void RegisterPictures(engine::Engine& engine, const engine::GlyphSource* glyphs = nullptr);
 // Redraws only the fruit faces, once the desktop side can render glyphs.
-void RegisterFruitFaces(engine::Engine& engine, const GlyphSource& glyphs);
+void RegisterFruitFaces(engine::Engine& engine, const engine::GlyphSource& glyphs);
 
 // Single pictures, for callers that want their own sizes.
-std::shared_ptr<const engine::Sprite> FruitSprite(int kind, const GlyphSource* glyphs);
+std::shared_ptr<const engine::Sprite> FruitSprite(int kind, const engine::GlyphSource* glyphs);
 std::shared_ptr<const engine::Sprite> PanelSprite(std::string name, engine::Vec2 size, engine::Color fill,
                                                   engine::Color border);
 

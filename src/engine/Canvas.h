@@ -8,7 +8,7 @@
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 
-namespace orchard::art {
+namespace engine {
 
 // Colour glyphs (emoji) and text come from fonts that only the desktop side can open; the
 // pictures ask through this and draw shapes of their own when there is none.
@@ -16,49 +16,49 @@ class GlyphSource {
 public:
     virtual ~GlyphSource() = default;
     // The glyph of one character (UTF-8) in colour, about `pixels` tall; empty when missing.
-    virtual std::optional<engine::Image> Emoji(std::string_view utf8, int pixels) const = 0;
+    virtual std::optional<Image> Emoji(std::string_view utf8, int pixels) const = 0;
 };
 
-std::uint32_t Pack(engine::Color c);
-engine::Color Unpack(std::uint32_t rgba);
+std::uint32_t Pack(Color c);
+Color Unpack(std::uint32_t rgba);
 
 // Anti-aliased drawing into an image. Shapes are signed distance functions in pixels
 // (negative inside), so edges get one pixel of soft coverage.
 class Canvas {
 public:
     using Distance = std::function<float(float x, float y)>;
-    using Paint = std::function<engine::Color(float x, float y)>;
+    using Paint = std::function<Color(float x, float y)>;
 
     explicit Canvas(int width, int height) : image_(width, height, 0) {}
     int width() const { return image_.width; }
     int height() const { return image_.height; }
-    engine::Image& image() { return image_; }
+    Image& image() { return image_; }
 
     void Fill(const Distance& shape, const Paint& paint);
-    void Fill(const Distance& shape, engine::Color color);
+    void Fill(const Distance& shape, Color color);
     // A line around the shape, `width` pixels wide, centred on its edge.
-    void Outline(const Distance& shape, float width, engine::Color color);
+    void Outline(const Distance& shape, float width, Color color);
     // Draws `source` scaled into the box (bilinear), over what is there.
-    void Blit(const engine::Image& source, float x, float y, float w, float h);
+    void Blit(const Image& source, float x, float y, float w, float h);
 
 private:
-    void Blend(int x, int y, engine::Color c, float coverage);
-    engine::Image image_;
+    void Blend(int x, int y, Color c, float coverage);
+    Image image_;
 };
 
 // Shapes (pixel coordinates, y downward).
 Canvas::Distance Circle(float cx, float cy, float r);
 Canvas::Distance Ellipse(float cx, float cy, float rx, float ry);
 Canvas::Distance RoundedRect(float x, float y, float w, float h, float radius);
-Canvas::Distance Polygon(std::vector<engine::Vec2> points);
+Canvas::Distance Polygon(std::vector<Vec2> points);
 Canvas::Distance Star(float cx, float cy, float outer, float inner, int points, float turn = 0);
 Canvas::Distance RegularPolygon(float cx, float cy, float r, int sides, float turn = 0);
-Canvas::Distance Segment(engine::Vec2 a, engine::Vec2 b, float halfWidth);
+Canvas::Distance Segment(Vec2 a, Vec2 b, float halfWidth);
 Canvas::Distance Union(Canvas::Distance a, Canvas::Distance b);
 Canvas::Distance Subtract(Canvas::Distance a, Canvas::Distance b);
-Canvas::Paint VerticalGradient(float top, float bottom, engine::Color from, engine::Color to);
+Canvas::Paint VerticalGradient(float top, float bottom, Color from, Color to);
 
-engine::Color Mix(engine::Color a, engine::Color b, float t);
-engine::Color Shade(engine::Color c, float factor);  // below 1 darker, above 1 lighter
+Color Mix(Color a, Color b, float t);
+Color Shade(Color c, float factor);  // below 1 darker, above 1 lighter
 
-}  // namespace orchard::art
+}  // namespace engine

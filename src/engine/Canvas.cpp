@@ -1,10 +1,10 @@
-#include "scenes/art/Canvas.h"
+#include "engine/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace orchard::art {
+namespace engine {
 
 namespace {
 
@@ -12,31 +12,31 @@ std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::c
 
 }  // namespace
 
-std::uint32_t Pack(engine::Color c) {
+std::uint32_t Pack(Color c) {
     return (std::uint32_t{Byte(c.r)} << 24) | (std::uint32_t{Byte(c.g)} << 16) | (std::uint32_t{Byte(c.b)} << 8) |
            std::uint32_t{Byte(c.a)};
 }
 
-engine::Color Unpack(std::uint32_t p) {
+Color Unpack(std::uint32_t p) {
     auto f = [](std::uint32_t v) { return static_cast<float>(v & 0xff) / 255.0f; };
     return {f(p >> 24), f(p >> 16), f(p >> 8), f(p)};
 }
 
-engine::Color Mix(engine::Color a, engine::Color b, float t) {
+Color Mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-engine::Color Shade(engine::Color c, float f) {
+Color Shade(Color c, float f) {
     if (f <= 1) return {c.r * f, c.g * f, c.b * f, c.a};
     const float t = std::min(1.0f, f - 1);
     return Mix(c, {1, 1, 1, c.a}, t);
 }
 
-void Canvas::Blend(int x, int y, engine::Color c, float coverage) {
+void Canvas::Blend(int x, int y, Color c, float coverage) {
     const float a = c.a * coverage;
     if (a <= 0) return;
     std::uint32_t& dst = image_.At(x, y);
-    const engine::Color d = Unpack(dst);
+    const Color d = Unpack(dst);
     const float outA = a + d.a * (1 - a);
     if (outA <= 0) return;
     auto ch = [&](float s, float dd) { return (s * a + dd * d.a * (1 - a)) / outA; };
@@ -52,15 +52,15 @@ void Canvas::Fill(const Distance& shape, const Paint& paint) {
         }
 }
 
-void Canvas::Fill(const Distance& shape, engine::Color color) {
+void Canvas::Fill(const Distance& shape, Color color) {
     Fill(shape, [color](float, float) { return color; });
 }
 
-void Canvas::Outline(const Distance& shape, float width, engine::Color color) {
+void Canvas::Outline(const Distance& shape, float width, Color color) {
     Fill([&shape, width](float x, float y) { return std::abs(shape(x, y)) - width / 2; }, color);
 }
 
-void Canvas::Blit(const engine::Image& src, float bx, float by, float bw, float bh) {
+void Canvas::Blit(const Image& src, float bx, float by, float bw, float bh) {
     if (src.width == 0 || src.height == 0 || bw <= 0 || bh <= 0) return;
     const int x0 = std::max(0, static_cast<int>(std::floor(bx))), y0 = std::max(0, static_cast<int>(std::floor(by)));
     const int x1 = std::min(image_.width, static_cast<int>(std::ceil(bx + bw)));
@@ -77,7 +77,7 @@ void Canvas::Blit(const engine::Image& src, float bx, float by, float bw, float 
             float r = 0, g = 0, b = 0, a = 0;
             for (int v = iv0; v < iv1; ++v)
                 for (int u = iu0; u < iu1; ++u) {
-                    const engine::Color c = Unpack(src.At(u, v));
+                    const Color c = Unpack(src.At(u, v));
                     r += c.r * c.a;
                     g += c.g * c.a;
                     b += c.b * c.a;
@@ -110,13 +110,13 @@ Canvas::Distance RoundedRect(float x, float y, float w, float h, float radius) {
     };
 }
 
-Canvas::Distance Polygon(std::vector<engine::Vec2> pts) {
+Canvas::Distance Polygon(std::vector<Vec2> pts) {
     return [pts = std::move(pts)](float x, float y) {
         float best = 1e9f;
         bool inside = false;
         for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-            const engine::Vec2 a = pts[j], b = pts[i];
-            const engine::Vec2 ab = b - a, ap = engine::Vec2{x, y} - a;
+            const Vec2 a = pts[j], b = pts[i];
+            const Vec2 ab = b - a, ap = Vec2{x, y} - a;
             const float t = std::clamp((ap.x * ab.x + ap.y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
             best = std::min(best, Distance({x, y}, a + ab * t));
             if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
@@ -126,7 +126,7 @@ Canvas::Distance Polygon(std::vector<engine::Vec2> pts) {
 }
 
 Canvas::Distance Star(float cx, float cy, float outer, float inner, int points, float turn) {
-    std::vector<engine::Vec2> pts;
+    std::vector<Vec2> pts;
     for (int i = 0; i < points * 2; ++i) {
         const float angle = turn + static_cast<float>(i) * std::numbers::pi_v<float> / static_cast<float>(points) -
                             std::numbers::pi_v<float> / 2;
@@ -137,7 +137,7 @@ Canvas::Distance Star(float cx, float cy, float outer, float inner, int points, 
 }
 
 Canvas::Distance RegularPolygon(float cx, float cy, float r, int sides, float turn) {
-    std::vector<engine::Vec2> pts;
+    std::vector<Vec2> pts;
     for (int i = 0; i < sides; ++i) {
         const float angle = turn + static_cast<float>(i) * 2 * std::numbers::pi_v<float> / static_cast<float>(sides) -
                             std::numbers::pi_v<float> / 2;
@@ -146,9 +146,9 @@ Canvas::Distance RegularPolygon(float cx, float cy, float r, int sides, float tu
     return Polygon(std::move(pts));
 }
 
-Canvas::Distance Segment(engine::Vec2 a, engine::Vec2 b, float halfWidth) {
+Canvas::Distance Segment(Vec2 a, Vec2 b, float halfWidth) {
     return [=](float x, float y) {
-        const engine::Vec2 ab = b - a, ap = engine::Vec2{x, y} - a;
+        const Vec2 ab = b - a, ap = Vec2{x, y} - a;
         const float len2 = ab.x * ab.x + ab.y * ab.y;
         const float t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
         return Distance({x, y}, a + ab * t) - halfWidth;
@@ -163,8 +163,8 @@ Canvas::Distance Subtract(Canvas::Distance a, Canvas::Distance b) {
     return [a = std::move(a), b = std::move(b)](float x, float y) { return std::max(a(x, y), -b(x, y)); };
 }
 
-Canvas::Paint VerticalGradient(float top, float bottom, engine::Color from, engine::Color to) {
+Canvas::Paint VerticalGradient(float top, float bottom, Color from, Color to) {
     return [=](float, float y) { return Mix(from, to, std::clamp((y - top) / (bottom - top), 0.0f, 1.0f)); };
 }
 
-}  // namespace orchard::art
+}  // namespace engine
