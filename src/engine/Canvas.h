@@ -1,8 +1,12 @@
 #pragma once
 
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Math.h"
@@ -17,16 +21,48 @@ public:
     virtual ~GlyphSource() = default;
     // The glyph of one character (UTF-8) in colour, about `pixels` tall; empty when missing.
     virtual std::optional<Image> Emoji(std::string_view utf8, int pixels) const = 0;
+    // What the glyphs depend on (font files, their sizes and dates), so that a cache of pictures
+    // made from them knows when they changed; empty when unknown, and then nothing is cached.
+    virtual std::string Identity() const { return {}; }
 };
 
 std::uint32_t Pack(Color c);
 Color Unpack(std::uint32_t rgba);
 
-// Anti-aliased drawing into an image. Shapes are signed distance functions in pixels
-// (negative inside), so edges get one pixel of soft coverage.
+// A shape to fill: its signed distance in pixels (negative inside) and a box that holds it.
+// Any function of (x, y) makes one, tested at every pixel of the canvas. The shapes made by
+// the functions below are true distances (moving one pixel changes them by at most one),
+// which lets the canvas step over whole runs of pixels that are surely inside or outside.
+class Shape {
+public:
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    static constexpr float kFar = 1e30f;
+    static constexpr Box kEverywhere{-kFar, -kFar, kFar, kFar};
+
+    Shape() = default;
+    template <class F>
+        requires(!std::same_as<std::remove_cvref_t<F>, Shape> && std::is_invocable_r_v<float, F&, float, float>)
+    Shape(F distance) : distance_(std::move(distance)) {}
+    Shape(std::function<float(float, float)> distance, Box box, bool trueDistance)
+        : distance_(std::move(distance)), box_(box), trueDistance_(trueDistance) {}
+
+    float operator()(float x, float y) const { return distance_(x, y); }
+    const Box& box() const { return box_; }
+    bool trueDistance() const { return trueDistance_; }
+
+private:
+    std::function<float(float, float)> distance_;
+    Box box_ = kEverywhere;
+    bool trueDistance_ = false;
+};
+
+// Anti-aliased drawing into an image. Shapes are signed distances in pixels, so edges get one
+// pixel of soft coverage.
 class Canvas {
 public:
-    using Distance = std::function<float(float x, float y)>;
+    using Distance = Shape;
     using Paint = std::function<Color(float x, float y)>;
 
     explicit Canvas(int width, int height) : image_(width, height, 0) {}
@@ -38,11 +74,14 @@ public:
     void Fill(const Distance& shape, Color color);
     // A line around the shape, `width` pixels wide, centred on its edge.
     void Outline(const Distance& shape, float width, Color color);
-    // Draws `source` scaled into the box (bilinear), over what is there.
+    // Draws `source` scaled into the box, each pixel the average of the source pixels under it,
+    // over what is there.
     void Blit(const Image& source, float x, float y, float w, float h);
 
 private:
-    void Blend(int x, int y, Color c, float coverage);
+    template <class Put>
+    void Scan(const Distance& shape, Put&& put);
+    void Blend(std::uint32_t& dst, Color c, float coverage);
     Image image_;
 };
 

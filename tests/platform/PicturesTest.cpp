@@ -50,6 +50,28 @@ TEST(Canvas, EdgesAreSoftAndOutlinesHollow) {
     EXPECT_EQ(Alpha(ring.image(), 10, 0), 0);
 }
 
+// The canvas steps over runs of pixels that a true distance vouches for; asking every pixel
+// of the same function (a plain lambda has no box and no such promise) must give the same.
+TEST(Canvas, SteppingOverRunsDrawsWhatEveryPixelWouldShow) {
+    const std::pair<const char*, engine::Canvas::Distance> shapes[] = {
+        {"circle", engine::Circle(31.3f, 20.7f, 17.2f)},
+        {"rounded rectangle", engine::RoundedRect(3.2f, 4.9f, 50.5f, 30.1f, 9)},
+        {"star with a hole", engine::Subtract(engine::Star(32, 24, 22, 9, 5, 0.3f), engine::Circle(32, 24, 4))},
+        {"strokes", engine::Union(engine::Segment({2, 40}, {60, 5}, 2.5f), engine::Circle(50, 40, 6))},
+        {"ellipse", engine::Ellipse(32, 24, 28, 9)},
+    };
+    for (const auto& [what, shape] : shapes) {
+        SCOPED_TRACE(what);
+        engine::Canvas stepped(64, 48), everyPixel(64, 48);
+        const engine::Canvas::Paint paint = engine::VerticalGradient(0, 48, {1, 0, 0, 1}, {0, 0, 1, 0.6f});
+        stepped.Fill(shape, paint);
+        everyPixel.Fill([&shape](float x, float y) { return shape(x, y); }, paint);
+        stepped.Outline(shape, 3, {0, 1, 0, 0.8f});
+        everyPixel.Outline([&shape](float x, float y) { return shape(x, y); }, 3, {0, 1, 0, 0.8f});
+        EXPECT_EQ(stepped.image().pixels, everyPixel.image().pixels);
+    }
+}
+
 // Painting over a half-transparent pixel mixes by coverage; scaling a picture down averages
 // the colour of the covered pixels by their opacity, so transparent ones add no black.
 TEST(Canvas, BlendingAndScalingKeepColours) {
