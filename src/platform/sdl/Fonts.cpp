@@ -1,5 +1,7 @@
 #include "platform/sdl/Fonts.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 
@@ -51,8 +53,22 @@ std::unique_ptr<Fonts> Fonts::Open(std::string& error) {
     }
     f->lineRatio_ = static_cast<float>(TTF_FontHeight(probe)) / 100.0f;
     TTF_CloseFont(probe);
-    if (Exists(kEmoji)) f->emoji_ = TTF_OpenFont(kEmoji, kEmojiStrike);
     return f;
+}
+
+TTF_Font* Fonts::emoji() {
+    if (!emojiTried_) {
+        emojiTried_ = true;
+        if (Exists(kEmoji)) emoji_ = TTF_OpenFont(kEmoji, kEmojiStrike);
+    }
+    return emoji_;
+}
+
+std::string Fonts::EmojiIdentity() const {
+    struct stat st {};
+    if (::stat(kEmoji, &st) != 0) return "no emoji font";
+    return std::string(kEmoji) + " " + std::to_string(kEmojiStrike) + " px, " + std::to_string(st.st_size) + " bytes, " +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
 Fonts::~Fonts() {
@@ -84,9 +100,10 @@ engine::Image ToImage(SDL_Surface* surface) {
 }
 
 std::optional<engine::Image> SdlGlyphs::Emoji(std::string_view utf8, int /*pixels*/) const {
-    if (!fonts_.emoji()) return std::nullopt;
+    TTF_Font* font = fonts_.emoji();
+    if (!font) return std::nullopt;
     const std::string text(utf8);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(fonts_.emoji(), text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return std::nullopt;
     engine::Image image = ToImage(s);
     SDL_FreeSurface(s);

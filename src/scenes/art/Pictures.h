@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Sprite.h"
 #include "engine/Canvas.h"
+#include "engine/Sprite.h"
 
 namespace engine {
 class Engine;
@@ -20,11 +20,10 @@ constexpr float kBoardCell = 1.92f;
 constexpr float kFruitFace = 1.6f;
 std::string FruitSpritePath(int kind);  // kind from 1
 
-// Draws every picture of the game and registers it as a sprite. Fruit faces come from the
-// colour emoji font when `glyphs` has one, else from shapes of our own (distinct per kind).
-void RegisterPictures(engine::Engine& engine, const engine::GlyphSource* glyphs = nullptr);
-// Redraws only the fruit faces, once the desktop side can render glyphs.
-void RegisterFruitFaces(engine::Engine& engine, const engine::GlyphSource& glyphs);
+// Registers every picture of the game as a sprite, drawn on first use (or read back from the
+// disk cache). Fruit faces come from the colour emoji font when the resources' glyph source
+// has one, else from shapes of our own (distinct per kind).
+void RegisterPictures(engine::Engine& engine);
 
 // Single pictures, for callers that want their own sizes.
 std::shared_ptr<const engine::Sprite> FruitSprite(int kind, const engine::GlyphSource* glyphs);
