@@ -277,9 +277,9 @@ void RegisterPictures(engine::Engine& engine) {
     add("Background", {11.25f, 20}, 8, 256, [] { return Gradient(Color::Hex(0x81d4fa), Color::Hex(0xfff59d)); });
     addSized("ProgressBack", {6, 0.5f}, [] { return ProgressBar({6, 0.5f}, Color::Hex(0x5d4037), Color::Hex(0x795548)); });
     addSized("ProgressFill", {6, 0.5f}, [] { return ProgressBar({6, 0.5f}, Color::Hex(0xaeea00), Color::Hex(0x64dd17)); });
-    // A plain square for tinted strips and shades (dialog backdrops, the banner strip): cheaper
-    // to make than to read.
-    res.AddSprite("Sprites/White", [] { return Make("White", {1, 1}, engine::Image(4, 4, 0xffffffffu)); });
+    // A plain square for tinted strips and shades (dialog backdrops, the banner strip): 64 bytes,
+    // nothing to draw or to keep on disk.
+    res.AddSprite("Sprites/White", Make("White", {1, 1}, engine::Image(4, 4, 0xffffffffu)));
 }
 
 }  // namespace orchard::art
