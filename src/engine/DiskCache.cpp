@@ -30,21 +30,25 @@ struct Header {
     std::uint64_t checksum;
 };
 
-// Any one changed word changes the sum (every step is invertible); length is folded in last.
-std::uint64_t Checksum(std::string_view bytes, std::uint64_t h) {
+// Four independent lanes of 8 bytes (so the multiplications overlap), then the lanes and the
+// length folded together. Every step is invertible, so any one changed word changes the sum.
+std::uint64_t Checksum(std::string_view bytes, std::uint64_t seed) {
     constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ull;
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
+    auto step = [](std::uint64_t h, std::uint64_t word) {
         h = (h ^ word) * kMultiplier;
-        h ^= h >> 29;
-    }
-    for (; i < bytes.size(); ++i) {
-        h = (h ^ static_cast<unsigned char>(bytes[i])) * kMultiplier;
-        h ^= h >> 29;
-    }
-    return h ^ bytes.size();
+        return h ^ (h >> 29);
+    };
+    std::uint64_t lane[4] = {seed, seed + 1, seed + 2, seed + 3};
+    std::size_t i = 0;
+    for (; i + 32 <= bytes.size(); i += 32)
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i + 8 * k, 8);
+            lane[k] = step(lane[k], word);
+        }
+    std::uint64_t h = step(step(step(step(bytes.size(), lane[0]), lane[1]), lane[2]), lane[3]);
+    for (; i < bytes.size(); ++i) h = step(h, static_cast<unsigned char>(bytes[i]));
+    return h;
 }
 
 std::uint64_t Checksum(std::string_view key, std::string_view payload) { return Checksum(payload, Checksum(key, 0x243f6a8885a308d3ull)); }
@@ -138,27 +142,29 @@ std::string DiskCache::FullKey(std::string_view path, std::string_view key) cons
     return full;
 }
 
-// Reads the entry for `path` into `data`; false when there is none that is whole and made for
-// this key.
-bool DiskCache::Read(Kind kind, std::string_view path, std::string_view key, std::string& data, std::string_view& payload) const {
+// Reads the entry for `path` into `data` (not mapped: a file cut short under a mapping would
+// crash the reader); false when there is none that is whole and made for this key.
+bool DiskCache::Read(Kind kind, std::string_view path, std::string_view key, Buffer& data, std::string_view& payload) const {
     if (folder_.empty()) return false;
     std::FILE* f = std::fopen(FileFor(path).c_str(), "rb");
     if (!f) return false;
     struct stat st {};
+    std::size_t size = 0;
     if (::fstat(fileno(f), &st) == 0 && st.st_size >= static_cast<off_t>(sizeof(Header))) {
-        data.resize(static_cast<std::size_t>(st.st_size));
-        if (std::fread(data.data(), 1, data.size(), f) != data.size()) data.clear();
+        size = static_cast<std::size_t>(st.st_size);
+        data = std::make_unique_for_overwrite<char[]>(size);  // filled by the read, no zeroes first
+        if (std::fread(data.get(), 1, size, f) != size) size = 0;
     }
     std::fclose(f);
-    if (data.size() < sizeof(Header)) return false;
+    if (size < sizeof(Header)) return false;
     Header h;
-    std::memcpy(&h, data.data(), sizeof h);
+    std::memcpy(&h, data.get(), sizeof h);
     const std::string full = FullKey(path, key);
     if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat || h.kind != static_cast<std::uint32_t>(kind) ||
-        h.keyLength != full.size() || data.size() - sizeof h < full.size() || h.payloadLength != data.size() - sizeof h - full.size())
+        h.keyLength != full.size() || size - sizeof h < full.size() || h.payloadLength != size - sizeof h - full.size())
         return false;
-    const std::string_view storedKey(data.data() + sizeof h, full.size());
-    payload = std::string_view(data.data() + sizeof h + full.size(), h.payloadLength);
+    const std::string_view storedKey(data.get() + sizeof h, full.size());
+    payload = std::string_view(data.get() + sizeof h + full.size(), h.payloadLength);
     return storedKey == full && Checksum(storedKey, payload) == h.checksum;
 }
 
@@ -195,7 +201,7 @@ void DiskCache::Write(Kind kind, std::string_view path, std::string_view key, co
 }
 
 std::shared_ptr<const Sprite> DiskCache::LoadSprite(std::string_view path, std::string_view key) const {
-    std::string data;
+    Buffer data;
     std::string_view payload;
     if (!Read(Kind::Sprite, path, key, data, payload)) return nullptr;
     Reader in(payload);
@@ -220,7 +226,7 @@ void DiskCache::Store(std::string_view path, std::string_view key, const Sprite&
 }
 
 std::shared_ptr<const AudioClip> DiskCache::LoadClip(std::string_view path, std::string_view key) const {
-    std::string data;
+    Buffer data;
     std::string_view payload;
     if (!Read(Kind::Clip, path, key, data, payload)) return nullptr;
     Reader in(payload);

@@ -39,8 +39,9 @@ public:
 
 private:
     enum class Kind : std::uint32_t { Sprite = 1, Clip = 2 };
+    using Buffer = std::unique_ptr<char[]>;
     std::string FullKey(std::string_view path, std::string_view key) const;
-    bool Read(Kind kind, std::string_view path, std::string_view key, std::string& data, std::string_view& payload) const;
+    bool Read(Kind kind, std::string_view path, std::string_view key, Buffer& data, std::string_view& payload) const;
     void Write(Kind kind, std::string_view path, std::string_view key, const std::string& payload);
 
     std::filesystem::path folder_;
