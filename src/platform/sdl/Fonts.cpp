@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 namespace orchard::sdl {
@@ -46,14 +47,19 @@ std::unique_ptr<Fonts> Fonts::Open(std::string& error) {
                 " and " + kDejaVu + ")";
         return nullptr;
     }
-    TTF_Font* probe = TTF_OpenFontIndex(f->regular_.c_str(), 100, f->faceIndex_);
-    if (!probe) {
-        error = "cannot open the font " + f->regular_ + ": " + TTF_GetError();
-        return nullptr;
+    return f;  // faces are opened when text is first drawn: a headless run may draw none
+}
+
+float Fonts::LineRatio() {
+    if (lineRatio_ > 0) return lineRatio_;
+    lineRatio_ = 1.2f;  // a usual line skip, should the font not open
+    if (TTF_Font* probe = TTF_OpenFontIndex(regular_.c_str(), 100, faceIndex_)) {
+        lineRatio_ = static_cast<float>(TTF_FontHeight(probe)) / 100.0f;
+        TTF_CloseFont(probe);
+    } else {
+        std::fprintf(stderr, "orchard: cannot open the font %s: %s\n", regular_.c_str(), TTF_GetError());
     }
-    f->lineRatio_ = static_cast<float>(TTF_FontHeight(probe)) / 100.0f;
-    TTF_CloseFont(probe);
-    return f;
+    return lineRatio_;
 }
 
 TTF_Font* Fonts::emoji() {
@@ -77,7 +83,7 @@ Fonts::~Fonts() {
 }
 
 TTF_Font* Fonts::ForLineHeight(float lineHeight, bool bold) {
-    const int points = std::max(4, static_cast<int>(std::lround(lineHeight / lineRatio_)));
+    const int points = std::max(4, static_cast<int>(std::lround(lineHeight / LineRatio())));
     const auto key = std::make_pair(points, bold);
     if (auto it = sizes_.find(key); it != sizes_.end()) return it->second;
     TTF_Font* font = TTF_OpenFontIndex((bold ? bold_ : regular_).c_str(), points, faceIndex_);

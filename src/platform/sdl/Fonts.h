@@ -39,7 +39,8 @@ private:
     std::string regular_, bold_;
     int faceIndex_ = 0;
     bool cjk_ = false;
-    float lineRatio_ = 1.2f;  // line skip per point of size
+    float LineRatio();
+    float lineRatio_ = 0;  // line skip per point of size, measured on first use
     std::map<std::pair<int, bool>, TTF_Font*> sizes_;
     TTF_Font* emoji_ = nullptr;
     bool emojiTried_ = false;
