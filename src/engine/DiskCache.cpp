@@ -1,5 +1,6 @@
 #include "engine/DiskCache.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@ namespace {
 constexpr char kMagic[8] = {'O', 'R', 'C', 'H', 'C', 'A', 'C', 'H'};
 constexpr std::uint32_t kFormat = 1;
 constexpr int kLargestSide = 1 << 14;
+constexpr std::size_t kLargestEntry = std::size_t{64} << 20;  // larger files are not ours: not read, not written
 
 struct Header {
     char magic[8];
@@ -150,7 +152,8 @@ bool DiskCache::Read(Kind kind, std::string_view path, std::string_view key, Buf
     if (!f) return false;
     struct stat st {};
     std::size_t size = 0;
-    if (::fstat(fileno(f), &st) == 0 && st.st_size >= static_cast<off_t>(sizeof(Header))) {
+    if (::fstat(fileno(f), &st) == 0 && st.st_size >= static_cast<off_t>(sizeof(Header)) &&
+        static_cast<std::size_t>(st.st_size) <= kLargestEntry) {
         size = static_cast<std::size_t>(st.st_size);
         data = std::make_unique_for_overwrite<char[]>(size);  // filled by the read, no zeroes first
         if (std::fread(data.get(), 1, size, f) != size) size = 0;
@@ -169,7 +172,7 @@ bool DiskCache::Read(Kind kind, std::string_view path, std::string_view key, Buf
 }
 
 void DiskCache::Write(Kind kind, std::string_view path, std::string_view key, const std::string& payload) {
-    if (!writable_) return;
+    if (!writable_ || payload.size() > kLargestEntry / 2) return;
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) {
@@ -188,8 +191,11 @@ void DiskCache::Write(Kind kind, std::string_view path, std::string_view key, co
     // A name of this process's own: another copy of the game may be writing the same entry.
     const std::filesystem::path temp =
         folder_ / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(++written_) + ".tmp");
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    // A new file of our own, never one that a link at that name points to.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!f) {
+        if (fd >= 0) ::close(fd);
         writable_ = false;
         return;
     }
