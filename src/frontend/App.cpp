@@ -63,9 +63,7 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options, const 
     log.Info("seed=" + std::to_string(e->random().SeedValue()));
     e->SetPrefs(engine::SqlitePrefs::Open(engine::DataFolder(options.dataDir), log));
 
-    Config& config = Config::SharedConfig();
-    config.SetStore(&e->prefs());
-    config.SetSystemLanguage(e->platform().language);
+    Config::Of(*e).SetScreenClass(e->platform().screenSize.x, e->platform().screenSize.y);
     // Before the pictures are registered: their cache keys name the fonts they are made from.
     e->resources().SetGlyphs(parts.glyphs);
     e->resources().SetDiskCache(std::make_shared<engine::DiskCache>(engine::CacheFolder()));
@@ -130,6 +128,7 @@ int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd, const
         };
     int code = 0;
     if (options.script) {
+        runner.SetFrameTime(options.frameTime);
         const auto outcome = runner.Run(script);
         if (outcome == ScriptRunner::Outcome::Failed) {
             std::fprintf(stderr, "orchard: %s\n", runner.error().c_str());

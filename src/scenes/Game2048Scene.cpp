@@ -20,8 +20,10 @@
 #include "game2048/ScoreTracker.h"
 #include "game2048/SoundManager.h"
 #include "game2048/Tile.h"
+#include "profile/Config.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/Game2048Art.h"
+#include "shell/LanguageSwitch.h"
 
 namespace orchard {
 
@@ -44,6 +46,21 @@ constexpr TileStyle kStyles[TileStyleHolder::kStyleCount] = {
     {128, 0x5fa83aff, 0xffffffff},  {256, 0x3d9460ff, 0xffffffff},  {512, 0x2b8088ff, 0xffffffff},
     {1024, 0x2e66a8ff, 0xffffffff}, {2048, 0x7048b8ff, 0xfff3c4ff}, {4096, 0x3a2f4aff, 0xffd166ff},
 };
+
+// The heading and the board span this many units either side of the centre and up to this
+// height above it, and want a margin round them. Narrow screens (up to 9:21) shrink the page to
+// their width; a tablet's wide screen grows it to its height.
+constexpr float kContentHalfWidth = 4.65f;
+constexpr float kContentTop = 7.5f;
+constexpr float kMargin = 0.45f;
+
+float FitScale(Vec2 screen, bool pad) {
+    if (!(screen.x > 0) || !(screen.y > 0)) return 1;
+    const float halfWidth = 10 * screen.x / screen.y;  // the camera shows 20 units of height
+    const float widthFit = (halfWidth - kMargin) / kContentHalfWidth;
+    const float heightFit = (10 - 2 * kMargin) / kContentTop;
+    return std::min(widthFit, pad ? heightFit : 1.0f);
+}
 
 engine::AnimationState ScaleState(std::string name, double seconds, float (*scale)(float)) {
     return {std::move(name), seconds, false,
@@ -69,11 +86,18 @@ void AddTileAnimations(engine::GameObject& tile) {
     animator.AddState(ScaleState("Merge", 0.15, MergeScale));
 }
 
+// The scene's Chinese text on the label, its English one beside it.
+engine::GameObject& English(engine::GameObject& label, std::string text) {
+    label.AddComponent<LabelEn>().text = std::move(text);
+    return label;
+}
+
 engine::GameObject& TextButton(engine::SceneBuilder& scene, engine::GameObject* parent, std::string name, Vec2 at,
-                               std::string labelName, std::string text, unsigned colour) {
+                               std::string labelName, std::string text, std::string english, unsigned colour) {
     auto& button = scene.Button(parent, std::move(name), at, scene.engine().resources().GetSprite(art::kGame2048Button), 30);
     button.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(colour);
-    auto& label = scene.Label(&button, std::move(labelName), {0, 0}, std::move(text), 0.5f, Color::White(), 31);
+    auto& label = English(scene.Label(&button, std::move(labelName), {0, 0}, std::move(text), 0.5f, Color::White(), 31),
+                          std::move(english));
     label.GetComponent<engine::Label>()->bold = true;
     return button;
 }
@@ -85,16 +109,13 @@ public:
 
     void Update() override {
         if (!gameManager) return;
-        const auto& in = input();
-        if (in.GetKeyDown(engine::Key::Escape)) {
+        if (BackPressed()) {
             gameManager->BackToMainMenu();
             return;
         }
-        const bool pressed = in.touchCount() > 0 && in.GetTouch(0).phase == engine::TouchPhase::Began;
-        if (!pressed) return;
-        engine::Collider2D* hit = engine().OverlapPoint(engine().ScreenToWorld(in.GetTouch(0).position));
-        if (!hit) return;
-        const std::string& name = hit->gameObject().name();
+        const auto tap = TapThisFrame();
+        if (!tap) return;
+        const std::string& name = tap->name;
         if (name == "NewGameButton" || name == "RestartButton")
             gameManager->NewGameButtonHandler();
         else if (name == "BackButton")
@@ -106,6 +127,7 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     engine::Engine& engine = scene.engine();
     scene.Camera().GetComponent<engine::Camera>()->background = Color::Hex(kPage);
     auto& root = scene.Object("Game2048Root");
+    root.localScale = Vec2{1, 1} * FitScale(engine.platform().screenSize, Config::Of(engine).isPad);
 
     // Heading: title, score and best score, the line about the game, the two buttons.
     auto& title = scene.Label(&root, "TitleText", {-2.6f, 6.6f}, "2048", 1.8f, Color::Hex(kInk));
@@ -113,23 +135,23 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     auto scoreBox = engine.resources().GetSprite(art::kGame2048ScoreBox);
     auto& scoreBg = scene.Sprite(&root, "ScoreBox", {1.25f, 6.7f}, scoreBox, 1);
     scoreBg.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xbfa58a);
-    scene.Label(&scoreBg, "TextScore", {0, 0.38f}, "分数", 0.38f, Color::Hex(0xfff5e6), 2);
+    English(scene.Label(&scoreBg, "TextScore", {0, 0.38f}, "分数", 0.38f, Color::Hex(0xfff5e6), 2), "Score");
     auto& scoreValue = scene.Label(&scoreBg, "ScoreValue", {0, -0.22f}, "0", 0.6f, Color::White(), 2);
     auto& bestBg = scene.Sprite(&root, "HighScoreBox", {3.5f, 6.7f}, scoreBox, 1);
     bestBg.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xbfa58a);
-    scene.Label(&bestBg, "TextHighScore", {0, 0.38f}, "最高分", 0.38f, Color::Hex(0xfff5e6), 2);
+    English(scene.Label(&bestBg, "TextHighScore", {0, 0.38f}, "最高分", 0.38f, Color::Hex(0xfff5e6), 2), "Record");
     auto& bestValue = scene.Label(&bestBg, "HighScoreValue", {0, -0.22f}, "0", 0.6f, Color::White(), 2);
     scoreValue.GetComponent<engine::Label>()->bold = bestValue.GetComponent<engine::Label>()->bold = true;
-    scene.Label(&root, "TextAbout", {0, 5.0f}, "合并相同的数字，得到2048！", 0.42f, Color::Hex(kInk));
-    TextButton(scene, &root, "BackButton", {-2.3f, 3.85f}, "BackText", "返回", 0x8f7a66);
-    TextButton(scene, &root, "NewGameButton", {2.3f, 3.85f}, "NewGameText", "新游戏", 0xe9894a);
+    English(scene.Label(&root, "TextAbout", {0, 5.0f}, "合并相同的数字，得到2048！", 0.42f, Color::Hex(kInk)),
+            "Join the numbers and get 2048!");
+    TextButton(scene, &root, "BackButton", {-2.3f, 3.85f}, "BackText", "返回", "Back", 0x8f7a66);
+    TextButton(scene, &root, "NewGameButton", {2.3f, 3.85f}, "NewGameText", "新游戏", "New Game", 0xe9894a);
 
     // The board: its wooden frame, the empty slots, then the sixteen tiles over them.
     auto boardBox = engine.resources().GetSprite(art::kGame2048Board);
     auto& board = scene.Sprite(&root, "Board", kBoardCentre, boardBox, 0);
     board.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xb59b7c);
     auto cell = engine.resources().GetSprite(art::kGame2048Cell);
-    std::vector<Tile*> tiles;
     for (int row = 0; row < kSize; ++row)
         for (int col = 0; col < kSize; ++col) {
             const Vec2 at{(static_cast<float>(col) - 1.5f) * kCellPitch, (1.5f - static_cast<float>(row)) * kCellPitch};
@@ -143,7 +165,6 @@ void BuildGame2048(engine::SceneBuilder& scene) {
             auto& tile = tileObject.AddComponent<Tile>();
             tile.indRow = row;
             tile.indCol = col;
-            tiles.push_back(&tile);
         }
 
     // The end panel over the board, hidden until the game ends.
@@ -152,16 +173,16 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     auto& youWin = scene.Label(&panel, "YouWinText", {0, 1.9f}, "2048!", 1.5f, Color::Hex(0x7048b8), 21);
     youWin.GetComponent<engine::Label>()->bold = true;
     youWin.SetActive(false);
-    auto& gameOverText = scene.Label(&panel, "GameOverText", {0, 1.9f}, "游戏结束！\n你的得分：", 0.7f, Color::Hex(kInk), 21);
+    auto& gameOverText = English(scene.Label(&panel, "GameOverText", {0, 1.9f}, "游戏结束！\n你的得分：", 0.7f, Color::Hex(kInk), 21),
+                                 "Game Over! \r\n Your Score is:");
     auto& finalScore = scene.Label(&panel, "GameOverScore", {0, 0}, "0", 1.3f, Color::Hex(0xdc4530), 21);
     finalScore.GetComponent<engine::Label>()->bold = true;
-    TextButton(scene, &panel, "RestartButton", {0, -2.3f}, "TextRestart", "重新开始", 0xe9894a);
+    TextButton(scene, &panel, "RestartButton", {0, -2.3f}, "TextRestart", "重新开始", "Restart", 0xe9894a);
     panel.SetActive(false);
 
     // The controllers.
     auto& styles = scene.Object("TileStyleHolder").AddComponent<TileStyleHolder>();
     std::copy(std::begin(kStyles), std::end(kStyles), styles.TileStyles.begin());
-    styles.Awake();
 
     auto& sounds = scene.Object("SoundManager").AddComponent<SoundManager>();
     sounds.mergeTile = engine.resources().GetClip(art::kGame2048MergeClip);
@@ -172,7 +193,6 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     auto& score = scene.Object("ScoreTracker").AddComponent<ScoreTracker>();
     score.scoreText = scoreValue.GetComponent<engine::Label>();
     score.highScoreText = bestValue.GetComponent<engine::Label>();
-    score.Awake();
 
     auto& gameManagerObject = scene.Object("GameManager");
     auto& gm = gameManagerObject.AddComponent<GameManager>();
@@ -183,10 +203,9 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     gm.gameOverPanel = &panel;
     gameManagerObject.AddComponent<Game2048Buttons>().gameManager = &gm;
 
-    for (Tile* tile : tiles) tile->Awake();
     auto& inputObject = scene.Object("InputManager");
-    inputObject.AddComponent<InputManager>().Awake();
-    inputObject.AddComponent<TouchInputManager>().Awake();
+    inputObject.AddComponent<InputManager>().gameManager = &gm;
+    inputObject.AddComponent<TouchInputManager>().gameManager = &gm;
 }
 
 }  // namespace

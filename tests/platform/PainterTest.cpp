@@ -3,11 +3,11 @@
 #include <functional>
 
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
-#include "platform/sdl/SdlFrontEnd.h"
-#include "engine/Canvas.h"
+#include "platform/sdl/SoftwareDrawer.h"
 
 namespace {
 

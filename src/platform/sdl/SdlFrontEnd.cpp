@@ -5,9 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <SDL_image.h>
-
-#include "bridge/NativeDialogs.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -66,49 +63,6 @@ void SdlPlatform::OpenURL(std::string_view url) {
     if (SDL_OpenURL(link.c_str()) != 0 && log_) log_->Info("no handler opened " + link + ": " + SDL_GetError());
 }
 
-bool SavePng(SDL_Surface* surface, const std::string& file, std::string& error) {
-    if (IMG_SavePNG(surface, file.c_str()) == 0) return true;
-    error = "cannot write " + file + ": " + IMG_GetError();
-    return false;
-}
-
-std::optional<engine::Image> LoadPng(const std::string& file) {
-    SDL_Surface* s = IMG_Load(file.c_str());
-    if (!s) return std::nullopt;
-    engine::Image image = ToImage(s);
-    SDL_FreeSurface(s);
-    return image;
-}
-
-SoftwareDrawer::SoftwareDrawer(Fonts& fonts, engine::Vec2 screen) : fonts_(fonts) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen.x), static_cast<int>(screen.y), 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (renderer_) painter_ = std::make_unique<Painter>(renderer_, fonts_, true, surface_->format->format);
-}
-
-SoftwareDrawer::~SoftwareDrawer() {
-    painter_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-}
-
-void SoftwareDrawer::Draw(engine::Engine& engine) {
-    if (!painter_) return;
-    CollectDrawList(engine, list_);
-    painter_->Draw(list_);
-}
-
-engine::Image SoftwareDrawer::Pixels() const { return surface_ ? ToImage(surface_) : engine::Image{}; }
-
-bool SoftwareDrawer::SavePng(engine::Engine& engine, const std::string& file, std::string& error) {
-    if (!painter_) {
-        error = std::string("cannot draw without a display: ") + SDL_GetError();
-        return false;
-    }
-    Draw(engine);
-    return sdl::SavePng(surface_, file, error);
-}
-
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(engine::Engine& engine, Fonts& fonts, std::string& error) {
     std::unique_ptr<WindowFrontEnd> f(new WindowFrontEnd);
     f->screen_ = engine.platform().screenSize;
@@ -162,10 +116,6 @@ engine::Vec2 WindowFrontEnd::FingerToGame(float nx, float ny) const {
     return ToGame(nx * screen_.x, ny * screen_.y);
 }
 
-void WindowFrontEnd::Press(engine::Engine& engine, engine::Vec2 screen) {
-    dialogs_->Press(engine.ScreenToWorld(screen));
-}
-
 void WindowFrontEnd::SetPaused(engine::Engine& engine, bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
@@ -173,8 +123,8 @@ void WindowFrontEnd::SetPaused(engine::Engine& engine, bool paused) {
 }
 
 bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
+    // Every press goes to the engine, which hands it to an open native dialog first.
     engine::Input& in = engine.input();
-    const bool modal = dialogs_ && dialogs_->open();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
@@ -190,10 +140,9 @@ bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
                 const engine::Vec2 at = ToGame(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
                 const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
                 if (ev.button.button == SDL_BUTTON_LEFT) {
-                    if (modal && down) Press(engine, at);
-                    else if (down && !modal) in.PointerDown(0, at);
-                    else if (!down && mouseDown_) in.PointerUp(0, at);
-                    mouseDown_ = down && !modal;
+                    if (down) in.PointerDown(0, at);
+                    else if (mouseDown_) in.PointerUp(0, at);
+                    mouseDown_ = down;
                 } else {
                     const int button = ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
                     if (down) in.MouseButtonDown(button, at);
@@ -210,10 +159,6 @@ bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
             }
             case SDL_FINGERDOWN: {
                 const engine::Vec2 at = FingerToGame(ev.tfinger.x, ev.tfinger.y);
-                if (modal) {
-                    Press(engine, at);
-                    break;
-                }
                 int id = 0;  // the lowest free touch number, so the first finger is touch 0
                 while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; })) ++id;
                 fingers_[ev.tfinger.fingerId] = id;
@@ -234,7 +179,6 @@ bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
             case SDL_KEYUP:
                 if (ev.key.repeat) break;
                 if (auto key = KeyOf(ev.key.keysym.sym)) {
-                    if (modal) break;
                     if (ev.type == SDL_KEYDOWN) in.KeyDown(*key);
                     else in.KeyUp(*key);
                 }

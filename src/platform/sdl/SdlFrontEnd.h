@@ -13,10 +13,7 @@
 #include "frontend/FrontEnd.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Painter.h"
-
-namespace orchard::bridge {
-class NativeDialogs;
-}
+#include "platform/sdl/SoftwareDrawer.h"
 
 namespace orchard::sdl {
 
@@ -29,37 +26,12 @@ public:
     void OpenURL(std::string_view url) override;
 };
 
-// Draws frames into a surface of the device's size with SDL's software renderer: no display
-// needed. Used for headless screenshots, tests and the benchmark.
-class SoftwareDrawer : public FrameDrawer {
-public:
-    SoftwareDrawer(Fonts& fonts, engine::Vec2 screen);
-    ~SoftwareDrawer() override;
-    SoftwareDrawer(const SoftwareDrawer&) = delete;
-    SoftwareDrawer& operator=(const SoftwareDrawer&) = delete;
-
-    void Draw(engine::Engine& engine);
-    engine::Image Pixels() const;
-    const Painter* painter() const { return painter_.get(); }
-    bool SavePng(engine::Engine& engine, const std::string& file, std::string& error) override;
-
-private:
-    Fonts& fonts_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<Painter> painter_;
-    DrawList list_;  // kept, so that its storage is reused frame after frame
-};
-
 // A real window: the device's pixels scaled to fit the desktop, mouse, touch and keys as the
 // engine's input, focus and minimising as pause, frames paced to the display.
 class WindowFrontEnd : public FrontEnd {
 public:
     static std::unique_ptr<WindowFrontEnd> Create(engine::Engine& engine, Fonts& fonts, std::string& error);
     ~WindowFrontEnd() override;
-
-    // While a native dialog is open, presses go to it and not to the game.
-    void SetDialogs(bridge::NativeDialogs* dialogs) { dialogs_ = dialogs; }
 
     bool PollEvents(engine::Engine& engine) override;
     void Present(engine::Engine& engine) override;
@@ -72,7 +44,6 @@ private:
     WindowFrontEnd() = default;
     engine::Vec2 ToGame(float x, float y) const;  // logical pixels, y down -> screen pixels, y up
     engine::Vec2 FingerToGame(float nx, float ny) const;
-    void Press(engine::Engine& engine, engine::Vec2 screen);
     void SetPaused(engine::Engine& engine, bool paused);
 
     SDL_Window* window_ = nullptr;
@@ -84,12 +55,8 @@ private:
     bool paused_ = false;
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;
-    bridge::NativeDialogs* dialogs_ = nullptr;
     Uint64 lastFrame_ = 0;
     Uint64 lastPresent_ = 0;
 };
-
-bool SavePng(SDL_Surface* surface, const std::string& file, std::string& error);
-std::optional<engine::Image> LoadPng(const std::string& file);
 
 }  // namespace orchard::sdl
