@@ -64,7 +64,7 @@ public:
         return *this;
     }
     Writer& Bytes(const void* data, std::size_t n) {
-        out.append(static_cast<const char*>(data), n);
+        if (n > 0) out.append(static_cast<const char*>(data), n);
         return *this;
     }
     Writer& Text(std::string_view s) { return Put(static_cast<std::uint32_t>(s.size())).Bytes(s.data(), s.size()); }
@@ -80,7 +80,7 @@ public:
     }
     bool Bytes(void* data, std::size_t n) {
         if (n > in_.size()) return false;
-        std::memcpy(data, in_.data(), n);
+        if (n > 0) std::memcpy(data, in_.data(), n);
         in_.remove_prefix(n);
         return true;
     }
