@@ -58,7 +58,6 @@ public:
 
     // Where made sprites and clips are kept between runs; none unless set.
     void SetDiskCache(std::shared_ptr<DiskCache> cache) { cache_ = std::move(cache); }
-    DiskCache* diskCache() const { return cache_.get(); }
     // Colour glyphs for pictures, from fonts the front end opened; null when there are none.
     void SetGlyphs(const GlyphSource* glyphs) { glyphs_ = glyphs; }
     const GlyphSource* glyphs() const { return glyphs_; }
