@@ -10,15 +10,25 @@
 
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
-#include "scenes/art/Canvas.h"
+#include "engine/Canvas.h"
+#include "scenes/art/Keys.h"
 #include "scenes/art/Sounds.h"
 
 namespace orchard::art {
 
 namespace {
 
+using engine::Canvas;
+using engine::Circle;
 using engine::Color;
+using engine::Polygon;
+using engine::RoundedRect;
+using engine::Segment;
+using engine::Shade;
+using engine::Star;
+using engine::Union;
 using engine::Vec2;
+using engine::VerticalGradient;
 
 // The six block colours: coral, orange, sun, leaf, sky and grape.
 constexpr std::array<unsigned, 6> kBlockColours = {0xff6b6b, 0xffa94d, 0xffd43b, 0x51cf66, 0x4dabf7, 0xb197fc};
@@ -258,7 +268,7 @@ void RegisterSounds1010(engine::Resources& res) {
     using W = Synth::Wave;
     auto add = [&res](const std::string& name, std::function<Synth()> make) {
         const std::string path = "Star1010/audio/" + name;
-        res.AddClip(path, [path, make = std::move(make)] { return Named(path, make()); });
+        res.AddClip(path, SoundKey(kSampleRate), [path, make = std::move(make)] { return Named(path, make()); });
     };
     add("effect_click", [] { return Synth(0.07).Tone(0, 0.07, 1500, 1000, 0.45f, W::Sine, 35); });
     add("Drag", [] { return Synth(0.2).Noise(0, 0.2, 0.2f, 0.7f, 12); });
@@ -291,47 +301,48 @@ std::string Blocks1010Sprite(const std::string& name) { return "Star1010/Sprites
 
 void RegisterBlocks1010Art(engine::Engine& engine) {
     engine::Resources& res = engine.resources();
-    auto add = [&res](const std::string& name, engine::Resources::SpriteMaker make) {
-        res.AddSprite(Blocks1010Sprite(name), std::move(make));
+    // Each picture is drawn `w` by `h` pixels; the disk cache keeps it under that size.
+    auto add = [&res](const std::string& name, int w, int h, engine::Resources::SpriteMaker make) {
+        res.AddSprite(Blocks1010Sprite(name), PictureKey(w, h), std::move(make));
     };
-    for (int kind = 1; kind <= 6; ++kind) add(std::to_string(kind), [kind] { return Block(kind); });
-    add("Cell", EmptyCell);
-    add("Select", Highlight);
-    add("Board", [] {
+    for (int kind = 1; kind <= 6; ++kind) add(std::to_string(kind), 100, 100, [kind] { return Block(kind); });
+    add("Cell", 100, 100, EmptyCell);
+    add("Select", 100, 100, Highlight);
+    add("Board", 520, 520, [] {
         return Panel("Board", {1040, 1040}, 0.5f, Color::Hex(0x1a2152, 0.92f), Color::Hex(0x161c47, 0.92f),
                      Color::Hex(0x6f7fe0, 0.55f), 34, 6);
     });
-    add("Region", [] {
+    add("Region", 170, 150, [] {
         return Panel("Region", {340, 300}, 0.5f, White(0.07f), White(0.04f), White(0.14f), 40, 4);
     });
-    add("Plain", Plain);
-    add("Background", Background);
-    add("Glow", Glow);
-    add("Pause", PauseButton);
-    add("Crown", Crown);
-    add("ToolRefresh", [] { return ToolButton(0); });
-    add("ToolDelete", [] { return ToolButton(1); });
-    add("ToolAdd", [] { return ToolButton(2); });
-    add("Badge", Badge);
-    add("MusicOn", [] { return MusicButton(true); });
-    add("MusicOff", [] { return MusicButton(false); });
-    add("Panel", [] {
+    add("Plain", 4, 4, Plain);
+    add("Background", 8, 256, Background);
+    add("Glow", 128, 128, Glow);
+    add("Pause", 120, 120, PauseButton);
+    add("Crown", 84, 64, Crown);
+    add("ToolRefresh", 130, 130, [] { return ToolButton(0); });
+    add("ToolDelete", 130, 130, [] { return ToolButton(1); });
+    add("ToolAdd", 130, 130, [] { return ToolButton(2); });
+    add("Badge", 56, 56, Badge);
+    add("MusicOn", 110, 110, [] { return MusicButton(true); });
+    add("MusicOff", 110, 110, [] { return MusicButton(false); });
+    add("Panel", 400, 450, [] {
         return Panel("Panel", {800, 900}, 0.5f, Color::Hex(0xfdfbff), Color::Hex(0xe9e0ff), Color::Hex(0x7b5cc4), 60, 10);
     });
-    add("RewardPanel", [] {
+    add("RewardPanel", 390, 320, [] {
         return Panel("RewardPanel", {780, 640}, 0.5f, Color::Hex(0xfdfbff), Color::Hex(0xe9e0ff), Color::Hex(0x7b5cc4), 56, 10);
     });
-    add("RibbonGold", [] { return Ribbon("RibbonGold", 0xffe066, 0xf08c00); });
-    add("RibbonRed", [] { return Ribbon("RibbonRed", 0xff8787, 0xc92a2a); });
-    add("ButtonGreen", [] { return WideButton("ButtonGreen", 0x40c057); });
-    add("ButtonOrange", [] { return WideButton("ButtonOrange", 0xfd7e14); });
-    add("ButtonBlue", [] { return WideButton("ButtonBlue", 0x4c6ef5); });
-    add("Close", CloseButton);
-    add("MarkerAdd", [] { return ToolMarker(true); });
-    add("MarkerDelete", [] { return ToolMarker(false); });
-    add("Shard", Shard);
-    add("Ring", Ring);
-    add("Spark", Spark);
+    add("RibbonGold", 700, 170, [] { return Ribbon("RibbonGold", 0xffe066, 0xf08c00); });
+    add("RibbonRed", 700, 170, [] { return Ribbon("RibbonRed", 0xff8787, 0xc92a2a); });
+    add("ButtonGreen", 520, 130, [] { return WideButton("ButtonGreen", 0x40c057); });
+    add("ButtonOrange", 520, 130, [] { return WideButton("ButtonOrange", 0xfd7e14); });
+    add("ButtonBlue", 520, 130, [] { return WideButton("ButtonBlue", 0x4c6ef5); });
+    add("Close", 96, 96, CloseButton);
+    add("MarkerAdd", 120, 120, [] { return ToolMarker(true); });
+    add("MarkerDelete", 120, 120, [] { return ToolMarker(false); });
+    add("Shard", 30, 30, Shard);
+    add("Ring", 160, 160, Ring);
+    add("Spark", 60, 60, Spark);
     RegisterSounds1010(res);
 }
 
