@@ -20,7 +20,6 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +115,34 @@ std::string Capitalised(std::string text) {
     return text;
 }
 
+// "Usage: ..." or "usage: ...": what follows.
+bool Usage(const std::string& line, std::string& rest) {
+    if (line.rfind("Usage:", 0) != 0 && line.rfind("usage:", 0) != 0) return false;
+    rest = Trim(line.substr(6));
+    return true;
+}
+
+// A heading starts a line with one to three words, the first capitalised or not, the others in
+// lower case, and a colon: "Scripts: ...", "commands:", "Exit status: ...".
+bool Heading(const std::string& line, std::string& name, std::string& rest) {
+    const auto colon = line.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    if (colon + 1 < line.size() && line[colon + 1] != ' ') return false;
+    int words = 1;
+    for (std::size_t i = 0; i < colon; ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c == ' ' && i > 0 && line[i - 1] != ' ' && i + 1 < colon) {
+            ++words;
+        } else if (!(std::islower(c) || (i == 0 && std::isupper(c)))) {
+            return false;
+        }
+    }
+    if (words > 3) return false;
+    name = line.substr(0, colon);
+    rest = Trim(line.substr(colon + 1));
+    return true;
+}
+
 struct Entry {
     std::string term;
     std::vector<std::string> text;
@@ -157,23 +184,20 @@ private:
     }
 
     void Prose(const std::string& line) {
-        static const std::regex usage("^[Uu]sage: *(.*)$");
-        static const std::regex heading("^([A-Za-z][a-z]*(?: [a-z]+){0,2}):(?: +(.*))?$");
-        std::smatch m;
-        if (std::regex_match(line, m, usage)) {
+        std::string name, rest;
+        if (Usage(line, rest)) {
             if (sub_) {
-                out_ << ".PP\n" << FormatTerm(m[1]) << "\n";
+                out_ << ".PP\n" << FormatTerm(rest) << "\n";
             } else {
                 usageSeen_ = true;
-                synopsis_ = ".SH SYNOPSIS\n" + FormatTerm(m[1]) + "\n";
+                synopsis_ = ".SH SYNOPSIS\n" + FormatTerm(rest) + "\n";
                 section_ = "SYNOPSIS";
             }
             paragraph_ = false;
             return;
         }
         if (!usageSeen_ && !sub_) return;  // the tagline: the page's NAME says it
-        if (std::regex_match(line, m, heading)) {
-            const std::string name = m[1], rest = m[2];
+        if (Heading(line, name, rest)) {
             if (sub_) {
                 out_ << ".PP\n\\fB" << Escape(name) << ":\\fR";
                 if (!rest.empty()) out_ << " " << Escape(rest);

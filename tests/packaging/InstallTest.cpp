@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -106,7 +105,7 @@ TEST_F(InstalledTree, TheGameFindsItsInstalledDataAndStartsFromAnyFolder) {
     EXPECT_EQ(engine::Resources::AssetsBeside(games_ / "orchard"), prefix_ / "share/orchard");
 
     const fs::path shot = root_ / "first.png";
-    const auto run = Shell("cd / && env -u ORCHARD_ASSETS XDG_CACHE_HOME=" + Quoted((root_ / "cache").string()) + " " +
+    const auto run = Shell("cd / && env -u ORCHARD_ASSETS ORCHARD_CACHE_DIR=" + Quoted((root_ / "cache").string()) + " " +
                                Quoted((games_ / "orchard").string()) + " --headless --frames 1 --data-dir " +
                                Quoted((root_ / "data").string()) + " --screenshot " + Quoted(shot.string()),
                            root_);
@@ -130,9 +129,20 @@ TEST_F(InstalledTree, MetainfoValidatesWithTheTreeItDescribes) {
     EXPECT_EQ(run.out.find("I: "), std::string::npos) << run.out;
 }
 
-std::string Match(const std::string& text, const std::string& pattern) {
-    std::smatch m;
-    return std::regex_search(text, m, std::regex(pattern)) ? m[1].str() : "";
+// The value of `key` in a desktop entry.
+std::string Key(const std::string& entry, const std::string& key) {
+    const auto at = entry.find("\n" + key + "=");
+    if (at == std::string::npos) return "";
+    const auto from = at + key.size() + 2;
+    return entry.substr(from, entry.find('\n', from) - from);
+}
+
+// The text between the first `open` and the `</...>` after it.
+std::string Element(const std::string& xml, const std::string& open) {
+    const auto at = xml.find(open);
+    if (at == std::string::npos) return "";
+    const auto from = at + open.size();
+    return xml.substr(from, xml.find("</", from) - from);
 }
 
 TEST_F(InstalledTree, LauncherMetainfoIconAndProgramNameEachOther) {
@@ -140,14 +150,14 @@ TEST_F(InstalledTree, LauncherMetainfoIconAndProgramNameEachOther) {
     const std::string entry = ReadAll(prefix_ / "share/applications" / (id + ".desktop"));
     const std::string meta = ReadAll(prefix_ / "share/metainfo" / (id + ".metainfo.xml"));
 
-    const std::string exec = Match(entry, "\nExec=([^ \n]+)");
+    const std::string exec = Key(entry, "Exec").substr(0, Key(entry, "Exec").find(' '));
     EXPECT_TRUE(fs::is_regular_file(games_ / exec)) << "Exec=" << exec;
-    EXPECT_EQ(Match(entry, "\nIcon=([^\n]+)"), id);
-    EXPECT_EQ(Match(entry, "\nName=([^\n]+)"), Match(meta, "<name>([^<]+)</name>"));
-    EXPECT_EQ(Match(entry, "\nName\\[zh_CN\\]=([^\n]+)"), Match(meta, "<name xml:lang=\"zh-CN\">([^<]+)</name>"));
-    EXPECT_EQ(Match(meta, "<id>([^<]+)</id>"), id);
-    EXPECT_EQ(Match(meta, "<launchable type=\"desktop-id\">([^<]+)</launchable>"), id + ".desktop");
-    EXPECT_EQ(Match(meta, "<binary>([^<]+)</binary>"), exec);
+    EXPECT_EQ(Key(entry, "Icon"), id);
+    EXPECT_EQ(Key(entry, "Name"), Element(meta, "<name>"));
+    EXPECT_EQ(Key(entry, "Name[zh_CN]"), Element(meta, "<name xml:lang=\"zh-CN\">"));
+    EXPECT_EQ(Element(meta, "<id>"), id);
+    EXPECT_EQ(Element(meta, "<launchable type=\"desktop-id\">"), id + ".desktop");
+    EXPECT_EQ(Element(meta, "<binary>"), exec);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -52,24 +51,35 @@ protected:
         return text;
     }
 
-    // Every line of `help` from its usage line on is in `page`; a heading's name ("Scripts:")
-    // may stand apart, as the title of its section.
+    // "Word: ..." or "two words:" opening an unindented line of help: a heading, whose name
+    // the page may show apart from the rest, as the title of a section.
+    static bool Heading(const std::string& line, std::string& name, std::string& rest) {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos || colon == 0 || colon > 24) return false;
+        if (colon + 1 < line.size() && line[colon + 1] != ' ') return false;
+        name = line.substr(0, colon);
+        for (char c : name)
+            if (!std::isalpha(static_cast<unsigned char>(c)) && c != ' ') return false;
+        rest = colon + 2 <= line.size() ? line.substr(colon + 2) : "";
+        return true;
+    }
+
+    // Every line of `help` from its usage line on is in `page`.
     static void ExpectHelpIn(const std::string& help, const std::string& page, const std::string& what) {
-        static const std::regex heading("^([A-Za-z][a-z]*(?: [a-z]+){0,2}):(?: +(.*))?$");
         const std::string lowerPage = Lower(page);
         std::istringstream in(help);
         bool usage = false;
         for (std::string line; std::getline(in, line);) {
+            const bool indented = line.rfind(' ', 0) == 0;
             line = Collapse(line);
             if (line.empty()) continue;
-            std::smatch m;
-            if (std::regex_match(line, m, heading)) {
-                const std::string name = Lower(m[1]);
+            if (std::string name, rest; !indented && Heading(line, name, rest)) {
+                name = Lower(name);
                 if (usage) {
-                    EXPECT_NE(lowerPage.find(name), std::string::npos) << what << ": heading " << m[1];
+                    EXPECT_NE(lowerPage.find(name), std::string::npos) << what << ": heading " << name;
                 }
                 usage = usage || name == "usage";  // whose section is the SYNOPSIS
-                line = m[2];
+                line = rest;
             }
             if (!usage || line.empty()) continue;
             if (line.rfind("- ", 0) == 0) line.erase(0, 2);  // a list item: the page draws its bullet
@@ -92,9 +102,12 @@ TEST_F(ManPage, OrchardLevelsShowsItsHelpAndEachCommandsHelp) {
     const std::string help = Run(Quoted(ORCHARD_LEVELS_BINARY) + " --help");
     ExpectHelpIn(help, page, "orchard-levels(6)");
 
+    // The commands: the first words of the lines indented by two.
     std::vector<std::string> commands;
-    static const std::regex command("\n  ([a-z][a-z-]*)( |\n)");
-    for (std::sregex_iterator it(help.begin(), help.end(), command), end; it != end; ++it) commands.push_back((*it)[1]);
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  ", 0) == 0 && line.size() > 2 && std::islower(static_cast<unsigned char>(line[2])))
+            commands.push_back(line.substr(2, line.find(' ', 2) - 2));
     EXPECT_GE(commands.size(), 5u);
     for (const auto& name : commands)
         ExpectHelpIn(Run(Quoted(ORCHARD_LEVELS_BINARY) + " " + name + " --help"), page, "orchard-levels(6), " + name);
@@ -109,18 +122,29 @@ TEST_F(ManPage, PagesHaveNoRoffWarnings) {
     }
 }
 
+// The option word ("--seed") that starts at `at` in `text`, or "".
+std::string OptionAt(const std::string& text, std::size_t at) {
+    if (text.compare(at, 2, "--") != 0) return "";
+    std::size_t end = at + 2;
+    while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) ||
+                                 std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-'))
+        ++end;
+    return end > at + 2 ? text.substr(at, end - at) : "";
+}
+
 // Options the parser knows are written as whole literals ("--seed") in its source.
 TEST(HelpText, ListsEveryOptionTheParserKnowsAndNoOther) {
     const std::string source = ReadAll(SourceDir() / "src/frontend/CommandLine.cpp");
     std::set<std::string> parsed;
-    static const std::regex literal("\"(--[a-z][a-z0-9-]*)\"");
-    for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) parsed.insert((*it)[1]);
+    for (auto at = source.find("\"--"); at != std::string::npos; at = source.find("\"--", at + 1))
+        if (const auto name = OptionAt(source, at + 1); !name.empty() && source[at + 1 + name.size()] == '"')
+            parsed.insert(name);
     ASSERT_GE(parsed.size(), 10u) << "the parser's options are no longer literals in CommandLine.cpp";
 
     const std::string help = orchard::HelpText();
     std::set<std::string> listed;
-    static const std::regex option("\n  (--[a-z][a-z0-9-]*)");
-    for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it) listed.insert((*it)[1]);
+    for (auto at = help.find("\n  --"); at != std::string::npos; at = help.find("\n  --", at + 1))
+        listed.insert(OptionAt(help, at + 3));
     EXPECT_EQ(listed, parsed);
 
     for (const auto& name : listed) {
