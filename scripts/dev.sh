@@ -43,7 +43,8 @@ common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORCHARD_WERROR=ON -DORCHARD
 if [[ $mode == play || $mode == package ]]; then
   extra=()
   [[ -f $build/CMakeCache.txt ]] || extra=(-DORCHARD_TESTS=OFF -DORCHARD_BENCHMARKS=OFF)
-  cmake -S . -B "$build" "${common[@]}" "${extra[@]}" >/dev/null
+  # Without the tests, ORCHARD_TEST_ONLY has nothing to narrow; no need to say so.
+  cmake -S . -B "$build" "${common[@]}" "${extra[@]}" --no-warn-unused-cli >/dev/null
 fi
 if [[ $mode == play ]]; then
   cmake --build "$build" --target orchard -j "$jobs"
