@@ -109,19 +109,16 @@ void PopStarMap::Select(PopStarSlot& s) {
 }
 
 int PopStarMap::Expand(int /*state*/) {
-    const Board board = States();
-    Mask selected{};
-    for (std::size_t i = 0; i < slots.size(); ++i) selected[i] = slots[i].isSelected();
-    Mask grown = selected;
-    ExpandPass(board, grown);
-    // Only stars that really show their frame count, so a slot without a star object cannot
-    // make the growth go on for ever.
-    int added = 0;
+    // A star is selected by its frame, so a slot without a star object can never join.
+    Mask selected{}, selectable{};
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (!grown[i] || selected[i]) continue;
-        slots[i].SetSelected(true);
-        if (slots[i].isSelected()) ++added;
+        selected[i] = slots[i].isSelected();
+        selectable[i] = slots[i].StarItem.get() != nullptr;
     }
+    const Mask before = selected;
+    const int added = ExpandPass(States(), selected, &selectable);
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (selected[i] && !before[i]) slots[i].SetSelected(true);
     return added;
 }
 

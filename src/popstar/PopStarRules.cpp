@@ -54,14 +54,14 @@ bool HasEqualNeighbour(const Board& board, int index) {
     return false;
 }
 
-int ExpandPass(const Board& board, Mask& selected) {
+int ExpandPass(const Board& board, Mask& selected, const Mask* selectable) {
     int added = 0;
     for (int k = 0; k < kSlots; ++k) {
         if (!selected[static_cast<std::size_t>(k)] || board[static_cast<std::size_t>(k)] == 0) continue;
         for (int n : Neighbours(k, true)) {
             if (n < 0) continue;
             const auto i = static_cast<std::size_t>(n);
-            if (!selected[i] && board[i] == board[static_cast<std::size_t>(k)]) {
+            if (!selected[i] && board[i] == board[static_cast<std::size_t>(k)] && (!selectable || (*selectable)[i])) {
                 selected[i] = true;
                 ++added;
             }

@@ -37,8 +37,8 @@ std::array<int, kSlots> RandomOrder(engine::Random& random);
 bool HasEqualNeighbour(const Board& board, int index);
 // One growth pass over the slots in index order: every selected star selects its unselected
 // neighbours of the same colour at once, so that stars found early in the pass grow in it
-// too. Returns how many stars it added.
-int ExpandPass(const Board& board, Mask& selected);
+// too. Only slots marked in `selectable` (all when null) are added. Returns how many it added.
+int ExpandPass(const Board& board, Mask& selected, const Mask* selectable = nullptr);
 // The group that a tap on `index` selects: its orthogonally connected stars of one colour, or
 // nothing when the star has no equal neighbour (or the slot is empty).
 Mask GroupOf(const Board& board, int index);
