@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "bridge/DesktopNative.h"
 #include "engine/Engine.h"
 #include "frontend/App.h"
 #include "frontend/CommandLine.h"
@@ -38,7 +37,7 @@ int main(int argc, char** argv) {
     }
     bool windowed = !options.headless;
     if (windowed && !orchard::sdl::DisplayAvailable(why)) {
-        std::fprintf(stderr, "orchard: no display (%s); running headless\n", why.c_str());
+        std::fputs("orchard: no display; running headless\n", stderr);
         windowed = false;
     }
 
@@ -69,8 +68,6 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "orchard: %s\n", error.c_str());
                 return nullptr;
             }
-            if (auto* desktop = dynamic_cast<orchard::bridge::DesktopNative*>(&orchard::bridge::Native(e)))
-                window->SetDialogs(&desktop->dialogs());
             return window;
         },
         parts);

@@ -63,7 +63,9 @@ std::string WrapText(const std::string& text, float width, float size) {
     return out;
 }
 
-NativeDialogs::~NativeDialogs() = default;
+NativeDialogs::~NativeDialogs() {
+    if (open()) engine_.SetPressGrab(nullptr);
+}
 
 std::vector<std::string> NativeDialogs::buttons() const {
     std::vector<std::string> names;
@@ -85,6 +87,8 @@ void NativeDialogs::Build() {
     root.localPosition = e.MainCamera().gameObject().WorldPosition();
     e.DontDestroyOnLoad(root);
     root_ = &root;
+    // While it is open, the dialog takes every press, headless and in a window alike.
+    e.SetPressGrab([this](engine::Vec2 world) { Press(world); });
 
     auto& shade = e.CreateObject("DialogShade", &root);
     shade.localScale = {200, 200};
@@ -125,8 +129,9 @@ void NativeDialogs::Close(std::size_t button) {
     root_ = nullptr;
     buttonObjects_.clear();
     engine_.log().Info("native dialog \"" + d.title + "\": " + d.buttons[button].text);
+    if (queue_.empty()) engine_.SetPressGrab(nullptr);
     if (d.buttons[button].onPress) d.buttons[button].onPress();
-    if (!queue_.empty()) Build();
+    if (!queue_.empty() && !root_) Build();
 }
 
 bool NativeDialogs::Answer(const std::string& button, std::string& error) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
+
 namespace engine {
 
 void Animator::AddState(AnimationState state) {
@@ -25,14 +27,27 @@ void Animator::Enter(const std::string& name) {
         it->second.apply(gameObject(), 0, 0);
 }
 
-void Animator::Play(std::string_view name) { Enter(std::string(name)); }
+void Animator::Play(std::string_view name) {
+    if (!HasState(name)) {
+        Missing("state", name);
+        return;
+    }
+    Enter(std::string(name));
+}
 
 void Animator::SetTrigger(std::string_view trigger) {
     triggers_.emplace_back(trigger);
     if (auto it = transitions_.find(trigger); it != transitions_.end())
-        Enter(it->second);
+        Play(it->second);
     else if (HasState(trigger))
         Enter(std::string(trigger));
+    else
+        Missing("trigger or state", trigger);
+}
+
+void Animator::Missing(std::string_view what, std::string_view name) const {
+    gameObject().engine().log().Error("animator of \"" + gameObject().name() + "\" has no " + std::string(what) + " \"" +
+                                      std::string(name) + "\"");
 }
 
 float Animator::GetFloat(std::string_view name) const {

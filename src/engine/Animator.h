@@ -32,7 +32,8 @@ public:
     void SetDefault(std::string state) { default_ = std::move(state); }
 
     bool HasState(std::string_view name) const { return states_.find(name) != states_.end(); }
-    // Starts a state from its beginning; an unknown name is recorded and does nothing else.
+    // Starts a state from its beginning; a name the animator lacks is an error in the log and
+    // is not recorded as played.
     void Play(std::string_view name);
     void SetTrigger(std::string_view trigger);
     void SetFloat(std::string_view name, float value) { floats_.insert_or_assign(std::string(name), value); }
@@ -50,6 +51,7 @@ public:
 
 private:
     void Enter(const std::string& name);
+    void Missing(std::string_view what, std::string_view name) const;
     std::map<std::string, AnimationState, std::less<>> states_;
     std::map<std::string, std::string, std::less<>> transitions_;
     std::map<std::string, float, std::less<>> floats_;

@@ -24,6 +24,14 @@ bool Behaviour::ReceiveMessage(std::string_view method, const std::string& argum
     return true;
 }
 
+std::optional<Tap> Behaviour::TapThisFrame() const { return engine().TapFor(gameObject().scene()); }
+
+bool Behaviour::PressesReachMe() const { return engine().PressesReach(gameObject().scene()); }
+
+bool Behaviour::BackPressed() const {
+    return engine().input().GetKeyDown(Key::Escape) && engine().PressesReach(gameObject().scene());
+}
+
 const Clock& Behaviour::time() const { return engine().clock(); }
 Input& Behaviour::input() const { return engine().input(); }
 Random& Behaviour::random() const { return engine().random(); }

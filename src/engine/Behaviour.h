@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
+#include "engine/Taps.h"
 
 namespace engine {
 
@@ -26,6 +28,9 @@ class Behaviour : public Component {
 public:
     ~Behaviour() override;
 
+    // Once the builder or template that made this object has finished (so the fields it wired
+    // are set); at once for a behaviour added to an object outside any build.
+    virtual void Awake() {}
     virtual void Start() {}
     virtual void Update() {}
     virtual void FixedUpdate() {}
@@ -42,6 +47,15 @@ public:
     void OnMessage(std::string method, std::function<void(const std::string&)> handler);
     bool ReceiveMessage(std::string_view method, const std::string& argument);
 
+    // This frame's tap for this behaviour's scene; empty without a new press, or while an
+    // overlay above or a native dialog takes the presses.
+    std::optional<Tap> TapThisFrame() const;
+    // Whether presses and keys reach this scene now (for code that reads drags or keys itself).
+    bool PressesReachMe() const;
+    // The back key (Escape) went down this frame and reaches this scene.
+    bool BackPressed() const;
+
+    bool awake() const { return awake_; }
     bool started() const { return started_; }
     bool isActiveAndEnabled() const { return enabled && gameObject().activeInHierarchy(); }
 
@@ -58,6 +72,7 @@ public:
 
 private:
     friend class Engine;
+    bool awake_ = false;
     bool started_ = false;
     std::map<std::string, std::function<void(const std::string&)>, std::less<>> messages_;
 };

@@ -11,6 +11,33 @@
 
 namespace engine {
 
+namespace {
+
+// Engines alive, oldest first, and the one whose frame or build runs now.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
+}
+Engine* running = nullptr;
+
+}  // namespace
+
+Engine* Engine::Current() {
+    if (running) return running;
+    const auto& live = LiveEngines();
+    return live.empty() ? nullptr : live.back();
+}
+
+Engine::BuildScope::BuildScope(Engine& engine) : engine_(engine), previous_(running) {
+    running = &engine;
+    ++engine.buildDepth_;
+}
+
+Engine::BuildScope::~BuildScope() {
+    if (--engine_.buildDepth_ == 0) engine_.AwakePending();
+    running = previous_;
+}
+
 Engine::Engine() : Engine(Options{}) {}
 
 Engine::Engine(Options options)
@@ -25,12 +52,46 @@ Engine::Engine(Options options)
     platform_->SetLog(&log_);
     defaultCameraObject_ = std::make_unique<GameObject>(*this, "Default Camera");
     defaultCameraObject_->AddComponent<Camera>();
+    LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
     // Scenes go first, while every service they may call in their destructors still exists.
-    scenes_.reset();
+    {
+        Engine* previous = running;
+        running = this;
+        scenes_.reset();
+        running = previous == this ? nullptr : previous;
+    }
     defaultCameraObject_.reset();
+    shared_.clear();
+    std::erase(LiveEngines(), this);
+}
+
+void Engine::SetPrefs(std::unique_ptr<Prefs> prefs) {
+    if (!prefs) return;
+    retiredPrefs_.push_back(std::move(prefs_));
+    prefs_ = std::move(prefs);
+}
+
+void Engine::BehaviourAdded(Behaviour& behaviour) {
+    if (buildDepth_ > 0) {
+        pendingAwake_.emplace_back(&behaviour);
+        return;
+    }
+    behaviour.awake_ = true;
+    behaviour.Awake();
+}
+
+void Engine::AwakePending() {
+    // An Awake may build more (a template); those wake in this same pass.
+    for (std::size_t i = 0; i < pendingAwake_.size(); ++i) {
+        Behaviour* b = pendingAwake_[i].get();
+        if (!b || b->awake_) continue;
+        b->awake_ = true;
+        b->Awake();
+    }
+    pendingAwake_.clear();
 }
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& visit) const {
@@ -61,7 +122,7 @@ void Engine::StartNewBehaviours() {
     for (int round = 0; round < 16; ++round) {
         bool any = false;
         for (Behaviour* b : ActiveBehaviours()) {
-            if (b->started_ || b->gameObject().destroyed() || !b->isActiveAndEnabled()) continue;
+            if (b->started_ || !b->awake_ || b->gameObject().destroyed() || !b->isActiveAndEnabled()) continue;
             b->started_ = true;
             any = true;
             b->Start();
@@ -71,6 +132,10 @@ void Engine::StartNewBehaviours() {
 }
 
 void Engine::Step(double dt) {
+    if (paused_) return;  // as a phone stops an app in the background: nothing moves, nothing catches up
+    Engine* previous = running;
+    running = this;
+    stepping_ = true;
     dt = std::clamp(dt, 0.0, 1.0);
     ++clock_.frameCount;
     clock_.unscaledDeltaTime = dt;
@@ -79,6 +144,7 @@ void Engine::Step(double dt) {
     clock_.time += clock_.deltaTime;
 
     input_.BeginFrame();
+    UpdateTapState();
     audio_->Update(clock_.unscaledTime);
     StartNewBehaviours();
 
@@ -103,12 +169,59 @@ void Engine::Step(double dt) {
             if (auto* a = dynamic_cast<Animator*>(c.get()); a && a->enabled) a->Advance(clock_.deltaTime);
     });
     FinishDestroys();
+    stepping_ = false;
     scenes_->ProcessLoads();
+    running = previous;
 }
 
 void Engine::SetPaused(bool paused) {
+    if (paused == paused_) return;
     paused_ = paused;
+    Engine* previous = running;
+    running = this;
     ForEachBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+    running = previous;
+}
+
+void Engine::UpdateTapState() {
+    tapsThisFrame_.clear();
+    press_.reset();
+    const bool down = input_.touchCount() > 0;
+    if (down && !pointerWasDown_) press_ = input_.GetTouch(0).position;
+    pointerWasDown_ = down;
+    if (press_ && grab_) {
+        auto grab = grab_;  // the grab may let go of itself
+        grab(ScreenToWorld(*press_));
+        press_.reset();
+    }
+}
+
+const Scene* Engine::TopOverlay() const {
+    const auto& all = scenes_->scenes();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->overlay()) return it->get();
+    return nullptr;
+}
+
+bool Engine::PressesReach(const Scene* scene) const {
+    if (paused_ || grab_) return false;
+    const Scene* overlay = TopOverlay();
+    return !overlay || overlay == scene;
+}
+
+std::optional<Tap> Engine::TapFor(const Scene* scene) {
+    if (!press_ || !PressesReach(scene)) return std::nullopt;
+    for (const auto& [asked, tap] : tapsThisFrame_)
+        if (asked == scene) return tap;
+    Tap tap;
+    tap.screen = *press_;
+    tap.world = CameraOf(scene).ScreenToWorld(tap.screen, platform_->screenSize);
+    if (Collider2D* hit = OverlapPoint(tap.world, TopOverlay())) {
+        tap.object = &hit->gameObject();
+        tap.name = hit->gameObject().name();
+    }
+    tapsThisFrame_.emplace_back(scene, tap);
+    return tap;
 }
 
 void Engine::Quit() {
@@ -156,6 +269,7 @@ GameObject* Engine::Instantiate(std::string_view path, GameObject* parent) {
         log_.Error("no template \"" + std::string(path) + "\"");
         return nullptr;
     }
+    BuildScope build(*this);
     return &(*builder)(*this, parent);
 }
 
@@ -213,6 +327,19 @@ const Camera& Engine::MainCamera() const {
     return found ? *found : *defaultCameraObject_->GetComponent<Camera>();
 }
 
+const Camera& Engine::CameraOf(const Scene* scene) const {
+    if (scene)
+        for (const auto& root : scene->roots()) {
+            const Camera* found = nullptr;
+            root->ForEach([&](GameObject& o) {
+                if (found || !o.activeInHierarchy()) return;
+                if (auto* c = o.GetComponent<Camera>(); c && c->enabled) found = c;
+            });
+            if (found) return *found;
+        }
+    return MainCamera();
+}
+
 Vec2 Engine::ScreenToWorld(Vec2 screen) const { return MainCamera().ScreenToWorld(screen, platform_->screenSize); }
 
 Vec2 Engine::WorldToScreen(Vec2 world) const { return MainCamera().WorldToScreen(world, platform_->screenSize); }
@@ -226,7 +353,7 @@ int Engine::DrawOrderOf(const GameObject& object) {
     return order == std::numeric_limits<int>::min() ? 0 : order;
 }
 
-Collider2D* Engine::OverlapPoint(Vec2 world) const {
+Collider2D* Engine::OverlapPoint(Vec2 world, const Scene* only) const {
     Collider2D* best = nullptr;
     int bestOrder = std::numeric_limits<int>::min();
     std::function<void(GameObject&, bool)> walk = [&](GameObject& o, bool clipped) {
@@ -245,7 +372,8 @@ Collider2D* Engine::OverlapPoint(Vec2 world) const {
         for (const auto& child : o.children()) walk(*child, clipped);
     };
     for (const auto& scene : scenes_->scenes())
-        for (const auto& root : scene->roots()) walk(*root, false);
+        if (!only || scene.get() == only)
+            for (const auto& root : scene->roots()) walk(*root, false);
     return best;
 }
 

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Audio.h"
@@ -17,6 +20,7 @@
 #include "engine/Resources.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
+#include "engine/Taps.h"
 #include "engine/Tween.h"
 
 namespace engine {
@@ -55,9 +59,8 @@ public:
     Input& input() { return input_; }
     Resources& resources() { return resources_; }
     Prefs& prefs() { return *prefs_; }
-    void SetPrefs(std::unique_ptr<Prefs> prefs) {
-        if (prefs) prefs_ = std::move(prefs);
-    }
+    // The store being replaced stays alive with the engine, so nothing bound to it dangles.
+    void SetPrefs(std::unique_ptr<Prefs> prefs);
     Log& log() { return log_; }
     SceneManager& scenes() { return *scenes_; }
     const SceneManager& scenes() const { return *scenes_; }
@@ -68,9 +71,35 @@ public:
 
     // One frame of `dt` seconds: input, Start of new behaviours, fixed steps, Update,
     // routines, tweens and animators, delayed destruction, then pending scene loads.
+    // While the app is paused nothing advances: game time stands still.
     void Step(double dt);
+    // Tells every behaviour once per change (OnApplicationPause).
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
+    bool stepping() const { return stepping_; }
+
+    // The engine whose frame or build is running, else the one made last that still exists;
+    // null when there is none. For the few class-wide instances the game names.
+    static Engine* Current();
+    // One T per engine, made on first use by `make` (or T's default constructor), destroyed
+    // with the engine after its scenes.
+    template <class T, class Make>
+    T& Shared(Make&& make);
+    template <class T>
+    T& Shared() {
+        return Shared<T>([] { return std::make_unique<T>(); });
+    }
+
+    // Taps. A new press this frame (the first pointer down while none was at the last frame),
+    // as the given scene sees it; empty while an overlay above or a grab takes the presses.
+    std::optional<Tap> TapFor(const Scene* scene);
+    bool PressesReach(const Scene* scene) const;
+    // While set, every new press goes to `grab` (a world point by the main camera) and no scene
+    // receives presses or keys: an open native dialog.
+    void SetPressGrab(std::function<void(Vec2 world)> grab) { grab_ = std::move(grab); }
+    bool pressGrabbed() const { return static_cast<bool>(grab_); }
+    // The topmost overlay scene that is loaded, or null.
+    const Scene* TopOverlay() const;
     // Tells every behaviour that the app quits, then asks the platform to quit.
     void Quit();
 
@@ -89,10 +118,12 @@ public:
 
     // The scene's first camera, or a default one when no scene has any.
     const Camera& MainCamera() const;
+    // The first camera of that scene, else the main camera.
+    const Camera& CameraOf(const Scene* scene) const;
     Vec2 ScreenToWorld(Vec2 screen) const;
     Vec2 WorldToScreen(Vec2 world) const;
-    // The topmost collider under a world point.
-    Collider2D* OverlapPoint(Vec2 world) const;
+    // The topmost collider under a world point, in one scene only when `only` is given.
+    Collider2D* OverlapPoint(Vec2 world, const Scene* only = nullptr) const;
     // Draw order of an object: the highest order of its renderers and labels.
     static int DrawOrderOf(const GameObject& object);
 
@@ -100,9 +131,25 @@ public:
     enum class MessageResult { Delivered, NoObject, NoReceiver };
     MessageResult SendMessage(std::string_view objectName, std::string_view method, const std::string& argument);
 
+    // Awake waits while a scene or template is being built; see Behaviour::Awake.
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& engine);
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& engine_;
+        Engine* previous_;
+    };
+
 private:
     friend class SceneManager;
     friend class GameObject;
+    void BehaviourAdded(Behaviour& behaviour);
+    void AwakePending();
+    void UpdateTapState();
     void StartNewBehaviours();
     void ForEachBehaviour(const std::function<void(Behaviour&)>& call);
     std::vector<Behaviour*> ActiveBehaviours() const;
@@ -129,7 +176,24 @@ private:
     };
     std::vector<Doomed> doomed_;
     bool paused_ = false;
+    bool stepping_ = false;
     double fixedAccumulator_ = 0;
+    int buildDepth_ = 0;
+    std::vector<Ref<Behaviour>> pendingAwake_;
+    std::vector<std::unique_ptr<Prefs>> retiredPrefs_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
+    // Taps: whether the first pointer was down at the last frame, and this frame's new press.
+    bool pointerWasDown_ = false;
+    std::optional<Vec2> press_;
+    std::vector<std::pair<const Scene*, std::optional<Tap>>> tapsThisFrame_;
+    std::function<void(Vec2)> grab_;
 };
+
+template <class T, class Make>
+T& Engine::Shared(Make&& make) {
+    auto& slot = shared_[std::type_index(typeid(T))];
+    if (!slot) slot = std::shared_ptr<T>(make());
+    return *static_cast<T*>(slot.get());
+}
 
 }  // namespace engine

@@ -135,6 +135,7 @@ void GameObject::ForEach(const std::function<void(GameObject&)>& visit) {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     components_.push_back(std::move(component));
+    if (auto* b = dynamic_cast<Behaviour*>(components_.back().get())) engine_->BehaviourAdded(*b);
 }
 
 bool GameObject::SendMessage(std::string_view method, const std::string& argument) {

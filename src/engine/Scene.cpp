@@ -86,6 +86,11 @@ bool SceneManager::LoadNow(std::string_view name, bool additive) {
         engine_.log().Error("scene \"" + std::string(name) + "\" cannot be loaded: no scene has that name");
         return false;
     }
+    // Asked for from inside a frame: at its end, never under a running Update.
+    if (engine_.stepping()) {
+        Request(name, additive, false, 1);
+        return true;
+    }
     return Build(std::string(name), additive);
 }
 
@@ -108,7 +113,10 @@ bool SceneManager::Build(const std::string& name, bool additive) {
     scenes_.push_back(std::make_unique<Scene>(name, false));
     Scene& scene = *scenes_.back();
     SceneBuilder builder(engine_, scene);
-    builders_.find(name)->second(builder);
+    {
+        Engine::BuildScope build(engine_);
+        builders_.find(name)->second(builder);
+    }
     engine_.log().Info("scene \"" + name + "\" loaded" + (additive ? " (additive)" : ""));
     return true;
 }
@@ -127,6 +135,8 @@ void SceneManager::ProcessLoads() {
     }
     // Loads asked for while building wait for the next frame.
 }
+
+void SceneBuilder::MarkOverlay() { scene_.SetOverlay(true); }
 
 GameObject& SceneBuilder::Object(std::string name, Vec2 localPosition, GameObject* parent) {
     GameObject& o = engine_.CreateObject(std::move(name), parent);

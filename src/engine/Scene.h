@@ -21,6 +21,9 @@ public:
     Scene(std::string name, bool persistent) : name_(std::move(name)), persistent_(persistent) {}
     const std::string& name() const { return name_; }
     bool persistent() const { return persistent_; }
+    // An overlay (a page loaded over another scene) takes the presses while it is loaded.
+    bool overlay() const { return overlay_; }
+    void SetOverlay(bool overlay) { overlay_ = overlay; }
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
     GameObject* Find(std::string_view name, bool includeInactive) const;
 
@@ -30,6 +33,7 @@ private:
     friend class Engine;
     std::string name_;
     bool persistent_;
+    bool overlay_ = false;
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
 

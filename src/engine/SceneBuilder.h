@@ -18,6 +18,8 @@ public:
     SceneBuilder(Engine& engine, Scene& scene) : engine_(engine), scene_(scene) {}
     Engine& engine() const { return engine_; }
     Scene& scene() const { return scene_; }
+    // This scene is a page over the others: it receives the presses, they receive none.
+    void MarkOverlay();
 
     GameObject& Object(std::string name, Vec2 localPosition = {}, GameObject* parent = nullptr);
     // An object with a camera, named "Main Camera".

@@ -62,9 +62,7 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options, const 
     log.Info("seed=" + std::to_string(e->random().SeedValue()));
     e->SetPrefs(engine::SqlitePrefs::Open(engine::DataFolder(options.dataDir), log));
 
-    Config& config = Config::SharedConfig();
-    config.SetStore(&e->prefs());
-    config.SetSystemLanguage(e->platform().language);
+    Config::Of(*e).SetScreenClass(e->platform().screenSize.x, e->platform().screenSize.y);
     RegisterGame(*e);
     bridge::InstallNative(*e, std::make_unique<bridge::DesktopNative>(*e, options.channel));
     return e;
@@ -126,6 +124,7 @@ int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd, const
         };
     int code = 0;
     if (options.script) {
+        runner.SetFrameTime(options.frameTime);
         const auto outcome = runner.Run(script);
         if (outcome == ScriptRunner::Outcome::Failed) {
             std::fprintf(stderr, "orchard: %s\n", runner.error().c_str());

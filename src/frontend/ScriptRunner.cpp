@@ -91,7 +91,8 @@ bool ScriptRunner::Frame() {
         stopped_ = closed_ = true;
         return false;
     }
-    engine_.Step(frontEnd_.FrameTime());
+    const double frontEndTime = frontEnd_.FrameTime();  // asked every frame: a window keeps its pace
+    engine_.Step(frameTime_.value_or(frontEndTime));
     frontEnd_.Present(engine_);
     if (engine_.platform().quitRequested()) stopped_ = true;
     return !stopped_;
@@ -128,7 +129,7 @@ std::optional<engine::Vec2> ScriptRunner::Point(const ScriptCommand& c, std::siz
 bool ScriptRunner::Execute(const ScriptCommand& c) {
     auto& input = engine_.input();
     auto screen = [&](engine::Vec2 world) { return engine_.WorldToScreen(world); };
-    const double dt = frontEnd_.FrameTime();
+    const double dt = frameTime_ ? *frameTime_ : frontEnd_.FrameTime();
     auto framesFor = [dt](double seconds) { return std::max(1L, std::lround(std::ceil(seconds / dt - 1e-6))); };
     const std::string& n = c.name;
 

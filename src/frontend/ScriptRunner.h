@@ -38,6 +38,9 @@ public:
     std::function<bool(const std::string& button, std::string& error)> answerDialog;
 
     Outcome Run(const std::vector<ScriptCommand>& commands);
+    // Script time is game time: every frame covers exactly this many seconds, in a window as
+    // headless, so that a script with a seed replays the same. Unset: the front end's time.
+    void SetFrameTime(double seconds) { frameTime_ = seconds; }
     const std::string& error() const { return error_; }
 
     // One frame through the front end; false once the app quit or its window closed.
@@ -59,6 +62,7 @@ private:
     bool pressed_ = false;
     bool stopped_ = false;
     bool closed_ = false;
+    std::optional<double> frameTime_;
 };
 
 }  // namespace orchard

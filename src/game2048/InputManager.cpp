@@ -9,14 +9,6 @@ namespace orchard::game2048 {
 
 namespace {
 
-GameManager* FindGameManager(const engine::Engine& engine) {
-    GameManager* found = nullptr;
-    engine.ForEachObject([&](engine::GameObject& o) {
-        if (!found) found = o.GetComponent<GameManager>();
-    });
-    return found;
-}
-
 bool TakesInput(const GameManager* gm) { return gm && gm->state == GameState2048::Playing && !gm->leaving(); }
 
 void MoveAndPlay(GameManager& gm, MoveDirection direction) {
@@ -26,10 +18,8 @@ void MoveAndPlay(GameManager& gm, MoveDirection direction) {
 
 }  // namespace
 
-void InputManager::Awake() { gameManager = FindGameManager(engine()); }
-
 void InputManager::Update() {
-    if (!TakesInput(gameManager)) return;
+    if (!TakesInput(gameManager) || !PressesReachMe()) return;
     const auto& in = input();
     constexpr std::pair<engine::Key, MoveDirection> kKeys[] = {
         {engine::Key::Right, MoveDirection::Right},
@@ -50,10 +40,11 @@ std::optional<MoveDirection> SwipeMove(engine::Vec2 d, double seconds, float min
     return d.y > 0 ? MoveDirection::Up : MoveDirection::Down;
 }
 
-void TouchInputManager::Awake() { gameManager = FindGameManager(engine()); }
-
 void TouchInputManager::Update() {
-    if (!TakesInput(gameManager)) return;
+    if (!TakesInput(gameManager) || !PressesReachMe()) {
+        lastTouchCount = 0;  // a swipe begun under an overlay or a dialog is no swipe
+        return;
+    }
     const auto& in = input();
     std::optional<engine::Vec2> pressed;
     // A touch that ended in this frame still counts as down here, as on a phone.

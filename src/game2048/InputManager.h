@@ -15,8 +15,6 @@ class InputManager : public engine::Behaviour {
 public:
     GameManager* gameManager = nullptr;
 
-    // Called when the scene object is made.
-    void Awake();
     void Update() override;
 };
 
@@ -36,7 +34,6 @@ public:
     int lastTouchCount = 0;
     engine::Vec2 lastTouchPos;
 
-    void Awake();
     void Update() override;
 
 private:

@@ -11,12 +11,6 @@ namespace {
 constexpr const char* kHighScoreKey = "HighScore2048";
 }
 
-ScoreTracker* ScoreTracker::instance = nullptr;
-
-ScoreTracker::~ScoreTracker() {
-    if (instance == this) instance = nullptr;
-}
-
 void ScoreTracker::Awake() {
     instance = this;
     if (!prefs().HasKey(kHighScoreKey)) {

@@ -11,14 +11,13 @@ namespace orchard::game2048 {
 // The score of this game and the best score ever, kept in "HighScore2048".
 class ScoreTracker : public engine::Behaviour {
 public:
-    static ScoreTracker* instance;
+    static inline engine::Ref<ScoreTracker> instance;
 
     engine::Label* scoreText = nullptr;
     engine::Label* highScoreText = nullptr;
 
-    // Called when the scene object is made: seeds the best score on the very first start.
-    void Awake();
-    ~ScoreTracker() override;
+    // Seeds the best score on the very first start.
+    void Awake() override;
 
     int Score() const { return score; }
     void SetScore(int value);

@@ -17,12 +17,6 @@ engine::Color FromRgba(std::uint32_t rgba) {
 
 }  // namespace
 
-TileStyleHolder* TileStyleHolder::Instance = nullptr;
-
-TileStyleHolder::~TileStyleHolder() {
-    if (Instance == this) Instance = nullptr;
-}
-
 void Tile::Awake() {
     animationTile = gameObject().GetComponent<engine::Animator>();
     tileText = gameObject().GetComponentInChildren<engine::Label>();
@@ -55,7 +49,7 @@ void Tile::ApplyStyle(int num) {
 }
 
 void Tile::ApplyStyleFromHolder(int index) {
-    const TileStyleHolder* holder = TileStyleHolder::Instance;
+    const TileStyleHolder* holder = TileStyleHolder::Instance.get();
     if (!holder || index < 0 || index >= TileStyleHolder::kStyleCount) return;
     const TileStyle& style = holder->TileStyles[static_cast<std::size_t>(index)];
     if (tileText) {

@@ -24,13 +24,11 @@ struct TileStyle {
 class TileStyleHolder : public engine::Behaviour {
 public:
     static constexpr int kStyleCount = 12;
-    static TileStyleHolder* Instance;
+    static inline engine::Ref<TileStyleHolder> Instance;
 
     std::array<TileStyle, kStyleCount> TileStyles{};
 
-    // Called when the scene object is made.
-    void Awake() { Instance = this; }
-    ~TileStyleHolder() override;
+    void Awake() override { Instance = this; }
 };
 
 // One cell of the board: shows its number in its style, or nothing when empty.
@@ -44,7 +42,7 @@ public:
     engine::Animator* animationTile = nullptr;
 
     // Finds the animator, the text among the children and the image of "NumberedCell".
-    void Awake();
+    void Awake() override;
 
     int Number() const { return number; }
     void SetNumber(int value);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Prefs.h"
 
 namespace orchard {
@@ -98,8 +99,18 @@ bool StartsWithChineseCode(std::string_view language) {
 }  // namespace
 
 Config& Config::SharedConfig() {
-    static Config shared;
-    return shared;
+    if (engine::Engine* current = engine::Engine::Current()) return Of(*current);
+    static Config detached;
+    return detached;
+}
+
+Config& Config::Of(engine::Engine& engine) {
+    return engine.Shared<Config>([&engine] {
+        auto config = std::make_unique<Config>();
+        config->SetStore(&engine.prefs());
+        config->SetSystemLanguage(engine.platform().language);
+        return config;
+    });
 }
 
 void Config::Persist(std::string_view key, int value) {

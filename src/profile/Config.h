@@ -6,6 +6,7 @@
 #include <string_view>
 
 namespace engine {
+class Engine;
 class Prefs;
 }
 
@@ -19,8 +20,10 @@ public:
     static constexpr int kLevelsPerMode = 100;
     using Records = std::array<std::int32_t, kLevelsPerMode>;
 
-    // The process-wide profile. The app binds it to the engine's store at start.
+    // The profile of the current engine (see engine::Engine::Current), bound to its store and
+    // language when first asked for and gone with it; without an engine, one that stores nothing.
     static Config& SharedConfig();
+    static Config& Of(engine::Engine& engine);
 
     void SetStore(engine::Prefs* store) { store_ = store; }
     engine::Prefs* Store() const { return store_; }

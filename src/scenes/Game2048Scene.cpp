@@ -143,16 +143,13 @@ public:
 
     void Update() override {
         if (!gameManager) return;
-        const auto& in = input();
-        if (in.GetKeyDown(engine::Key::Escape)) {
+        if (BackPressed()) {
             gameManager->BackToMainMenu();
             return;
         }
-        const bool pressed = in.touchCount() > 0 && in.GetTouch(0).phase == engine::TouchPhase::Began;
-        if (!pressed) return;
-        engine::Collider2D* hit = engine().OverlapPoint(engine().ScreenToWorld(in.GetTouch(0).position));
-        if (!hit) return;
-        const std::string& name = hit->gameObject().name();
+        const auto tap = TapThisFrame();
+        if (!tap) return;
+        const std::string& name = tap->name;
         if (name == "NewGameButton" || name == "RestartButton")
             gameManager->NewGameButtonHandler();
         else if (name == "BackButton")
@@ -186,7 +183,6 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     auto& board = scene.Sprite(&root, "Board", kBoardCentre, RoundedBox("Game2048Board", {kBoardSize, kBoardSize}, 0.35f), 0);
     board.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xb59b7c);
     auto cell = RoundedBox("Game2048Cell", {kCellSize, kCellSize}, 0.22f);
-    std::vector<Tile*> tiles;
     for (int row = 0; row < kSize; ++row)
         for (int col = 0; col < kSize; ++col) {
             const Vec2 at{(static_cast<float>(col) - 1.5f) * kCellPitch, (1.5f - static_cast<float>(row)) * kCellPitch};
@@ -200,7 +196,6 @@ void BuildGame2048(engine::SceneBuilder& scene) {
             auto& tile = tileObject.AddComponent<Tile>();
             tile.indRow = row;
             tile.indCol = col;
-            tiles.push_back(&tile);
         }
 
     // The end panel over the board, hidden until the game ends.
@@ -218,7 +213,6 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     // The controllers.
     auto& styles = scene.Object("TileStyleHolder").AddComponent<TileStyleHolder>();
     std::copy(std::begin(kStyles), std::end(kStyles), styles.TileStyles.begin());
-    styles.Awake();
 
     auto& sounds = scene.Object("SoundManager").AddComponent<SoundManager>();
     sounds.mergeTile = engine.resources().GetClip(kMergeClip);
@@ -229,7 +223,6 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     auto& score = scene.Object("ScoreTracker").AddComponent<ScoreTracker>();
     score.scoreText = scoreValue.GetComponent<engine::Label>();
     score.highScoreText = bestValue.GetComponent<engine::Label>();
-    score.Awake();
 
     auto& gameManagerObject = scene.Object("GameManager");
     auto& gm = gameManagerObject.AddComponent<GameManager>();
@@ -240,10 +233,9 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     gm.gameOverPanel = &panel;
     gameManagerObject.AddComponent<Game2048Buttons>().gameManager = &gm;
 
-    for (Tile* tile : tiles) tile->Awake();
     auto& inputObject = scene.Object("InputManager");
-    inputObject.AddComponent<InputManager>().Awake();
-    inputObject.AddComponent<TouchInputManager>().Awake();
+    inputObject.AddComponent<InputManager>().gameManager = &gm;
+    inputObject.AddComponent<TouchInputManager>().gameManager = &gm;
 }
 
 }  // namespace

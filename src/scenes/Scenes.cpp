@@ -6,7 +6,6 @@ namespace orchard {
 
 void RegisterGame(engine::Engine& engine) {
     RegisterArt(engine);  // first: scenes and templates look their pictures up
-    RegisterSandbox(engine);
     RegisterGallery(engine);
     RegisterFruitLinkPrefabs(engine);
     RegisterGame2048(engine);

@@ -14,7 +14,6 @@ void RegisterGame(engine::Engine& engine);
 // The scene the game opens with.
 std::string DefaultFirstScene();
 
-void RegisterSandbox(engine::Engine& engine);
 void RegisterFruitLinkPrefabs(engine::Engine& engine);
 void RegisterGame2048(engine::Engine& engine);
 void RegisterArt(engine::Engine& engine);

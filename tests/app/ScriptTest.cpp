@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "bridge/NativeDialogs.h"
 #include "engine/Behaviour.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
@@ -25,18 +26,12 @@ class Probe : public Behaviour {
 public:
     int taps = 0, lefts = 0, pauses = 0, quits = 0;
     std::string message;
-    bool wasDown = false;
     Probe() {
         OnMessage("OnPaySuccess", [this](const std::string& text) { message = text; });
     }
     void Update() override {
-        const bool down = input().touchCount() > 0 && input().GetTouch(0).phase != TouchPhase::Ended;
-        if (down && !wasDown) {
-            auto* hit = engine().OverlapPoint(engine().ScreenToWorld(input().GetTouch(0).position));
-            if (hit && hit->gameObject().name() == "Button") ++taps;
-        }
-        wasDown = down;
-        if (input().GetKeyDown(Key::Left)) ++lefts;
+        if (auto tap = TapThisFrame(); tap && tap->name == "Button") ++taps;
+        if (input().GetKeyDown(Key::Left) && PressesReachMe()) ++lefts;
     }
     void OnApplicationPause(bool paused) override { pauses += paused ? 1 : 0; }
     void OnApplicationQuit() override { ++quits; }
@@ -87,6 +82,20 @@ TEST_F(ScriptFixture, NativeMessagesPauseAndQuitReachTheScene) {
     EXPECT_EQ(probe->pauses, 1);
     EXPECT_EQ(probe->quits, 1);
     EXPECT_LT(engine.clock().time, 1.0);  // nothing ran after quit
+}
+
+// A script's tap under an open native dialog does not reach the game; `dialog` answers it.
+TEST_F(ScriptFixture, ATapUnderAnOpenDialogDoesNotReachTheGame) {
+    bridge::NativeDialogs dialogs(engine);
+    std::string answer;
+    dialogs.Show("Notice", "Text", {{"OK", [&] { answer = "OK"; }}, {"NO", {}}});
+    auto parsed = ParseScript("tap Button\nkey Left\ndialog OK\ntap Button\n", "test.script");
+    ScriptRunner runner(engine, frontEnd, "test.script");
+    runner.answerDialog = [&](const std::string& button, std::string& error) { return dialogs.Answer(button, error); };
+    ASSERT_EQ(runner.Run(parsed.commands), ScriptRunner::Outcome::Finished) << runner.error();
+    EXPECT_EQ(answer, "OK");
+    EXPECT_EQ(probe->taps, 1);  // only the tap after the dialog closed
+    EXPECT_EQ(probe->lefts, 0);
 }
 
 TEST_F(ScriptFixture, ErrorsNameTheLine) {
@@ -145,8 +154,8 @@ std::filesystem::path TempDir(const std::string& name) {
 
 TEST(OrchardExecutable, ScriptRunsASceneAndStoresWhatItPlayed) {
     const auto dir = TempDir("run");
-    std::ofstream(dir / "s.txt") << "tap CounterButton\ntap CounterButton\nquit\n";
-    auto run = RunOrchard("--headless --seed 3 --scene Sandbox --data-dir " + (dir / "data").string() + " --script " + (dir / "s.txt").string() +
+    std::ofstream(dir / "s.txt") << "tap NewGameButton\nkey Left\nquit\n";
+    auto run = RunOrchard("--headless --seed 3 --scene Game2048/Scenes/Game2048 --data-dir " + (dir / "data").string() + " --script " + (dir / "s.txt").string() +
                           " --log " + (dir / "log.txt").string());
     EXPECT_EQ(run.code, 0) << run.out;
     std::ifstream log(dir / "log.txt");

@@ -164,9 +164,11 @@ TEST(Animators, StatesPlayTriggersMoveAndTestsCanSeeWhatPlayed) {
     Frames(e, 20);
     EXPECT_EQ(o.localScale, (Vec2{0, 0}));
     EXPECT_EQ(a.played(), (std::vector<std::string>{"Idle", "Vanish"}));
-    a.enabled = false;
+    // A state the animator lacks is an error, and the player never saw it.
     a.Play("Hint");
-    EXPECT_TRUE(a.HasPlayed("Hint"));
+    EXPECT_FALSE(a.HasPlayed("Hint"));
+    EXPECT_EQ(a.currentState(), "Vanish");
+    EXPECT_TRUE(e.log().Contains("has no state \"Hint\""));
     a.SetFloat("speed", 2);
     EXPECT_EQ(a.GetFloat("speed"), 2);
 }

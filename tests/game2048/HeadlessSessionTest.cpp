@@ -158,3 +158,26 @@ TEST_F(Game2048Session, TheSameSessionPlaysInARealWindow) {
     EXPECT_EQ(after.state, 1);
     EXPECT_NE(after.slots, first.slots);
 }
+
+// Script time is game time: one seeded script gives the same game headless and in a window,
+// run after run.
+TEST_F(Game2048Session, OneSeededScriptReplaysTheSameHeadlessAndInAWindow) {
+    const bool window = std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    const std::string script =
+        "wait 0.3\nkey Left\nwait 0.35\nswipe 0 -3 0 3 0.2\nwait 0.4\nkey Right\nwait 0.25\n"
+        "swipe 3 0 -3 0 0.15\nwait 0.5\nkey Down\nwait 0.3\nquit\n";
+    auto session = [&](bool inWindow) {
+        fs::remove_all(dir_ / "data");
+        fs::create_directories(dir_ / "data");
+        Run(script, inWindow);
+        return Stored();
+    };
+    const Saved headless = session(false);
+    ASSERT_EQ(headless.state, 1);
+    ASSERT_GT(headless.score, -1);
+    for (int run = 0; run < (window ? 3 : 1); ++run) {
+        const Saved again = session(window);
+        EXPECT_EQ(again.slots, headless.slots) << "run " << run;
+        EXPECT_EQ(again.score, headless.score) << "run " << run;
+    }
+}

@@ -16,6 +16,7 @@
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "link/FruitItem.h"
+#include "link/StateNames.h"
 #include "link/LevelData.h"
 #include "link/Map.h"
 
@@ -142,15 +143,21 @@ private:
         return options;
     }
 
+    // The states the rules play, doing nothing, so that the fixture sees what was played.
+    template <class Names>
+    static void AddStates(engine::Animator& animator, const Names& names) {
+        for (std::string_view name : names) animator.AddState({std::string(name), 0.1, false, nullptr, ""});
+    }
+
     void AttachObjects(Slot& s) {
         if (!s.occupied()) return;
         auto& fruit = engine.CreateObject("fruit");
         fruit.SetWorldPosition(s.Position);
-        fruit.AddComponent<engine::Animator>();
+        AddStates(fruit.AddComponent<engine::Animator>(), kFruitStates);
         s.Fruit = &fruit.AddComponent<FruitItem>();
         auto& seg = engine.CreateObject("seg");
         seg.SetWorldPosition(s.Position);
-        seg.AddComponent<engine::Animator>();
+        AddStates(seg.AddComponent<engine::Animator>(), kTileStates);
         s.Seg = &seg;
     }
 };

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "bridge/NativeDialogs.h"
+#include "engine/Behaviour.h"
+#include "engine/Collider2D.h"
 #include "engine/Engine.h"
+#include "engine/SceneBuilder.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 namespace {
@@ -141,6 +147,53 @@ TEST_F(WindowInput, FingersTakeTheLowestFreeTouchNumber) {
             EXPECT_NEAR(t.position.y, 960, 3);
         }
     EXPECT_TRUE(found);
+}
+
+class TapCounter : public engine::Behaviour {
+public:
+    std::vector<std::string> taps;
+    void Update() override {
+        if (auto tap = TapThisFrame()) taps.push_back(tap->name);
+    }
+};
+
+// In a window as headless, an open native dialog takes the presses: the game under it gets none.
+TEST_F(WindowInput, AnOpenDialogTakesTheClicksAndTheGameBelowGetsNone) {
+    SDL_SetWindowSize(sdlWindow_, 360, 640);
+    engine_->scenes().Register("Game", [](engine::SceneBuilder& b) {
+        b.Camera();
+        b.Object("PlayButton").AddComponent<engine::Collider2D>(engine::Collider2D::Box({20, 20}));
+        b.Object("Counter").AddComponent<TapCounter>();
+    });
+    engine_->scenes().LoadNow("Game");
+    auto& counter = *engine_->Find("Counter")->GetComponent<TapCounter>();
+    orchard::bridge::NativeDialogs dialogs(*engine_);
+    bool answered = false;
+    dialogs.Show("Notice", "Text", {{"OK", [&] { answered = true; }}});
+    auto click = [&](engine::Vec2 world) {
+        const engine::Vec2 game = engine_->WorldToScreen(world);
+        SDL_Event ev{};
+        ev.button.windowID = SDL_GetWindowID(sdlWindow_);
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.x = static_cast<int>(std::lround(game.x / 2));  // the window is half the game's size
+        ev.button.y = static_cast<int>(std::lround((1280 - game.y) / 2));
+        for (Uint32 type : {Uint32{SDL_MOUSEBUTTONDOWN}, Uint32{SDL_MOUSEBUTTONUP}}) {
+            ev.type = type;
+            SDL_PushEvent(&ev);
+            ASSERT_TRUE(window_->PollEvents(*engine_));
+            engine_->Step(1.0 / 60);
+        }
+        engine_->Step(1.0 / 60);
+    };
+    click({0, 9});  // on the game's button, beside the dialog's panel
+    EXPECT_TRUE(dialogs.open());
+    EXPECT_TRUE(counter.taps.empty());
+    click(engine_->Find("DialogButton0")->GetComponent<engine::Collider2D>()->WorldCenter());
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(dialogs.open());
+    EXPECT_TRUE(counter.taps.empty());
+    click({0, 9});
+    EXPECT_EQ(counter.taps, std::vector<std::string>{"PlayButton"});
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <SDL_image.h>
 
-#include "bridge/NativeDialogs.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -162,10 +161,6 @@ engine::Vec2 WindowFrontEnd::FingerToGame(float nx, float ny) const {
     return ToGame(nx * screen_.x, ny * screen_.y);
 }
 
-void WindowFrontEnd::Press(engine::Engine& engine, engine::Vec2 screen) {
-    dialogs_->Press(engine.ScreenToWorld(screen));
-}
-
 void WindowFrontEnd::SetPaused(engine::Engine& engine, bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
@@ -173,8 +168,8 @@ void WindowFrontEnd::SetPaused(engine::Engine& engine, bool paused) {
 }
 
 bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
+    // Every press goes to the engine, which hands it to an open native dialog first.
     engine::Input& in = engine.input();
-    const bool modal = dialogs_ && dialogs_->open();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
@@ -190,10 +185,9 @@ bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
                 const engine::Vec2 at = ToGame(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
                 const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
                 if (ev.button.button == SDL_BUTTON_LEFT) {
-                    if (modal && down) Press(engine, at);
-                    else if (down && !modal) in.PointerDown(0, at);
-                    else if (!down && mouseDown_) in.PointerUp(0, at);
-                    mouseDown_ = down && !modal;
+                    if (down) in.PointerDown(0, at);
+                    else if (mouseDown_) in.PointerUp(0, at);
+                    mouseDown_ = down;
                 } else {
                     const int button = ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
                     if (down) in.MouseButtonDown(button, at);
@@ -210,10 +204,6 @@ bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
             }
             case SDL_FINGERDOWN: {
                 const engine::Vec2 at = FingerToGame(ev.tfinger.x, ev.tfinger.y);
-                if (modal) {
-                    Press(engine, at);
-                    break;
-                }
                 int id = 0;  // the lowest free touch number, so the first finger is touch 0
                 while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.second == id; })) ++id;
                 fingers_[ev.tfinger.fingerId] = id;
@@ -234,7 +224,6 @@ bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
             case SDL_KEYUP:
                 if (ev.key.repeat) break;
                 if (auto key = KeyOf(ev.key.keysym.sym)) {
-                    if (modal) break;
                     if (ev.type == SDL_KEYDOWN) in.KeyDown(*key);
                     else in.KeyUp(*key);
                 }

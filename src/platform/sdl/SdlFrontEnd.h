@@ -14,10 +14,6 @@
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Painter.h"
 
-namespace orchard::bridge {
-class NativeDialogs;
-}
-
 namespace orchard::sdl {
 
 // Whether a window can be opened here; the reason when not.
@@ -59,7 +55,6 @@ public:
     ~WindowFrontEnd() override;
 
     // While a native dialog is open, presses go to it and not to the game.
-    void SetDialogs(bridge::NativeDialogs* dialogs) { dialogs_ = dialogs; }
 
     bool PollEvents(engine::Engine& engine) override;
     void Present(engine::Engine& engine) override;
@@ -72,7 +67,6 @@ private:
     WindowFrontEnd() = default;
     engine::Vec2 ToGame(float x, float y) const;  // logical pixels, y down -> screen pixels, y up
     engine::Vec2 FingerToGame(float nx, float ny) const;
-    void Press(engine::Engine& engine, engine::Vec2 screen);
     void SetPaused(engine::Engine& engine, bool paused);
 
     SDL_Window* window_ = nullptr;
@@ -84,7 +78,6 @@ private:
     bool paused_ = false;
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;
-    bridge::NativeDialogs* dialogs_ = nullptr;
     Uint64 lastFrame_ = 0;
     Uint64 lastPresent_ = 0;
 };
