@@ -10,8 +10,6 @@ namespace orchard::popstar {
 
 namespace {
 
-constexpr std::array<int, 9> kTargets = {1000, 3000, 6000, 8000, 10000, 13000, 15000, 17000, 20000};
-
 // The neighbours of a slot in the order the selection looks at them, -1 where the board ends.
 std::array<int, 4> Neighbours(int index, bool belowBeforeAbove) {
     const int x = ColumnOf(index), y = RowOf(index);
@@ -136,7 +134,7 @@ int EndBonus(int remaining) {
 
 int TargetScore(int level) {
     if (level < 1) level = 1;
-    if (level <= static_cast<int>(kTargets.size())) return kTargets[static_cast<std::size_t>(level - 1)];
+    if (level <= static_cast<int>(kTargetScores.size())) return kTargetScores[static_cast<std::size_t>(level - 1)];
     // Saved data can hold any level: the target stops at the largest score there is.
     const std::int64_t target = (std::int64_t{level} - 9) * 4000 + 20000;
     return static_cast<int>(std::min<std::int64_t>(target, std::numeric_limits<int>::max()));

@@ -63,7 +63,8 @@ constexpr int StarScore(int index) { return 10 * index + 5; }
 int GroupScore(int stars);
 // The end-of-level bonus for the stars left: 2000 - 20 * r^2, never below 0.
 int EndBonus(int remaining);
-// What a level needs of the running score: the table for levels 1 to 9, then 4000 more a level.
+// What levels 1 to 9 need of the running score; every later level needs 4000 more.
+inline constexpr std::array<int, 9> kTargetScores = {1000, 3000, 6000, 8000, 10000, 13000, 15000, 17000, 20000};
 int TargetScore(int level);
 
 // The bonus label while the r-th remaining star pops, and the preview of a selected group.

@@ -16,6 +16,7 @@ std::string DefaultFirstScene();
 
 void RegisterFruitLinkPrefabs(engine::Engine& engine);
 void RegisterGame2048(engine::Engine& engine);
+void RegisterPopStar(engine::Engine& engine);
 void RegisterArt(engine::Engine& engine);
 void RegisterGallery(engine::Engine& engine);
 
