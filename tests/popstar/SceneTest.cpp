@@ -244,11 +244,13 @@ TEST_F(PopStarScene, EndingALevelBelowItsTargetEndsTheGameAndTheNextTapStartsAne
     EXPECT_EQ(SoundCount("PopStargameover"), 1);
     EXPECT_EQ(native_->CountOf("ShowInt"), 1);
 
+    e().CreateObject("OldSceneMarker");
     TapAt({0, 0});
     Frames(2);
     EXPECT_FALSE(Shown("GameOver"));
+    EXPECT_FALSE(Shown("OldSceneMarker")) << "the scene was loaded again";
     PopStarGamePlay& fresh = Game();
-    EXPECT_NE(&fresh, &game);
+    EXPECT_FALSE(fresh.isGameOver);
     EXPECT_EQ(fresh.currentLevel, 1);
     EXPECT_EQ(fresh.CurrentScore, 0);
 }
