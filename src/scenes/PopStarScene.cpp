@@ -314,6 +314,8 @@ ScreenShape ShapeOf(engine::Engine& e) {
 
 void BuildPopStar(engine::SceneBuilder& scene) {
     engine::Engine& e = scene.engine();
+    // The pictures and sounds join the game's resources when the game is first opened.
+    if (!e.resources().HasSprite("PopStarPng/star1")) art::RegisterPopStarArt(e);
     const ScreenShape shape = ShapeOf(e);
     scene.Camera().GetComponent<engine::Camera>()->background = Color::Hex(0x0e1440);
     auto& background = scene.Sprite(nullptr, "background", {}, Picture(e, "background"), -100);
@@ -434,7 +436,6 @@ void BuildPopStar(engine::SceneBuilder& scene) {
 }  // namespace
 
 void RegisterPopStar(engine::Engine& engine) {
-    art::RegisterPopStarArt(engine);
     RegisterTemplates(engine);
     engine.scenes().Register(popstar::kSceneName, BuildPopStar);
 }
