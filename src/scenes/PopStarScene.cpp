@@ -87,14 +87,15 @@ GameObject& AddSprite(engine::Engine& e, GameObject* parent, std::string name, V
 
 // A button that squashes a little when it is pressed ("btnClicked").
 GameObject& AddButton(engine::Engine& e, GameObject* parent, std::string name, Vec2 at,
-                      std::shared_ptr<const engine::Sprite> sprite, int order) {
+                      std::shared_ptr<const engine::Sprite> sprite, int order, float scale = 1) {
     const Vec2 size = sprite ? sprite->size : Vec2{1, 1};
     GameObject& o = AddSprite(e, parent, std::move(name), at, std::move(sprite), order);
     o.AddComponent<engine::Collider2D>(engine::Collider2D::Box(size));
     auto& animator = o.AddComponent<engine::Animator>();
+    o.localScale = {scale, scale};
     animator.AddState(State("btnIdle", 0.1, true, nullptr));
-    animator.AddState(State("btnClicked", 0.2, false, [](GameObject& g, float t) {
-        const float s = 1 - 0.12f * std::sin(t * kPi);
+    animator.AddState(State("btnClicked", 0.2, false, [scale](GameObject& g, float t) {
+        const float s = scale * (1 - 0.12f * std::sin(t * kPi));
         g.localScale = {s, s};
     }, "btnIdle"));
     return o;
@@ -132,6 +133,17 @@ public:
         engine::Engine& e = engine();
         if (finalScore) finalScore->text = std::to_string(game->CurrentScore);
         if (bestScore) bestScore->text = Say(e, "最高纪录: ", "Best: ") + std::to_string(game->BestRecord());
+    }
+};
+
+// The bonus label's banner shows while the label has something to say.
+class BonusBanner : public engine::Behaviour {
+public:
+    engine::Ref<Label> label;
+    engine::Ref<SpriteRenderer> banner;
+
+    void Update() override {
+        if (label && banner) banner->enabled = !label->text.empty();
     }
 };
 
@@ -181,26 +193,31 @@ GameObject& BuildBurst(engine::Engine& e, GameObject* parent, int kind, const ch
     return burst;
 }
 
-// A firework: a ring of sparks of one colour that opens, droops and fades.
+// A firework: a flash, then streaks of one colour that fly out, droop and fade.
 GameObject& BuildFirework(engine::Engine& e, GameObject* parent, const char* name, Color colour) {
     GameObject& burst = e.CreateObject(name, parent);
-    constexpr int kSparks = 26;
-    for (int i = 0; i < kSparks; ++i) {
-        GameObject& spark = AddSprite(e, &burst, "Spark", {}, Picture(e, "spark"), 28);
-        auto* r = spark.GetComponent<SpriteRenderer>();
-        r->color = i % 3 ? colour : Color{1, 1, 0.9f, 1};
+    auto& flash = AddSprite(e, &burst, "Flash", {}, Picture(e, "spark"), 27);
+    flash.GetComponent<SpriteRenderer>()->color = Color{1, 1, 0.95f, 1};
+    constexpr int kStreaks = 30;
+    for (int i = 0; i < kStreaks; ++i) {
+        GameObject& streak = AddSprite(e, &burst, "Streak", {}, Picture(e, "streak"), 28);
+        streak.localRotation = 360.0f * static_cast<float>(i) / kStreaks;
+        streak.GetComponent<SpriteRenderer>()->color = i % 4 ? colour : Color{1, 1, 0.9f, 1};
     }
     auto& animator = burst.AddComponent<engine::Animator>();
     animator.AddState(State("Explode", 1.8, false, [](GameObject& g, float t) {
-        const auto& sparks = g.children();
-        for (std::size_t i = 0; i < sparks.size(); ++i) {
-            const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(sparks.size());
-            const float reach = (i % 2 ? 2.2f : 1.6f) * EaseOut(std::min(1.0f, t * 1.6f));
-            GameObject& s = *sparks[i];
-            s.localPosition = {std::cos(a) * reach, std::sin(a) * reach - 0.9f * t * t};
-            const float size = 1.4f - 0.9f * t;
-            s.localScale = {size, size};
-            if (auto* r = s.GetComponent<SpriteRenderer>()) r->color.a = t < 0.6f ? 1 : 1 - (t - 0.6f) / 0.4f;
+        const auto& parts = g.children();
+        if (parts.empty()) return;
+        const float f = std::max(0.0f, 1 - t * 5);
+        parts[0]->localScale = {6 * f + 0.01f, 6 * f + 0.01f};
+        for (std::size_t i = 1; i < parts.size(); ++i) {
+            GameObject& s = *parts[i];
+            const float a = s.localRotation * kPi / 180;
+            const float reach = (i % 2 ? 2.4f : 1.8f) * EaseOut(std::min(1.0f, t * 1.5f));
+            s.localPosition = {std::cos(a) * reach, std::sin(a) * reach - 0.8f * t * t};
+            const float length = 1.3f - 0.9f * t;
+            s.localScale = {length, 1.2f - 0.5f * t};
+            if (auto* r = s.GetComponent<SpriteRenderer>()) r->color.a = t < 0.55f ? 1 : std::max(0.0f, 1 - (t - 0.55f) / 0.45f);
         }
     }));
     return burst;
@@ -254,18 +271,19 @@ GameObject& BuildPausePanel(engine::Engine& e, GameObject* parent) {
     dim.localScale = {40, 24};
     dim.GetComponent<SpriteRenderer>()->color = Color{0.02f, 0.01f, 0.08f, 0.6f};
     GameObject& body = AddSprite(e, &panel, "PauseBack", {0, 0}, Picture(e, "pausePanel"), 51);
-    AddLabel(e, &body, "PauseTitle", {0, 4.55f}, Say(e, "暂停", "Paused"), 0.85f, Color::Hex(kInk), 52);
-    AddButton(e, &body, "PauseClose", {3.85f, 4.85f}, Picture(e, "btnClose"), 53);
-    AddLabel(e, &body, "RecordCaption", {0, 3.4f}, Say(e, "最高纪录", "Best Score"), 0.45f, Color::Hex(0x7a68b8), 52, false);
-    AddLabel(e, &body, "labelRecord", {0, 2.55f}, "0", 0.9f, Color::Hex(0xff7a1a), 52);
-    auto& resume = AddButton(e, &body, "btnContinue", {0, 1.0f}, Picture(e, "btnGreen"), 53);
-    AddLabel(e, &resume, "ContinueText", {0, 0.06f}, Say(e, "继续游戏", "Continue"), 0.55f, Color::White(), 54);
-    AddButton(e, &body, "btnClick", {-2.8f, -1.15f}, Picture(e, "DoubleClick"), 53);
-    AddLabel(e, &body, "LabelClick", {0.85f, -1.15f}, "", 0.48f, Color::Hex(kInk), 52, false);
-    auto& retry = AddButton(e, &body, "btnRetry", {-2.05f, -3.5f}, Picture(e, "btnOrange"), 53);
-    AddLabel(e, &retry, "RetryText", {0, 0.06f}, Say(e, "重新开始", "Retry"), 0.5f, Color::White(), 54);
-    auto& exit = AddButton(e, &body, "btnExit", {2.05f, -3.5f}, Picture(e, "btnBlue"), 53);
-    AddLabel(e, &exit, "ExitText", {0, 0.06f}, Say(e, "退出", "Exit"), 0.5f, Color::White(), 54);
+    AddLabel(e, &body, "PauseTitle", {0, 4.05f}, Say(e, "暂停", "Paused"), 0.85f, Color::Hex(kInk), 52);
+    AddButton(e, &body, "PauseClose", {3.85f, 4.45f}, Picture(e, "btnClose"), 53);
+    AddLabel(e, &body, "RecordCaption", {0, 2.95f}, Say(e, "最高纪录", "Best Score"), 0.45f, Color::Hex(0x7a68b8), 52, false);
+    AddLabel(e, &body, "labelRecord", {0, 2.1f}, "0", 0.9f, Color::Hex(0xff7a1a), 52);
+    auto& resume = AddButton(e, &body, "btnContinue", {0, 0.5f}, Picture(e, "btnGreen"), 53);
+    AddLabel(e, &resume, "ContinueText", {0, 0.1f}, Say(e, "继续游戏", "Continue"), 0.55f, Color::White(), 54);
+    AddButton(e, &body, "btnClick", {-2.9f, -1.5f}, Picture(e, "DoubleClick"), 53);
+    auto& mode = AddLabel(e, &body, "LabelClick", {-1.75f, -1.5f}, "", 0.5f, Color::Hex(kInk), 52, false);
+    mode.GetComponent<Label>()->align = engine::TextAlign::Left;
+    auto& retry = AddButton(e, &body, "btnRetry", {-2.05f, -3.55f}, Picture(e, "btnOrange"), 53);
+    AddLabel(e, &retry, "RetryText", {0, 0.1f}, Say(e, "重新开始", "Retry"), 0.5f, Color::White(), 54);
+    auto& exit = AddButton(e, &body, "btnExit", {2.05f, -3.55f}, Picture(e, "btnBlue"), 53);
+    AddLabel(e, &exit, "ExitText", {0, 0.1f}, Say(e, "退出", "Exit"), 0.5f, Color::White(), 54);
     auto& animator = body.AddComponent<engine::Animator>();
     animator.AddState(State("PanelShow", 0.25, false, [](GameObject& g, float t) {
         const float s = 0.6f + 0.4f * EaseOutBack(t);
@@ -290,10 +308,10 @@ void RegisterTemplates(engine::Engine& engine) {
         add(f.name, [f](engine::Engine& e, GameObject* parent) -> GameObject& {
             return BuildFirework(e, parent, f.name, Color::Hex(f.colour));
         });
-    add("AddScoreText", [](engine::Engine& e, GameObject* parent) -> GameObject& { return BuildScoreText(e, parent, "AddScoreText", 0.6f); });
+    add("AddScoreText", [](engine::Engine& e, GameObject* parent) -> GameObject& { return BuildScoreText(e, parent, "AddScoreText", 0.7f); });
     // Made under "UI Root" at scale 2: 2048 units are the screen's height.
     add("AddScoreTextEnd", [](engine::Engine& e, GameObject* parent) -> GameObject& {
-        return BuildScoreText(e, parent, "AddScoreTextEnd", 52);
+        return BuildScoreText(e, parent, "AddScoreTextEnd", 66);
     });
     add("Applause", BuildApplause);
     add("GameOver", BuildGameOver);
@@ -326,8 +344,11 @@ void BuildPopStar(engine::SceneBuilder& scene) {
 
     // The bar at the top: score, level and target, and the pause button.
     auto& toolBar = scene.Object("ToolBar");
-    auto& toolBack = scene.Sprite(&toolBar, "ToolBarBack", {0, 8.4f}, Picture(e, "toolbar"), -50);
-    toolBack.localScale = {shape.halfWidth * 2 / 11.25f, 1};
+    // On a tablet the bar's content moves up over the larger board and shrinks to fit above
+    // it, so its texts and button are drawn larger to make up for it.
+    const float textScale = shape.pad ? 1.5f : 1.0f;
+    auto& toolBack = scene.Sprite(&toolBar, "ToolBarBack", {0, shape.pad ? 8.9f : 8.4f}, Picture(e, "toolbar"), -50);
+    toolBack.localScale = {shape.halfWidth * 2 / 11.25f, shape.pad ? 0.62f : 1.0f};
     auto& toolAnimator = toolBar.AddComponent<engine::Animator>();
     toolAnimator.AddState(State("ToolBarShow", 0.6, false, [](GameObject& g, float t) {
         g.localPosition.y = 4 * (1 - EaseOutBack(t));
@@ -336,18 +357,18 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     game.ToolBar = &toolBar;
 
     auto& blockState = scene.Object("BlockState", {}, &toolBar);
-    // On a tablet the bar's content moves up over the larger board and shrinks to fit it.
     if (shape.pad) blockState.localScale = {0.45f, 0.45f};
     game.BlockState = &blockState;
-    auto& score = scene.Label(&blockState, "ScoreLabel", {0, 8.85f}, Say(e, "当前分数:\r\n0", "Score:0"), 0.8f, Color::White(), 12);
+    auto& score = scene.Label(&blockState, "ScoreLabel", {0, 8.85f}, Say(e, "当前分数:\r\n0", "Score:0"), 0.8f * std::min(textScale, 1.4f),
+                               Color::White(), 12);
     score.GetComponent<Label>()->bold = true;
     game.ScoreLabel = score.GetComponent<Label>();
-    auto& level = scene.Label(&blockState, "LevelLabel", {-3.0f, 7.55f}, "", 0.52f, Color::Hex(0xd9d2ff), 12);
+    auto& level = scene.Label(&blockState, "LevelLabel", {-3.0f, 7.55f}, "", 0.52f * textScale, Color::Hex(0xd9d2ff), 12);
     game.LevelLabel = level.GetComponent<Label>();
-    auto& target = scene.Label(&blockState, "TargetLabel", {2.75f, 7.55f}, "", 0.52f, Color::Hex(kGold), 12);
+    auto& target = scene.Label(&blockState, "TargetLabel", {2.75f, 7.55f}, "", 0.52f * textScale, Color::Hex(kGold), 12);
     target.GetComponent<Label>()->bold = true;
     game.TargetLabel = target.GetComponent<Label>();
-    game.PauseButton = &AddButton(e, &blockState, "PauseButton", {-4.55f, 5.3f}, Picture(e, "pause"), 12);
+    game.PauseButton = &AddButton(e, &blockState, "PauseButton", {-4.55f, 5.3f}, Picture(e, "pause"), 12, textScale);
 
     // The badge of the target reached, beside the bar on a tablet and above the board elsewhere.
     auto& badge = scene.Sprite(nullptr, "StageClear", shape.pad ? Vec2{shape.halfWidth - 2.0f, 8.4f} : Vec2{shape.halfWidth - 1.6f, 5.3f},
@@ -378,6 +399,11 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     game.ScoreState = preview.GetComponent<Label>();
     auto& bonus = scene.Label(nullptr, "BonusState", {-10, 3.3f}, "", 0.6f, Color::Hex(kGold), 15);
     bonus.GetComponent<Label>()->bold = true;
+    auto& banner = scene.Sprite(&bonus, "BonusBanner", {0, 0}, Picture(e, "bonusBanner"), 14);
+    banner.GetComponent<SpriteRenderer>()->enabled = false;
+    auto& showBanner = bonus.AddComponent<BonusBanner>();
+    showBanner.label = bonus.GetComponent<Label>();
+    showBanner.banner = banner.GetComponent<SpriteRenderer>();
     auto& bonusAnimator = bonus.AddComponent<engine::Animator>();
     bonusAnimator.AddState(State("ScoreIdle", 0.1, true, [](GameObject& g, float) { g.localScale = {1, 1}; }));
     bonusAnimator.AddState(State("ScoreShowBonus", 0.3, false, [](GameObject& g, float t) {

@@ -54,6 +54,7 @@ Canvas::Distance Emblem(int kind, float c, float s) {
             const float r = 0.115f * s, o = 0.12f * s;
             Canvas::Distance leaves = Union(Union(Circle(c - o, c - 0.03f * s, r), Circle(c + o, c - 0.03f * s, r)),
                                             Union(Circle(c, c - o - 0.03f * s, r), Circle(c, c + o - 0.03f * s, r)));
+            leaves = Union(leaves, Circle(c, c - 0.03f * s, 0.08f * s));
             return Union(leaves, Segment({c, c + 0.05f * s}, {c + 0.1f * s, c + 0.3f * s}, 0.035f * s));
         }
         case 3:
@@ -88,8 +89,8 @@ engine::Image SelectFrame() {
     const float p = static_cast<float>(kStarPixels);
     Canvas canvas(kStarPixels, kStarPixels);
     const Canvas::Distance edge = RoundedRect(p * 0.035f, p * 0.035f, p * 0.93f, p * 0.93f, p * 0.21f);
-    canvas.Outline(edge, p * 0.09f, Color{1, 0.95f, 0.6f, 0.35f});
-    canvas.Outline(edge, p * 0.045f, Color{1, 1, 1, 1});
+    canvas.Outline(edge, p * 0.12f, Color{1, 0.95f, 0.55f, 0.45f});
+    canvas.Outline(edge, p * 0.06f, Color{1, 1, 0.9f, 1});
     return std::move(canvas.image());
 }
 
@@ -113,6 +114,17 @@ engine::Image Shard(int kind) {
     const Color base = Color::Hex(kStarColours[static_cast<std::size_t>(kind - 1)]);
     canvas.Fill([](float, float) { return -1.0f; }, Glow(16, 16, 16, Color{base.r, base.g, base.b, 0.5f}));
     canvas.Fill(Star(16, 16, 15, 5, 4), VerticalGradient(1, 31, Shade(base, 1.6f), base));
+    return std::move(canvas.image());
+}
+
+// A short bright streak with soft ends, pointing right.
+engine::Image Streak() {
+    Canvas canvas(64, 16);
+    canvas.Fill(Segment({10, 8}, {54, 8}, 6), [](float x, float) {
+        const float t = std::clamp((x - 4) / 56, 0.0f, 1.0f);
+        return Color{1, 1, 1, 0.25f + 0.75f * t};
+    });
+    canvas.Fill(Segment({30, 8}, {56, 8}, 2.5f), Color::White());
     return std::move(canvas.image());
 }
 
@@ -292,6 +304,7 @@ void RegisterPopStarArt(engine::Engine& engine) {
     Add(res, "frame", kStar, SelectFrame);
     Add(res, "cursor", kStar, Cursor);
     Add(res, "spark", {0.32f, 0.32f}, Spark);
+    Add(res, "streak", {0.8f, 0.2f}, Streak);
     Add(res, "background", {11.25f, 20}, Sky);
     Add(res, "white", {1, 1}, Solid);
     Add(res, "toolbar", {11.25f, 3.2f}, [] {
@@ -314,6 +327,9 @@ void RegisterPopStarArt(engine::Engine& engine) {
     Add(res, "btnBlue", {3.4f, 1.2f}, [] { return Button({3.4f, 1.2f}, Color::Hex(0x3d8bff)); });
     Add(res, "DoubleClick", {1.6f, 1.6f}, [] { return TapMode(2); });
     Add(res, "oneClick", {1.6f, 1.6f}, [] { return TapMode(1); });
+    Add(res, "bonusBanner", {9.8f, 1.1f}, [] {
+        return Panel({9.8f, 1.1f}, Color{0.12f, 0.06f, 0.3f, 0.8f}, Color{0.22f, 0.08f, 0.4f, 0.8f}, Color{1, 0.84f, 0.36f, 0.9f}, 0.55f, 0.05f);
+    });
     Add(res, "stageClear", {2.7f, 1.0f}, [] { return Badge({2.7f, 1.0f}); });
     Add(res, "startWindow", {8.6f, 3.4f}, [] {
         return Panel({8.6f, 3.4f}, Color::Hex(0xfff4d6), Color::Hex(0xffd88a), Color::Hex(0xb8641e), 0.5f, 0.1f);
@@ -321,8 +337,8 @@ void RegisterPopStarArt(engine::Engine& engine) {
     Add(res, "gameOver", {8.6f, 6.0f}, [] {
         return Panel({8.6f, 6.0f}, Color::Hex(0x3b2a7a), Color::Hex(0x1e1646), Color::Hex(0xffc531), 0.5f, 0.1f);
     });
-    Add(res, "pausePanel", {9.2f, 11.2f}, [] {
-        return Panel({9.2f, 11.2f}, Color::Hex(0xfdf6ff), Color::Hex(0xe4d9ff), Color::Hex(0x6b4fd8), 0.6f, 0.12f);
+    Add(res, "pausePanel", {9.2f, 10.4f}, [] {
+        return Panel({9.2f, 10.4f}, Color::Hex(0xfdf6ff), Color::Hex(0xe4d9ff), Color::Hex(0x6b4fd8), 0.6f, 0.12f);
     });
     constexpr Vec2 kRibbon{7.2f, 2.6f};
     Add(res, "combo_good", kRibbon, [] { return Ribbon({7.2f, 2.6f}, Color::Hex(0x26b5a6), 1); });
