@@ -20,7 +20,6 @@ constexpr const char* kStateKey = "PopStarGameState";
 constexpr const char* kLevelKey = "PopStarLevel";
 constexpr const char* kScoreKey = "PopStarScore";
 constexpr const char* kSlotsKey = "PopStarSlots";
-constexpr const char* kTemplates = "Prefabs/PopStar/";
 // The star art is drawn for this scale at a slot pitch of 1.08.
 constexpr float kStarArtScale = 1.6875f;
 
@@ -173,7 +172,7 @@ engine::Routine PopStarGamePlay::StarInit() {
 void PopStarGamePlay::MakeStars(bool restored) {
     const float scale = StarScale * kStarArtScale;
     for (PopStarSlot& slot : map->slots) {
-        engine::GameObject* star = engine().Instantiate(std::string(kTemplates) + "Star1", StarBack.get());
+        engine::GameObject* star = engine().Instantiate("Prefabs/PopStar/Star1", StarBack.get());
         if (!star) continue;
         PopStarItem* item = star->GetComponent<PopStarItem>();
         slot.StarItem = item;
@@ -377,7 +376,7 @@ void PopStarGamePlay::GameOver() {
     isGameOver = true;
     KeepBestRecord();
     Play(AudioGameOver);
-    engine().Instantiate(std::string(kTemplates) + "GameOver");
+    engine().Instantiate("Prefabs/PopStar/GameOver");
     AdsManager::SHowIntl(engine(), "GameOverPopStar");
 }
 
@@ -393,7 +392,7 @@ engine::Routine PopStarGamePlay::ShowApplause(int nStar) {
     }
     if (nStar < 8) co_return;
     co_await engine::Seconds(nStar * 0.1 + 1);
-    if (engine::GameObject* praise = engine().Instantiate(std::string(kTemplates) + "Applause")) {
+    if (engine::GameObject* praise = engine().Instantiate("Prefabs/PopStar/Applause")) {
         const char* picture = nStar >= 20 ? "PopStarPng/combo_fantastic"
                               : nStar >= 16 ? "PopStarPng/combo_awesome"
                               : nStar >= 12 ? "PopStarPng/combo_cool"
@@ -417,8 +416,9 @@ engine::Routine PopStarGamePlay::Fireworks() {
 }
 
 void PopStarGamePlay::Burst(int index, int source) {
-    static constexpr const char* kBursts[] = {"fireworks_purple", "fireworks_red", "fireworks_yellow"};
-    engine::GameObject* burst = engine().Instantiate(std::string(kTemplates) + kBursts[index]);
+    static constexpr const char* kBursts[] = {"Prefabs/PopStar/fireworks_purple", "Prefabs/PopStar/fireworks_red",
+                                              "Prefabs/PopStar/fireworks_yellow"};
+    engine::GameObject* burst = engine().Instantiate(kBursts[index]);
     const int x = random().RangeInclusive(-5, 4);
     const float y = random().Range(-3.0f, 6.0f);
     if (burst) {
@@ -433,7 +433,7 @@ engine::Routine PopStarGamePlay::DoPause() {
     co_await engine::Seconds(0.2);
     // Closed from the keyboard or left in the meantime: no panel.
     if (!isPaused || !enableTouch) co_return;
-    engine::GameObject* panel = engine().Instantiate(std::string(kTemplates) + "PausePanel", UIRoot.get());
+    engine::GameObject* panel = engine().Instantiate("Prefabs/PopStar/PausePanel", UIRoot.get());
     if (!panel) co_return;
     PausePanel = panel;
     const Config& config = Config::SharedConfig();

@@ -1,6 +1,7 @@
 #include "popstar/PopStarMap.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -10,6 +11,17 @@
 namespace orchard::popstar {
 
 namespace {
+
+// The burst template of each colour, named by FXList[state - 1].
+constexpr std::array<const char*, kColours> kBursts = {"Prefabs/PopStar/StarBlue", "Prefabs/PopStar/StarGreen",
+                                                       "Prefabs/PopStar/StarPurple", "Prefabs/PopStar/StarRed",
+                                                       "Prefabs/PopStar/StarYellow"};
+constexpr bool BurstsFollowFXList() {
+    for (std::size_t i = 0; i < kBursts.size(); ++i)
+        if (std::string_view(kBursts[i]).substr(16) != PopStarSlot::FXList[i]) return false;
+    return true;
+}
+static_assert(BurstsFollowFXList());
 
 void SetText(engine::GameObject& object, const std::string& text) {
     if (auto* label = object.GetComponentInChildren<engine::Label>()) label->text = text;
@@ -42,7 +54,7 @@ engine::Vec2 PopStarSlot::GetPosition() const {
 
 void PopStarSlot::Pop(int index) {
     if (state <= 0 || state > kColours) return;
-    const std::string effect = FXList[static_cast<std::size_t>(state - 1)];
+    const char* effect = kBursts[static_cast<std::size_t>(state - 1)];
     if (PopStarItem* item = StarItem.get()) item->Unselect();
     state = 0;
 
@@ -51,14 +63,14 @@ void PopStarSlot::Pop(int index) {
         Play(*star, "StarVanish");
         engine.Destroy(*star, 0.5);
     }
-    if (engine::GameObject* burst = engine.Instantiate(std::string(PopStarMap::kTemplates) + effect)) {
+    if (engine::GameObject* burst = engine.Instantiate(effect)) {
         burst->SetWorldPosition(GetPosition());
         engine.Destroy(*burst, 1);
     }
     if (index < 0) return;
 
     const int score = StarScore(index);
-    engine::GameObject* label = engine.Instantiate(std::string(PopStarMap::kTemplates) + "AddScoreText");
+    engine::GameObject* label = engine.Instantiate("Prefabs/PopStar/AddScoreText");
     if (label) {
         label->SetWorldPosition(GetPosition());
         SetText(*label, "+" + std::to_string(score));
@@ -200,7 +212,7 @@ engine::Routine PopStarMap::DoLevelEnd() {
 
     const int award = EndBonus(remaining);
     if (award > 0)
-        if (engine::GameObject* text = engine_.Instantiate(std::string(kTemplates) + "AddScoreTextEnd", engine_.Find("UI Root"))) {
+        if (engine::GameObject* text = engine_.Instantiate("Prefabs/PopStar/AddScoreTextEnd", engine_.Find("UI Root"))) {
             text->localPosition = {0, 300};
             text->localScale = {2, 2};
             SetText(*text, "+" + std::to_string(award));

@@ -74,7 +74,6 @@ class PopStarMap {
 public:
     static constexpr int xMax = kColumns;
     static constexpr int yMax = kRows;
-    static constexpr const char* kTemplates = "Prefabs/PopStar/";
 
     // Fills the board with random colours and draws the sweep order.
     PopStarMap(engine::Engine& engine, PopStarHost& host, const PopStarGeometry& geometry);

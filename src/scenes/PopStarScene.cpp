@@ -18,6 +18,7 @@
 #include "popstar/PopStarItem.h"
 #include "profile/Config.h"
 #include "scenes/Scenes.h"
+#include "shell/LanguageSwitch.h"
 #include "scenes/art/PopStarArt.h"
 
 namespace orchard {
@@ -74,6 +75,14 @@ GameObject& AddLabel(engine::Engine& e, GameObject* parent, std::string name, Ve
     o.localPosition = at;
     auto& label = o.AddComponent<Label>(std::move(text), size, color, order);
     label.bold = bold;
+    return o;
+}
+
+// A label with its Chinese text and, for every other language, its English one.
+GameObject& AddText(engine::Engine& e, GameObject* parent, std::string name, Vec2 at, std::string chinese,
+                    std::string english, float size, Color color, int order, bool bold = true) {
+    GameObject& o = AddLabel(e, parent, std::move(name), at, std::move(chinese), size, color, order, bold);
+    o.AddComponent<LabelEn>().text = std::move(english);
     return o;
 }
 
@@ -247,11 +256,11 @@ GameObject& BuildApplause(engine::Engine& e, GameObject* parent) {
 
 GameObject& BuildGameOver(engine::Engine& e, GameObject* parent) {
     GameObject& card = AddSprite(e, parent, "GameOver", {0, 0.5f}, Picture(e, "gameOver"), 40);
-    AddLabel(e, &card, "GameOverTitle", {0, 1.9f}, Say(e, "游戏结束", "Game Over"), 1.0f, Color::Hex(kGold), 41);
-    AddLabel(e, &card, "ScoreCaption", {0, 0.85f}, Say(e, "最终得分", "Final score"), 0.45f, Color::Hex(0xd9d2ff), 41, false);
+    AddText(e, &card, "GameOverTitle", {0, 1.9f}, "游戏结束", "Game Over", 1.0f, Color::Hex(kGold), 41);
+    AddText(e, &card, "ScoreCaption", {0, 0.85f}, "最终得分", "Final score", 0.45f, Color::Hex(0xd9d2ff), 41, false);
     auto& score = AddLabel(e, &card, "FinalScore", {0, 0.0f}, "0", 1.1f, Color::White(), 41);
     auto& best = AddLabel(e, &card, "BestScore", {0, -1.0f}, "", 0.45f, Color::Hex(0xd9d2ff), 41, false);
-    AddLabel(e, &card, "TapAgain", {0, -2.15f}, Say(e, "点击屏幕再玩一局", "Tap to play again"), 0.5f, Color::Hex(kGold), 41);
+    AddText(e, &card, "TapAgain", {0, -2.15f}, "点击屏幕再玩一局", "Tap to play again", 0.5f, Color::Hex(kGold), 41);
     auto& filler = card.AddComponent<GameOverCard>();
     filler.finalScore = score.GetComponent<Label>();
     filler.bestScore = best.GetComponent<Label>();
@@ -271,19 +280,19 @@ GameObject& BuildPausePanel(engine::Engine& e, GameObject* parent) {
     dim.localScale = {40, 24};
     dim.GetComponent<SpriteRenderer>()->color = Color{0.02f, 0.01f, 0.08f, 0.6f};
     GameObject& body = AddSprite(e, &panel, "PauseBack", {0, 0}, Picture(e, "pausePanel"), 51);
-    AddLabel(e, &body, "PauseTitle", {0, 4.05f}, Say(e, "暂停", "Paused"), 0.85f, Color::Hex(kInk), 52);
+    AddText(e, &body, "PauseTitle", {0, 4.05f}, "暂停", "Paused", 0.85f, Color::Hex(kInk), 52);
     AddButton(e, &body, "PauseClose", {3.85f, 4.45f}, Picture(e, "btnClose"), 53);
-    AddLabel(e, &body, "RecordCaption", {0, 2.95f}, Say(e, "最高纪录", "Best Score"), 0.45f, Color::Hex(0x7a68b8), 52, false);
+    AddText(e, &body, "RecordCaption", {0, 2.95f}, "最高纪录", "Best Score", 0.45f, Color::Hex(0x7a68b8), 52, false);
     AddLabel(e, &body, "labelRecord", {0, 2.1f}, "0", 0.9f, Color::Hex(0xff7a1a), 52);
     auto& resume = AddButton(e, &body, "btnContinue", {0, 0.5f}, Picture(e, "btnGreen"), 53);
-    AddLabel(e, &resume, "ContinueText", {0, 0.1f}, Say(e, "继续游戏", "Continue"), 0.55f, Color::White(), 54);
+    AddText(e, &resume, "ContinueText", {0, 0.1f}, "继续游戏", "Continue", 0.55f, Color::White(), 54);
     AddButton(e, &body, "btnClick", {-2.9f, -1.5f}, Picture(e, "DoubleClick"), 53);
     auto& mode = AddLabel(e, &body, "LabelClick", {-1.75f, -1.5f}, "", 0.5f, Color::Hex(kInk), 52, false);
     mode.GetComponent<Label>()->align = engine::TextAlign::Left;
     auto& retry = AddButton(e, &body, "btnRetry", {-2.05f, -3.55f}, Picture(e, "btnOrange"), 53);
-    AddLabel(e, &retry, "RetryText", {0, 0.1f}, Say(e, "重新开始", "Retry"), 0.5f, Color::White(), 54);
+    AddText(e, &retry, "RetryText", {0, 0.1f}, "重新开始", "Retry", 0.5f, Color::White(), 54);
     auto& exit = AddButton(e, &body, "btnExit", {2.05f, -3.55f}, Picture(e, "btnBlue"), 53);
-    AddLabel(e, &exit, "ExitText", {0, 0.1f}, Say(e, "退出", "Exit"), 0.5f, Color::White(), 54);
+    AddText(e, &exit, "ExitText", {0, 0.1f}, "退出", "Exit", 0.5f, Color::White(), 54);
     auto& animator = body.AddComponent<engine::Animator>();
     animator.AddState(State("PanelShow", 0.25, false, [](GameObject& g, float t) {
         const float s = 0.6f + 0.4f * EaseOutBack(t);
@@ -359,8 +368,8 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     auto& blockState = scene.Object("BlockState", {}, &toolBar);
     if (shape.pad) blockState.localScale = {0.45f, 0.45f};
     game.BlockState = &blockState;
-    auto& score = scene.Label(&blockState, "ScoreLabel", {0, 8.85f}, Say(e, "当前分数:\r\n0", "Score:0"), 0.8f * std::min(textScale, 1.4f),
-                               Color::White(), 12);
+    auto& score = scene.Label(&blockState, "ScoreLabel", {0, 8.85f}, "当前分数:\r\n0", 0.8f * std::min(textScale, 1.4f), Color::White(), 12);
+    score.AddComponent<LabelEn>().text = "Score:0";
     score.GetComponent<Label>()->bold = true;
     game.ScoreLabel = score.GetComponent<Label>();
     auto& level = scene.Label(&blockState, "LevelLabel", {-3.0f, 7.55f}, "", 0.52f * textScale, Color::Hex(0xd9d2ff), 12);
@@ -373,8 +382,7 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     // The badge of the target reached, beside the bar on a tablet and above the board elsewhere.
     auto& badge = scene.Sprite(nullptr, "StageClear", shape.pad ? Vec2{shape.halfWidth - 2.0f, 8.4f} : Vec2{shape.halfWidth - 1.6f, 5.3f},
                                Picture(e, "stageClear"), 13);
-    scene.Label(&badge, "StageClearText", {0, 0.02f}, Say(e, "过关", "Stage Clear"), 0.45f, Color::Hex(0x7a2e00), 14)
-        .GetComponent<Label>()->bold = true;
+    AddText(e, &badge, "StageClearText", {0, 0.02f}, "过关", "Stage Clear", 0.45f, Color::Hex(0x7a2e00), 14);
     auto& badgeAnimator = badge.AddComponent<engine::Animator>();
     badgeAnimator.AddState(State("StageClearIdle", 0.1, false, [](GameObject& g, float) { g.SetActive(false); }));
     badgeAnimator.AddState(State("StageClearShow", 0.45, false, [](GameObject& g, float t) {
