@@ -8,17 +8,27 @@
 #include <numbers>
 #include <string>
 
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
-#include "scenes/art/Canvas.h"
+#include "scenes/art/Keys.h"
 #include "scenes/art/Sounds.h"
 
 namespace orchard::art {
 
 namespace {
 
+using engine::Canvas;
+using engine::Circle;
 using engine::Color;
+using engine::Polygon;
+using engine::RoundedRect;
+using engine::Segment;
+using engine::Shade;
+using engine::Star;
+using engine::Union;
 using engine::Vec2;
+using engine::VerticalGradient;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kStarPixels = 128;
@@ -240,15 +250,22 @@ engine::Image Solid() { return engine::Image(4, 4, 0xffffffffu); }
 
 using Draw = std::function<engine::Image()>;
 
+// A picture of `pixels` (for the disk cache) shown `size` world units large.
+void Add(engine::Resources& res, const std::string& name, Vec2 size, std::pair<int, int> pixels, Draw draw) {
+    res.AddSprite("PopStarPng/" + name, PictureKey(pixels.first, pixels.second),
+                  [name, size, draw = std::move(draw)] { return Make(name, size, draw()); });
+}
+
+// A picture drawn at the panels' density.
 void Add(engine::Resources& res, const std::string& name, Vec2 size, Draw draw) {
-    res.AddSprite("PopStarPng/" + name, [name, size, draw = std::move(draw)] { return Make(name, size, draw()); });
+    Add(res, name, size, {Px(size.x), Px(size.y)}, std::move(draw));
 }
 
 // Short sounds of our own: a pop like a bubble, a soft landing, fanfares, bursts.
 void AddSounds(engine::Resources& res) {
     using W = Synth::Wave;
     auto add = [&res](const std::string& name, std::function<Synth()> make) {
-        res.AddClip("PopStar/Audio/" + name, [name, make = std::move(make)] { return make().Clip("PopStar" + name); });
+        res.AddClip("PopStar/Audio/" + name, SoundKey(kSampleRate), [name, make = std::move(make)] { return make().Clip("PopStar" + name); });
     };
     auto note = [](int semitones) { return 440.0 * std::pow(2.0, semitones / 12.0); };
     add("click", [] { return std::move(Synth(0.07).Tone(0, 0.06, 1600, 1100, 0.45f, W::Sine, 35)); });
@@ -296,17 +313,18 @@ void RegisterPopStarArt(engine::Engine& engine) {
     engine::Resources& res = engine.resources();
     constexpr Vec2 kStar{kPopStarSprite, kPopStarSprite};
     // An empty slot of a restored board asks for star0: it shows nothing.
-    Add(res, "star0", kStar, [] { return engine::Image(4, 4, 0); });
+    constexpr std::pair<int, int> kStarPx{kStarPixels, kStarPixels};
+    Add(res, "star0", kStar, {4, 4}, [] { return engine::Image(4, 4, 0); });
     for (int kind = 1; kind <= 5; ++kind) {
-        Add(res, "star" + std::to_string(kind), kStar, [kind] { return StarTile(kind); });
-        Add(res, "shard" + std::to_string(kind), {0.3f, 0.3f}, [kind] { return Shard(kind); });
+        Add(res, "star" + std::to_string(kind), kStar, kStarPx, [kind] { return StarTile(kind); });
+        Add(res, "shard" + std::to_string(kind), {0.3f, 0.3f}, {32, 32}, [kind] { return Shard(kind); });
     }
-    Add(res, "frame", kStar, SelectFrame);
-    Add(res, "cursor", kStar, Cursor);
-    Add(res, "spark", {0.32f, 0.32f}, Spark);
-    Add(res, "streak", {0.8f, 0.2f}, Streak);
-    Add(res, "background", {11.25f, 20}, Sky);
-    Add(res, "white", {1, 1}, Solid);
+    Add(res, "frame", kStar, kStarPx, SelectFrame);
+    Add(res, "cursor", kStar, kStarPx, Cursor);
+    Add(res, "spark", {0.32f, 0.32f}, {32, 32}, Spark);
+    Add(res, "streak", {0.8f, 0.2f}, {64, 16}, Streak);
+    Add(res, "background", {11.25f, 20}, {360, 640}, Sky);
+    Add(res, "white", {1, 1}, {4, 4}, Solid);
     Add(res, "toolbar", {11.25f, 3.2f}, [] {
         return Panel({11.25f, 3.2f}, Color{0.1f, 0.08f, 0.3f, 0.55f}, Color{0.18f, 0.1f, 0.35f, 0.75f}, Color{1, 1, 1, 0.18f}, 0.3f, 0.05f);
     });
