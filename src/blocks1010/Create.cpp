@@ -457,13 +457,16 @@ void Create::ToolMode() {
     ReleaseStep();
 }
 
-// Keys: Space picks the next waiting piece (the engine has no digit keys for 1, 2, 3), the
-// arrows move it over the grid, Return drops it, Escape puts it back.
+// Keys: 1, 2 and 3 pick that piece and Space the next waiting one, the arrows move it over
+// the grid, Return drops it, Escape puts it back.
 
 void Create::KeyboardPlay() {
     if (!PressesReachMe()) return;
     const auto& in = input();
     if (in.GetKeyDown(engine::Key::Space)) KeyboardPick();
+    constexpr engine::Key kDigits[kSlotCount] = {engine::Key::Digit1, engine::Key::Digit2, engine::Key::Digit3};
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        if (in.GetKeyDown(kDigits[slot])) KeyboardPick(slot);
     if (!keyboardHeld_) return;
     if (BackPressed()) {
         PutBackHeld();
@@ -481,12 +484,13 @@ void Create::KeyboardPlay() {
     if (in.GetKeyDown(engine::Key::Return)) ReleaseStep();
 }
 
-void Create::KeyboardPick() {
+void Create::KeyboardPick(int only) {
     int from = static_cast<int>(uiManager->NowClick) - 1;  // -1 when nothing is held
-    if (from >= 0 && keyboardHeld_) DicBoxPrefab[static_cast<std::size_t>(from)].OnReturnPos();
     if (!keyboardHeld_ && uiManager->NowClick != ClickType::ClickTypeNone) return;  // the pointer holds one
+    if (only >= 0 && !DicBoxPrefab[static_cast<std::size_t>(only)].waiting()) return;
+    if (from >= 0 && keyboardHeld_) DicBoxPrefab[static_cast<std::size_t>(from)].OnReturnPos();
     for (int k = 1; k <= kSlotCount; ++k) {
-        const int slot = (from + k + kSlotCount) % kSlotCount;
+        const int slot = only >= 0 ? only : (from + k + kSlotCount) % kSlotCount;
         if (!DicBoxPrefab[static_cast<std::size_t>(slot)].waiting()) continue;
         if (!keyboardHeld_) keyAnchor_ = {4, 4};
         uiManager->NowClick = static_cast<ClickType>(slot + 1);

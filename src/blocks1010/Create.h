@@ -122,7 +122,8 @@ private:
     bool PointerHeld() const;
     void DragUpdate();
     void KeyboardPlay();
-    void KeyboardPick();
+    // The piece in that slot, or with -1 the next waiting one after the one held.
+    void KeyboardPick(int only = -1);
     void KeyboardPlace();
 
     std::array<std::array<Box, kGridSize>, kGridSize> grid_;

@@ -10,6 +10,7 @@ void RegisterGame(engine::Engine& engine) {
     RegisterFruitLinkPrefabs(engine);
     RegisterGame2048(engine);
     RegisterBlocks1010(engine);
+    RegisterPopStar(engine);
 }
 
 // Until the splash and the menu exist, the most complete scene there is.
