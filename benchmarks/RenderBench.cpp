@@ -26,8 +26,9 @@ std::unique_ptr<engine::Engine> PlayScreen(orchard::sdl::Fonts& fonts, int w, in
     platform->screenSize = {static_cast<float>(w), static_cast<float>(h)};
     o.platform = std::move(platform);
     auto e = std::make_unique<engine::Engine>(std::move(o));
+    static const orchard::sdl::SdlGlyphs glyphs(fonts);
+    e->resources().SetGlyphs(&glyphs);
     orchard::RegisterArt(*e);
-    orchard::art::RegisterFruitFaces(*e, orchard::sdl::SdlGlyphs(fonts));
     e->scenes().Register("Bench", [](engine::SceneBuilder& b) {
         auto& res = b.engine().resources();
         b.Camera();

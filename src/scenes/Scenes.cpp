@@ -9,6 +9,8 @@ void RegisterGame(engine::Engine& engine) {
     RegisterGallery(engine);
     RegisterFruitLinkPrefabs(engine);
     RegisterGame2048(engine);
+    RegisterBlocks1010(engine);
+    RegisterPopStar(engine);
 }
 
 // Until the splash and the menu exist, the most complete scene there is.

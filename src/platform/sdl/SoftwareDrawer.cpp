@@ -23,12 +23,12 @@ std::optional<engine::Image> LoadPng(const std::string& file) {
 SoftwareDrawer::SoftwareDrawer(Fonts& fonts, engine::Vec2 screen) : fonts_(fonts), screen_(screen) {}
 
 bool SoftwareDrawer::Ready() {
-    if (!tried_) {
-        tried_ = true;
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen_.x), static_cast<int>(screen_.y), 32, SDL_PIXELFORMAT_RGBA32);
-        if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        if (renderer_) painter_ = std::make_unique<Painter>(renderer_, fonts_, true, surface_->format->format);
-    }
+    // Made at the first picture asked for: a headless run that takes none needs no frame.
+    if (painter_ || triedToMake_) return painter_ != nullptr;
+    triedToMake_ = true;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen_.x), static_cast<int>(screen_.y), 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_) painter_ = std::make_unique<Painter>(renderer_, fonts_, true, surface_->format->format);
     return painter_ != nullptr;
 }
 

@@ -16,8 +16,7 @@
 namespace orchard::sdl {
 
 // Draws frames into a surface of the device's size with SDL's software renderer: no display
-// needed. Used for headless screenshots, tests and the benchmark. The surface is made on the
-// first draw, so that a headless run that saves no picture never holds a screen of pixels.
+// needed. Used for headless screenshots, tests and the benchmark.
 class SoftwareDrawer : public FrameDrawer {
 public:
     SoftwareDrawer(Fonts& fonts, engine::Vec2 screen);
@@ -31,10 +30,10 @@ public:
     bool SavePng(engine::Engine& engine, const std::string& file, std::string& error) override;
 
 private:
-    bool Ready();
     Fonts& fonts_;
+    bool Ready();
     engine::Vec2 screen_;
-    bool tried_ = false;
+    bool triedToMake_ = false;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;
