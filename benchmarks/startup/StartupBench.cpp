@@ -208,7 +208,9 @@ void Print(const std::string& name, std::vector<double> v, const char* unit, int
 
 int Usage() {
     std::fputs(
-        "usage: orchard_startup_bench BINARY [--runs N] [--idle SECONDS] [--window-only|--headless-only] [-- GAME OPTIONS]\n"
+        "usage: orchard_startup_bench BINARY [--runs N] [--idle SECONDS] [--settle SECONDS] [--window-only|--headless-only]\n"
+        "                             [-- GAME OPTIONS]\n"
+        "The idle CPU is counted from --settle seconds (2) after the first frame, for --idle seconds (10).\n"
         "Window runs need a display (benchmarks/startup.sh brings Xvfb when there is none).\n",
         stderr);
     return 2;
@@ -223,6 +225,7 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) s.runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--idle" && i + 1 < argc) s.idleSeconds = std::max(1.0, std::atof(argv[++i]));
+        else if (a == "--settle" && i + 1 < argc) s.settleSeconds = std::max(0.0, std::atof(argv[++i]));
         else if (a == "--window-only") headless = false;
         else if (a == "--headless-only") window = false;
         else if (a == "--") {

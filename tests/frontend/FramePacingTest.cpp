@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,8 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
+#include "support/Process.h"
+#include "frontend/App.h"
 #include "frontend/DrawList.h"
 #include "frontend/FramePacer.h"
 
@@ -322,6 +325,30 @@ TEST(FramePacing, EveryTapCountsWhenTheWindowSleepsBetweenThem) {
         // it, a sleeping one wakes for it.
         if (window.plan.sleep && *window.plan.sleep == 0) window.Frame();
     }
+}
+
+// Left alone, every scene of the game comes to rest once its opening is over, so that its
+// window sleeps: a looping animator state that only holds a pose would keep it awake.
+TEST(FramePacing, EverySceneOfTheGameComesToRestWhenNobodyPlays) {
+    const auto dir = testsupport::ScratchDir("orchard-pacing");
+    const char* before = std::getenv("ORCHARD_CACHE_DIR");
+    const std::string saved = before ? before : "";
+    setenv("ORCHARD_CACHE_DIR", (dir / "cache").c_str(), 1);
+    orchard::AppOptions options;
+    options.headless = true;
+    options.seed = 1;
+    options.dataDir = (dir / "data").string();
+    for (const std::string& name : orchard::MakeGameEngine(options)->scenes().Names()) {
+        SCOPED_TRACE(name);
+        auto e = orchard::MakeGameEngine(options);
+        ASSERT_TRUE(e->scenes().LoadNow(name));
+        PacedWindow window(*e);
+        window.Frame();
+        while (!(window.plan.sleep && *window.plan.sleep > 0) && e->clock().unscaledTime < 30) window.Frame();
+        EXPECT_TRUE(window.plan.sleep && *window.plan.sleep > 0) << "still stepping every frame after 30 s";
+    }
+    if (before) setenv("ORCHARD_CACHE_DIR", saved.c_str(), 1);
+    else unsetenv("ORCHARD_CACHE_DIR");
 }
 
 }  // namespace

@@ -226,11 +226,14 @@ TEST_F(WindowInput, AnIdleSceneIsPaintedOnceAndAMovingOneEveryFrame) {
     EXPECT_EQ(window_->pacer().painted(), 2) << "what the window showed may be gone";
 
     engine_->tweens().MoveBy(*engine_->Find("Tile"), {3, 0}, 10).Ease("linear");
+    ASSERT_TRUE(loop.Frame());
+    const double moving = engine_->clock().unscaledTime;
     for (int i = 0; i < 10; ++i) {
         ASSERT_TRUE(loop.Frame());
         EXPECT_EQ(window_->plan().sleep, 0.0) << "at the display's pace while it moves";
     }
-    EXPECT_EQ(window_->pacer().painted(), 12);
+    EXPECT_EQ(window_->pacer().painted(), 13);
+    EXPECT_GE(engine_->clock().unscaledTime - moving, 10 * 0.015) << "and no faster than the display";
 }
 
 class Waiter : public engine::Behaviour {

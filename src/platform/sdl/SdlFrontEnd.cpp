@@ -203,7 +203,6 @@ bool WindowFrontEnd::MakeRenderer(engine::Engine& engine, RendererKind kind, std
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         engine.log().Info(std::string("renderer ") + info.name + (why.empty() ? "" : " (" + why + ")"));
     }
     return true;
@@ -327,7 +326,8 @@ void WindowFrontEnd::Sleep() {
         slept_ = *plan_.sleep;
         return;
     }
-    if (plan_.paint && vsync_) return;  // the present waited for the display
+    // The display's pace, measured: a present that waits for the display leaves nothing to
+    // wait here, and software renderers claim vsync without waiting.
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
     if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
 }

@@ -63,7 +63,6 @@ private:
     FramePlan plan_;
     bool planned_ = false;  // a frame was presented since the last sleep
     bool repaint_ = false;  // the window was exposed or resized
-    bool vsync_ = false;
     bool reportFirstFrame_ = false;
     DrawList list_;  // screenshots
     engine::Vec2 screen_;
