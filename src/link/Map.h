@@ -137,6 +137,11 @@ private:
     engine::Engine& engine_;
     LevelData& data_;
     bool lastFindWasShortcut_ = false;
+    // Tables the pair search reuses from call to call.
+    struct SearchScratch {
+        std::vector<std::uint8_t> blocked;
+        std::vector<int> start, fill, byKind;
+    } search_;
 };
 
 // "fruit" templates carry two digits at least: kind 3 is "Prefabs/FruitItem03".
