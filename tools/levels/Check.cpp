@@ -245,6 +245,12 @@ void ModeProblems(const orchard::LevelData& data, std::string_view mode, int lev
         problems.push_back("Classic levels 11 to 20 show the ice note, so they need ice");
 }
 
+int ModeNumber(std::string_view word) {
+    for (int m = 0; m < 3; ++m)
+        if (word == kModeWords[m]) return m + 1;
+    return 0;
+}
+
 LevelReport CheckLevel(std::string_view text, const std::string& name, std::string_view mode, int level,
                        const Screen& screen, int seeds, bool play) {
     LevelReport report;
@@ -291,6 +297,7 @@ LevelReport CheckLevel(std::string_view text, const std::string& name, std::stri
         engine::Engine::Options options;
         options.seed = static_cast<std::uint64_t>(seed);
         engine::Engine engine(std::move(options));
+        orchard::Config::Of(engine).SetCurrentMode(ModeNumber(mode));
         orchard::RegisterFruitLinkPrefabs(engine);
         engine.CreateObject("FruitBack");
         orchard::LevelData dealt = data;
