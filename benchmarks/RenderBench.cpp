@@ -4,7 +4,7 @@
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
 #include "platform/sdl/Fonts.h"
-#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/sdl/SoftwareDrawer.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/Pictures.h"
 

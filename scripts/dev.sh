@@ -35,13 +35,17 @@ fi
 
 build=${ORCHARD_BUILD_DIR:-build}
 jobs=$(nproc 2>/dev/null || echo 2)
+# Both commands configure the library alike, so that one after the other rebuilds nothing; `play`
+# leaves the tests out only of a folder that has none yet (their packages may be missing).
+common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORCHARD_WERROR=ON -DORCHARD_TEST_ONLY=)
 if [[ $mode == play ]]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORCHARD_TESTS=OFF -DORCHARD_BENCHMARKS=OFF >/dev/null
+  extra=()
+  [[ -f $build/CMakeCache.txt ]] || extra=(-DORCHARD_TESTS=OFF -DORCHARD_BENCHMARKS=OFF)
+  cmake -S . -B "$build" "${common[@]}" "${extra[@]}" >/dev/null
   cmake --build "$build" --target orchard -j "$jobs"
   exec "$build/orchard" "$@"
 fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORCHARD_WERROR=ON -DORCHARD_TESTS=ON \
-  -DORCHARD_BENCHMARKS=ON -DORCHARD_TEST_ONLY= >/dev/null
+cmake -S . -B "$build" "${common[@]}" -DORCHARD_TESTS=ON -DORCHARD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

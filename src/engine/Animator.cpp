@@ -27,6 +27,12 @@ void Animator::Enter(const std::string& name) {
         it->second.apply(gameObject(), 0, 0);
 }
 
+std::vector<std::string> Animator::StateNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : states_) names.push_back(entry.first);
+    return names;
+}
+
 void Animator::Play(std::string_view name) {
     if (!HasState(name)) {
         Missing("state", name);

@@ -32,6 +32,7 @@ public:
     void SetDefault(std::string state) { default_ = std::move(state); }
 
     bool HasState(std::string_view name) const { return states_.find(name) != states_.end(); }
+    std::vector<std::string> StateNames() const;
     // Starts a state from its beginning; a name the animator lacks is an error in the log and
     // is not recorded as played.
     void Play(std::string_view name);

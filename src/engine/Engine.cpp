@@ -171,6 +171,8 @@ void Engine::Step(double dt) {
     FinishDestroys();
     stepping_ = false;
     scenes_->ProcessLoads();
+    // What was made, shown or loaded during the frame starts before the frame is drawn.
+    StartNewBehaviours();
     running = previous;
 }
 

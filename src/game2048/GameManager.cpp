@@ -7,7 +7,6 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "game2048/ScoreTracker.h"
-#include "profile/Config.h"
 
 namespace orchard::game2048 {
 
@@ -17,11 +16,6 @@ constexpr const char* kStateKey = "Game2048State";
 constexpr const char* kScoreKey = "Game2048Score";
 constexpr const char* kSlotsKey = "Game2048Slots";
 constexpr double kLeavingSeconds = 0.5;
-
-void SetText(engine::Engine& engine, const char* object, const char* text) {
-    if (engine::GameObject* o = engine.FindIncludingInactive(object))
-        if (auto* label = o->GetComponentInChildren<engine::Label>()) label->text = text;
-}
 
 int CurrentScore() { return ScoreTracker::instance ? ScoreTracker::instance->Score() : 0; }
 
@@ -58,14 +52,6 @@ void GameManager::Start() {
     if (!restored) {
         Generate();
         Generate();
-    }
-
-    if (!Config::SharedConfig().IsChinese()) {
-        SetText(engine(), "TextScore", "Score");
-        SetText(engine(), "TextHighScore", "Record");
-        SetText(engine(), "BackText", "Back");
-        SetText(engine(), "NewGameText", "New Game");
-        SetText(engine(), "TextAbout", "Join the numbers and get 2048!");
     }
 }
 
@@ -210,8 +196,6 @@ void GameManager::YouWin() {
     if (gameOverText) gameOverText->SetActive(false);
     if (youWinText) youWinText->SetActive(true);
     if (gameOverScoreText) gameOverScoreText->text = std::to_string(CurrentScore());
-    // The end panel's button reads in the player's language whichever way the game ended.
-    if (!Config::SharedConfig().IsChinese()) SetText(engine(), "TextRestart", "Restart");
     if (gameOverPanel) gameOverPanel->SetActive(true);
     state = GameState2048::GameOver;
     if (soundManager) PlaySound(soundManager->gameWin, 1);
@@ -220,10 +204,6 @@ void GameManager::YouWin() {
 void GameManager::GameOver() {
     if (gameOverScoreText) gameOverScoreText->text = std::to_string(CurrentScore());
     if (gameOverPanel) gameOverPanel->SetActive(true);
-    if (!Config::SharedConfig().IsChinese()) {
-        SetText(engine(), "GameOverText", "Game Over! \r\n Your Score is:");
-        SetText(engine(), "TextRestart", "Restart");
-    }
     state = GameState2048::GameOver;
     if (soundManager) PlaySound(soundManager->gameOver, 1);
     ClearGameState();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,8 @@ private:
     void SendFruitsHome(const std::vector<FruitItem*>& before);
 
     engine::Engine& engine_;
+    // Read by a running Move routine after its wait: the board may have gone meanwhile.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     LevelData& data_;
     bool lastFindWasShortcut_ = false;
     // Tables the pair search reuses from call to call.

@@ -36,6 +36,7 @@ std::string FruitTemplateName(int kind) {
 Map::Map(engine::Engine& engine, LevelData& data) : engine_(engine), data_(data) { Instance = this; }
 
 Map::~Map() {
+    *alive_ = false;
     if (Instance == this) Instance = nullptr;
 }
 
@@ -52,6 +53,8 @@ void Map::InitMap() {
     const int cells = X * Y;
     const int add = std::max(0, data_.AddNumber);
 
+    // A new deal: the slots are made anew, so nothing may stay selected in the old ones.
+    if (selection) selection->SetSelected(nullptr);
     Slots.assign(static_cast<std::size_t>(cells), Slot{});
     SlotsAdd.assign(static_cast<std::size_t>(add), Slot{});
     for (int l = 0; l < cells; ++l) {

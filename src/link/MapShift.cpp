@@ -21,7 +21,9 @@ const std::vector<std::int32_t>& SequenceOf(const LevelData& data) {
 }  // namespace
 
 engine::Routine Map::Move() {
+    const std::shared_ptr<bool> alive = alive_;
     co_await engine::Seconds(0.4);
+    if (!*alive) co_return;  // the level ended or restarted while the shift waited
     DoMove();
     if (selection)
         if (Slot* selected = selection->Selected()) selection->PlaceMarker(*selected);

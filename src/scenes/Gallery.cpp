@@ -38,26 +38,28 @@ public:
         auto& in = input();
         if (in.GetKeyDown(engine::Key::Right)) Show(page_ + 1);
         if (in.GetKeyDown(engine::Key::Left)) Show(page_ - 1);
-        if (in.GetKeyDown(engine::Key::Escape)) engine().Quit();
-        if (in.touchCount() == 0) return;
+        if (BackPressed()) engine().Quit();
+        if (auto tap = TapThisFrame()) {
+            pressAt_ = tap->world;
+            Tapped(tap->name);
+        }
+        // A swipe reads the touch itself: where the press that began it lifts.
+        if (in.touchCount() == 0 || !PressesReachMe()) return;
         const engine::Touch& t = in.GetTouch(0);
         const engine::Vec2 world = engine().ScreenToWorld(t.position);
-        if (t.phase == engine::TouchPhase::Began) {
-            pressAt_ = world;
-            if (auto* hit = engine().OverlapPoint(world)) Tapped(hit->gameObject());
-        } else if (t.phase == engine::TouchPhase::Ended) {
+        if (t.phase == engine::TouchPhase::Ended) {
             const float dx = world.x - pressAt_.x;
             if (std::abs(dx) > 2.0f) Show(page_ + (dx < 0 ? 1 : -1));  // a swipe to the left shows the next page
         }
     }
 
 private:
-    void Tapped(engine::GameObject& o) {
-        const std::string& name = o.name();
-        if (name.rfind("Audio/", 0) != 0) return;
+    // Every sound's button is named by its path, whoever registered it.
+    void Tapped(const std::string& name) {
+        if (!resources().HasClip(name)) return;
         if (auto clip = resources().GetClip(name)) {
             gameObject().GetComponent<engine::AudioSource>()->PlayOneShot(clip);
-            played_->text = "played " + name.substr(6);
+            played_->text = "played " + name.substr(name.find('/') + 1);
         }
     }
 

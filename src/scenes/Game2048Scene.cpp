@@ -20,7 +20,9 @@
 #include "game2048/ScoreTracker.h"
 #include "game2048/SoundManager.h"
 #include "game2048/Tile.h"
+#include "profile/Config.h"
 #include "scenes/Scenes.h"
+#include "shell/LanguageSwitch.h"
 
 namespace orchard {
 
@@ -50,6 +52,21 @@ constexpr TileStyle kStyles[TileStyleHolder::kStyleCount] = {
     {128, 0x5fa83aff, 0xffffffff},  {256, 0x3d9460ff, 0xffffffff},  {512, 0x2b8088ff, 0xffffffff},
     {1024, 0x2e66a8ff, 0xffffffff}, {2048, 0x7048b8ff, 0xfff3c4ff}, {4096, 0x3a2f4aff, 0xffd166ff},
 };
+
+// The heading and the board span this many units either side of the centre and up to this
+// height above it, and want a margin round them. Narrow screens (up to 9:21) shrink the page to
+// their width; a tablet's wide screen grows it to its height.
+constexpr float kContentHalfWidth = 4.65f;
+constexpr float kContentTop = 7.5f;
+constexpr float kMargin = 0.45f;
+
+float FitScale(Vec2 screen, bool pad) {
+    if (!(screen.x > 0) || !(screen.y > 0)) return 1;
+    const float halfWidth = 10 * screen.x / screen.y;  // the camera shows 20 units of height
+    const float widthFit = (halfWidth - kMargin) / kContentHalfWidth;
+    const float heightFit = (10 - 2 * kMargin) / kContentTop;
+    return std::min(widthFit, pad ? heightFit : 1.0f);
+}
 
 // A white rounded rectangle with soft edges, tinted by its renderer's colour.
 std::shared_ptr<const engine::Sprite> RoundedBox(std::string name, Vec2 size, float cornerUnits) {
@@ -127,11 +144,18 @@ void AddTileAnimations(engine::GameObject& tile) {
     animator.AddState(ScaleState("Merge", 0.15, MergeScale));
 }
 
+// The scene's Chinese text on the label, its English one beside it.
+engine::GameObject& English(engine::GameObject& label, std::string text) {
+    label.AddComponent<LabelEn>().text = std::move(text);
+    return label;
+}
+
 engine::GameObject& TextButton(engine::SceneBuilder& scene, engine::GameObject* parent, std::string name, Vec2 at,
-                               std::string labelName, std::string text, unsigned colour) {
+                               std::string labelName, std::string text, std::string english, unsigned colour) {
     auto& button = scene.Button(parent, std::move(name), at, RoundedBox("Game2048Button", {3.4f, 1.1f}, 0.3f), 30);
     button.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(colour);
-    auto& label = scene.Label(&button, std::move(labelName), {0, 0}, std::move(text), 0.5f, Color::White(), 31);
+    auto& label = English(scene.Label(&button, std::move(labelName), {0, 0}, std::move(text), 0.5f, Color::White(), 31),
+                          std::move(english));
     label.GetComponent<engine::Label>()->bold = true;
     return button;
 }
@@ -161,6 +185,7 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     engine::Engine& engine = scene.engine();
     scene.Camera().GetComponent<engine::Camera>()->background = Color::Hex(kPage);
     auto& root = scene.Object("Game2048Root");
+    root.localScale = Vec2{1, 1} * FitScale(engine.platform().screenSize, Config::Of(engine).isPad);
 
     // Heading: title, score and best score, the line about the game, the two buttons.
     auto& title = scene.Label(&root, "TitleText", {-2.6f, 6.6f}, "2048", 1.8f, Color::Hex(kInk));
@@ -168,16 +193,17 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     auto scoreBox = RoundedBox("Game2048ScoreBox", {2.2f, 1.5f}, 0.25f);
     auto& scoreBg = scene.Sprite(&root, "ScoreBox", {1.25f, 6.7f}, scoreBox, 1);
     scoreBg.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xbfa58a);
-    scene.Label(&scoreBg, "TextScore", {0, 0.38f}, "分数", 0.38f, Color::Hex(0xfff5e6), 2);
+    English(scene.Label(&scoreBg, "TextScore", {0, 0.38f}, "分数", 0.38f, Color::Hex(0xfff5e6), 2), "Score");
     auto& scoreValue = scene.Label(&scoreBg, "ScoreValue", {0, -0.22f}, "0", 0.6f, Color::White(), 2);
     auto& bestBg = scene.Sprite(&root, "HighScoreBox", {3.5f, 6.7f}, scoreBox, 1);
     bestBg.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xbfa58a);
-    scene.Label(&bestBg, "TextHighScore", {0, 0.38f}, "最高分", 0.38f, Color::Hex(0xfff5e6), 2);
+    English(scene.Label(&bestBg, "TextHighScore", {0, 0.38f}, "最高分", 0.38f, Color::Hex(0xfff5e6), 2), "Record");
     auto& bestValue = scene.Label(&bestBg, "HighScoreValue", {0, -0.22f}, "0", 0.6f, Color::White(), 2);
     scoreValue.GetComponent<engine::Label>()->bold = bestValue.GetComponent<engine::Label>()->bold = true;
-    scene.Label(&root, "TextAbout", {0, 5.0f}, "合并相同的数字，得到2048！", 0.42f, Color::Hex(kInk));
-    TextButton(scene, &root, "BackButton", {-2.3f, 3.85f}, "BackText", "返回", 0x8f7a66);
-    TextButton(scene, &root, "NewGameButton", {2.3f, 3.85f}, "NewGameText", "新游戏", 0xe9894a);
+    English(scene.Label(&root, "TextAbout", {0, 5.0f}, "合并相同的数字，得到2048！", 0.42f, Color::Hex(kInk)),
+            "Join the numbers and get 2048!");
+    TextButton(scene, &root, "BackButton", {-2.3f, 3.85f}, "BackText", "返回", "Back", 0x8f7a66);
+    TextButton(scene, &root, "NewGameButton", {2.3f, 3.85f}, "NewGameText", "新游戏", "New Game", 0xe9894a);
 
     // The board: its wooden frame, the empty slots, then the sixteen tiles over them.
     auto& board = scene.Sprite(&root, "Board", kBoardCentre, RoundedBox("Game2048Board", {kBoardSize, kBoardSize}, 0.35f), 0);
@@ -204,10 +230,11 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     auto& youWin = scene.Label(&panel, "YouWinText", {0, 1.9f}, "2048!", 1.5f, Color::Hex(0x7048b8), 21);
     youWin.GetComponent<engine::Label>()->bold = true;
     youWin.SetActive(false);
-    auto& gameOverText = scene.Label(&panel, "GameOverText", {0, 1.9f}, "游戏结束！\n你的得分：", 0.7f, Color::Hex(kInk), 21);
+    auto& gameOverText = English(scene.Label(&panel, "GameOverText", {0, 1.9f}, "游戏结束！\n你的得分：", 0.7f, Color::Hex(kInk), 21),
+                                 "Game Over! \r\n Your Score is:");
     auto& finalScore = scene.Label(&panel, "GameOverScore", {0, 0}, "0", 1.3f, Color::Hex(0xdc4530), 21);
     finalScore.GetComponent<engine::Label>()->bold = true;
-    TextButton(scene, &panel, "RestartButton", {0, -2.3f}, "TextRestart", "重新开始", 0xe9894a);
+    TextButton(scene, &panel, "RestartButton", {0, -2.3f}, "TextRestart", "重新开始", "Restart", 0xe9894a);
     panel.SetActive(false);
 
     // The controllers.

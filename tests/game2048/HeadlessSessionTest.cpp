@@ -13,7 +13,7 @@
 
 #include "engine/Log.h"
 #include "engine/SqlitePrefs.h"
-#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/sdl/SoftwareDrawer.h"
 #include "game2048/Rules2048.h"
 
 using namespace orchard::game2048;

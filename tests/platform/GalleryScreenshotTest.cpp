@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/sdl/SoftwareDrawer.h"
 
 namespace {
 

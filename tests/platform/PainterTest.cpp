@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
-#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/sdl/SoftwareDrawer.h"
 #include "scenes/art/Canvas.h"
 
 namespace {

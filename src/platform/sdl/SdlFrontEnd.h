@@ -13,6 +13,7 @@
 #include "frontend/FrontEnd.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Painter.h"
+#include "platform/sdl/SoftwareDrawer.h"
 
 namespace orchard::sdl {
 
@@ -25,36 +26,12 @@ public:
     void OpenURL(std::string_view url) override;
 };
 
-// Draws frames into a surface of the device's size with SDL's software renderer: no display
-// needed. Used for headless screenshots, tests and the benchmark.
-class SoftwareDrawer : public FrameDrawer {
-public:
-    SoftwareDrawer(Fonts& fonts, engine::Vec2 screen);
-    ~SoftwareDrawer() override;
-    SoftwareDrawer(const SoftwareDrawer&) = delete;
-    SoftwareDrawer& operator=(const SoftwareDrawer&) = delete;
-
-    void Draw(engine::Engine& engine);
-    engine::Image Pixels() const;
-    const Painter* painter() const { return painter_.get(); }
-    bool SavePng(engine::Engine& engine, const std::string& file, std::string& error) override;
-
-private:
-    Fonts& fonts_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<Painter> painter_;
-    DrawList list_;  // kept, so that its storage is reused frame after frame
-};
-
 // A real window: the device's pixels scaled to fit the desktop, mouse, touch and keys as the
 // engine's input, focus and minimising as pause, frames paced to the display.
 class WindowFrontEnd : public FrontEnd {
 public:
     static std::unique_ptr<WindowFrontEnd> Create(engine::Engine& engine, Fonts& fonts, std::string& error);
     ~WindowFrontEnd() override;
-
-    // While a native dialog is open, presses go to it and not to the game.
 
     bool PollEvents(engine::Engine& engine) override;
     void Present(engine::Engine& engine) override;
@@ -81,8 +58,5 @@ private:
     Uint64 lastFrame_ = 0;
     Uint64 lastPresent_ = 0;
 };
-
-bool SavePng(SDL_Surface* surface, const std::string& file, std::string& error);
-std::optional<engine::Image> LoadPng(const std::string& file);
 
 }  // namespace orchard::sdl

@@ -1,0 +1,52 @@
+#include "platform/sdl/SoftwareDrawer.h"
+
+#include <SDL_image.h>
+
+#include "engine/Engine.h"
+
+namespace orchard::sdl {
+
+bool SavePng(SDL_Surface* surface, const std::string& file, std::string& error) {
+    if (IMG_SavePNG(surface, file.c_str()) == 0) return true;
+    error = "cannot write " + file + ": " + IMG_GetError();
+    return false;
+}
+
+std::optional<engine::Image> LoadPng(const std::string& file) {
+    SDL_Surface* s = IMG_Load(file.c_str());
+    if (!s) return std::nullopt;
+    engine::Image image = ToImage(s);
+    SDL_FreeSurface(s);
+    return image;
+}
+
+SoftwareDrawer::SoftwareDrawer(Fonts& fonts, engine::Vec2 screen) : fonts_(fonts) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen.x), static_cast<int>(screen.y), 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_) painter_ = std::make_unique<Painter>(renderer_, fonts_, true, surface_->format->format);
+}
+
+SoftwareDrawer::~SoftwareDrawer() {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SoftwareDrawer::Draw(engine::Engine& engine) {
+    if (!painter_) return;
+    CollectDrawList(engine, list_);
+    painter_->Draw(list_);
+}
+
+engine::Image SoftwareDrawer::Pixels() const { return surface_ ? ToImage(surface_) : engine::Image{}; }
+
+bool SoftwareDrawer::SavePng(engine::Engine& engine, const std::string& file, std::string& error) {
+    if (!painter_) {
+        error = std::string("cannot draw without a display: ") + SDL_GetError();
+        return false;
+    }
+    Draw(engine);
+    return sdl::SavePng(surface_, file, error);
+}
+
+}  // namespace orchard::sdl

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "BoardFixture.h"
+#include "engine/Behaviour.h"
+
+using orchard::Map;
+using orchard::PlainSelection;
+using orchard::testing::BoardFixture;
+
+TEST(BoardLifetime, ANewDealLeavesNothingSelectedInTheFreedCells) {
+    BoardFixture board(R"(
+        1 2
+        2 1
+    )");
+    PlainSelection selection;
+    board.map.selection = &selection;
+    selection.SetSelected(board.map.GetSlot(1, 1));
+    board.map.InitMap();  // the slots are made anew
+    EXPECT_EQ(selection.Selected(), nullptr);
+}
+
+TEST(BoardLifetime, AShiftWaitingOnItsBoardEndsWhenTheBoardGoes) {
+    BoardFixture board(
+        R"(
+        1 .
+        2 .
+    )",
+        "", 1, orchard::MoveType::Down);
+    const engine::Vec2 before = board.map.GetSlot(0, 1)->Fruit->gameObject().WorldPosition();
+    auto doomed = std::make_unique<Map>(board.engine, board.data);
+    doomed->Slots = board.map.Slots;
+    auto& owner = board.engine.CreateObject("Playground").AddComponent<engine::Behaviour>();
+    owner.StartRoutine(doomed->Move());
+    doomed.reset();  // a retry or a scene change while the shift waits its 0.4 s
+    board.Settle(1);
+    EXPECT_EQ(board.map.GetSlot(0, 1)->Fruit->gameObject().WorldPosition(), before);
+}
