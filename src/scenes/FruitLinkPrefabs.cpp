@@ -10,9 +10,9 @@
 #include "engine/Renderers.h"
 #include "link/FruitItem.h"
 #include "link/Map.h"
-#include "profile/Config.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/PlaygroundArt.h"
+#include "shell/LanguageSwitch.h"
 
 namespace orchard {
 
@@ -230,9 +230,9 @@ GameObject& BuildNote(engine::Engine& engine, GameObject* parent, const char* na
     GameObject& bubble = engine.CreateObject("Bubble", &note);
     bubble.AddComponent<SpriteRenderer>(SpriteOr(engine, art::PlayPicture("Note"), {6.6f, 2.2f}), 60);
     GameObject& text = engine.CreateObject("NoteText", &bubble);
-    auto& label = text.AddComponent<engine::Label>(Config::Of(engine).IsChinese() ? chinese : english, 0.42f,
-                                                   Color::Hex(0x5d4037), 61);
+    auto& label = text.AddComponent<engine::Label>(chinese, 0.42f, Color::Hex(0x5d4037), 61);
     label.bold = true;
+    text.AddComponent<LabelEn>().text = english;
     GameObject& tail = engine.CreateObject("Tail", &note);
     tail.AddComponent<SpriteRenderer>(SpriteOr(engine, art::PlayPicture("NoteTail"), {0.6f, 0.42f}), 61);
     note.AddComponent<NoteFit>();

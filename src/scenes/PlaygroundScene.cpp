@@ -16,8 +16,8 @@
 #include "link/StateNames.h"
 #include "link/ToolBar.h"
 #include "link/WinPanel.h"
-#include "profile/Config.h"
 #include "scenes/Scenes.h"
+#include "shell/LanguageSwitch.h"
 #include "scenes/art/PlaygroundArt.h"
 
 namespace orchard {
@@ -53,10 +53,12 @@ std::shared_ptr<const engine::Sprite> Pic(engine::Engine& engine, const char* na
     return engine.resources().GetSprite(art::PlayPicture(name));
 }
 
-// Texts follow the profile's language; the Chinese one is the scene's own.
-const char* Say(engine::Engine& engine, const char* chinese, const char* english) {
-    return Config::Of(engine).IsChinese() ? chinese : english;
-}
+// A text in both languages: the scene's own Chinese, and the English its LabelEn puts there
+// on a device that is not Chinese.
+struct Words {
+    const char* zh;
+    const char* en;
+};
 
 GameObject& Text(engine::Engine& engine, GameObject* parent, std::string name, Vec2 at, std::string text, float size,
                  Color color, int order, bool bold = true) {
@@ -64,6 +66,13 @@ GameObject& Text(engine::Engine& engine, GameObject* parent, std::string name, V
     o.localPosition = at;
     auto& label = o.AddComponent<Label>(std::move(text), size, color, order);
     label.bold = bold;
+    return o;
+}
+
+GameObject& Text(engine::Engine& engine, GameObject* parent, std::string name, Vec2 at, Words words, float size,
+                 Color color, int order, bool bold = true) {
+    GameObject& o = Text(engine, parent, std::move(name), at, std::string(words.zh), size, color, order, bold);
+    o.AddComponent<LabelEn>().text = words.en;
     return o;
 }
 
@@ -135,7 +144,7 @@ void AddPanelStates(GameObject& root) {
 }
 
 // A panel: a shade over the whole screen and, above it, a frame with a ribbon title.
-GameObject& PanelBase(engine::Engine& engine, GameObject* parent, const char* name, const char* title) {
+GameObject& PanelBase(engine::Engine& engine, GameObject* parent, const char* name, Words title) {
     GameObject& root = engine.CreateObject(name, parent);
     GameObject& shade = engine.CreateObject("Shade", &root);
     shade.AddComponent<SpriteRenderer>(engine.resources().GetSprite("Sprites/White"), kShade).color =
@@ -150,7 +159,7 @@ GameObject& PanelBase(engine::Engine& engine, GameObject* parent, const char* na
 }
 
 GameObject& BuildWinPanel(engine::Engine& engine, GameObject* parent) {
-    GameObject& root = PanelBase(engine, parent, "WinPanelFrame", Say(engine, "过关啦！", "Level Clear!"));
+    GameObject& root = PanelBase(engine, parent, "WinPanelFrame", Words{"过关啦！", "Level Clear!"});
     GameObject& frame = *root.Find("Frame");
     auto& win = root.AddComponent<WinPanel>();
 
@@ -193,7 +202,7 @@ GameObject& BuildWinPanel(engine::Engine& engine, GameObject* parent) {
                         {"ComboNumber", "连击", "Combo", -40, &win.ComboNumber},
                         {"Score", "得分", "Score", -170, &win.Score}};
     for (const Row& row : rows) {
-        GameObject& cap = Text(engine, &frame, std::string(row.name) + "Caption", {-200, row.y}, Say(engine, row.zh, row.en),
+        GameObject& cap = Text(engine, &frame, std::string(row.name) + "Caption", {-200, row.y}, Words{row.zh, row.en},
                                58, caption, kPanel + 2, false);
         cap.GetComponent<Label>()->align = engine::TextAlign::Left;
         cap.localPosition.x = -330;
@@ -208,11 +217,11 @@ GameObject& BuildWinPanel(engine::Engine& engine, GameObject* parent) {
 }
 
 GameObject& BuildFailedPanel(engine::Engine& engine, GameObject* parent) {
-    GameObject& root = PanelBase(engine, parent, "FailedPanel", Say(engine, "时间到！", "Time's Up!"));
+    GameObject& root = PanelBase(engine, parent, "FailedPanel", Words{"时间到！", "Time's Up!"});
     GameObject& frame = *root.Find("Frame");
     Picture(engine, &frame, "Clock", {0, 330}, "IconClock", kPanel + 2).localScale = {2.2f, 2.2f};
     frame.Find("Clock")->GetComponent<SpriteRenderer>()->color = Color::Hex(0xef6c00);
-    Text(engine, &frame, "FailedText", {0, 140}, Say(engine, "差一点就成功了！", "So close!"), 64, Color::Hex(0x5d4037),
+    Text(engine, &frame, "FailedText", {0, 140}, Words{"差一点就成功了！", "So close!"}, 64, Color::Hex(0x5d4037),
          kPanel + 2);
 
     GameObject& time = engine.CreateObject("btnTime", &frame);
@@ -221,13 +230,13 @@ GameObject& BuildFailedPanel(engine::Engine& engine, GameObject* parent) {
     time.AddComponent<SpriteRenderer>(wide, kPanel + 3);
     time.AddComponent<engine::Collider2D>(engine::Collider2D::Box(wide ? wide->size : Vec2{520, 150}));
     Picture(engine, &time, "Icon", {-170, 6}, "IconClock", kPanel + 4).localScale = {0.8f, 0.8f};
-    Text(engine, &time, "TimeText", {40, 34}, Say(engine, "加时 10 秒", "+10 seconds"), 54, Color::White(), kPanel + 4);
+    Text(engine, &time, "TimeText", {40, 34}, Words{"加时 10 秒", "+10 seconds"}, 54, Color::White(), kPanel + 4);
     Picture(engine, &time, "Coin", {-6, -26}, "IconCoin", kPanel + 4).localScale = {0.55f, 0.55f};
     Text(engine, &time, "Price", {62, -26}, "900", 40, Color::Hex(0xfff59d), kPanel + 4);
     AddClickState(time);
     GameObject& iap = engine.CreateObject("btnTimeIAP", &frame);
     iap.localPosition = {0, -185};
-    Text(engine, &iap, "IapText", {0, 0}, Say(engine, "购买加时，再送 888 金币", "Buy time, get 888 coins"), 42,
+    Text(engine, &iap, "IapText", {0, 0}, Words{"购买加时，再送 888 金币", "Buy time, get 888 coins"}, 42,
          Color::Hex(0x8d6e63), kPanel + 3, false);
 
     RoundButton(engine, &frame, "btnBack", {-190, -430}, "OrangeButton", "IconHome", kPanel + 4);
@@ -236,9 +245,9 @@ GameObject& BuildFailedPanel(engine::Engine& engine, GameObject* parent) {
 }
 
 GameObject& BuildPausedPanel(engine::Engine& engine, GameObject* parent) {
-    GameObject& root = PanelBase(engine, parent, "PausedPanel", Say(engine, "暂停", "Paused"));
+    GameObject& root = PanelBase(engine, parent, "PausedPanel", Words{"暂停", "Paused"});
     GameObject& frame = *root.Find("Frame");
-    Text(engine, &frame, "PausedText", {0, 300}, Say(engine, "休息一下，时间停住了", "Take a break: the clock waits"), 54,
+    Text(engine, &frame, "PausedText", {0, 300}, Words{"休息一下，时间停住了", "Take a break: the clock waits"}, 54,
          Color::Hex(0x8d6e63), kPanel + 2, false);
     GameObject& go = engine.CreateObject("btnContinue", &frame);
     go.localPosition = {0, 90};
@@ -246,12 +255,12 @@ GameObject& BuildPausedPanel(engine::Engine& engine, GameObject* parent) {
     go.AddComponent<SpriteRenderer>(wide, kPanel + 3);
     go.AddComponent<engine::Collider2D>(engine::Collider2D::Box(wide ? wide->size : Vec2{520, 150}));
     Picture(engine, &go, "Icon", {-150, 6}, "IconPlay", kPanel + 4).localScale = {0.8f, 0.8f};
-    Text(engine, &go, "ContinueText", {40, 6}, Say(engine, "继续", "Continue"), 66, Color::White(), kPanel + 4);
+    Text(engine, &go, "ContinueText", {40, 6}, Words{"继续", "Continue"}, 66, Color::White(), kPanel + 4);
     AddClickState(go);
     RoundButton(engine, &frame, "btnRetry", {-190, -250}, "BlueButton", "IconRetry", kPanel + 4);
-    Text(engine, &frame, "RetryText", {-190, -380}, Say(engine, "重玩", "Retry"), 48, Color::Hex(0x8d6e63), kPanel + 2);
+    Text(engine, &frame, "RetryText", {-190, -380}, Words{"重玩", "Retry"}, 48, Color::Hex(0x8d6e63), kPanel + 2);
     RoundButton(engine, &frame, "btnBack", {190, -250}, "OrangeButton", "IconHome", kPanel + 4);
-    Text(engine, &frame, "BackText", {190, -380}, Say(engine, "选关", "Levels"), 48, Color::Hex(0x8d6e63), kPanel + 2);
+    Text(engine, &frame, "BackText", {190, -380}, Words{"选关", "Levels"}, 48, Color::Hex(0x8d6e63), kPanel + 2);
     return root;
 }
 
@@ -280,7 +289,7 @@ void BuildComboBadge(engine::SceneBuilder& scene, Playground& play) {
     engine::Engine& engine = scene.engine();
     GameObject& badge = scene.Object("ComboGameObject");
     GameObject& text = Picture(engine, &badge, "ComboText", {0, 0.1f}, "ComboBadge", kCombo);
-    Text(engine, &text, "ComboWord", {0, 0.42f}, Say(engine, "连击", "Combo"), 0.42f, Color::White(), kCombo + 1);
+    Text(engine, &text, "ComboWord", {0, 0.42f}, Words{"连击", "Combo"}, 0.42f, Color::White(), kCombo + 1);
     text.SetActive(false);
     GameObject& number = Text(engine, &badge, "ComboNumber", {0, -0.18f}, "+2", 0.78f, Color::White(), kCombo + 2);
     number.GetComponent<Label>()->enabled = false;
@@ -344,36 +353,36 @@ ToolBar& BuildToolBar(engine::SceneBuilder& scene, GameObject& ui, Playground& p
         bar.AddUpright(holder);
         return holder;
     };
-    GameObject& pauseHolder = upright("PauseHolder", {-650, 132});
+    GameObject& pauseHolder = upright("PauseHolder", {-650, 118});
     bar.btnPause = &RoundButton(engine, &pauseHolder, "btnPause", {0, 0}, "RoundButton", "IconPause", kBar + 2);
 
     GameObject& level = engine.CreateObject("levelText", &barObject);
-    level.localPosition = {-290, 132};
+    level.localPosition = {-290, 118};
     auto pill = Pic(engine, "Pill");
     level.AddComponent<SpriteRenderer>(pill, kBar + 1);
     level.AddComponent<engine::Collider2D>(engine::Collider2D::Box(pill ? pill->size : Vec2{420, 104}));
-    Text(engine, &level, "LevelCaption", {-80, 0}, Say(engine, "关卡", "Level"), 46, Color::Hex(0xe8f5e9), kBar + 2, false);
+    Text(engine, &level, "LevelCaption", {-80, 0}, Words{"关卡", "Level"}, 46, Color::Hex(0xe8f5e9), kBar + 2, false);
     GameObject& levelNumber = Text(engine, &level, "LevelLabel", {95, 0}, "1", 64, Color::White(), kBar + 2);
     bar.LevelLabel = levelNumber.GetComponent<Label>();
 
-    Picture(engine, &barObject, "CoinPill", {420, 132}, "Pill", kBar + 1);
-    GameObject& coinHolder = upright("CoinHolder", {262, 132});
+    Picture(engine, &barObject, "CoinPill", {420, 118}, "Pill", kBar + 1);
+    GameObject& coinHolder = upright("CoinHolder", {262, 118});
     Picture(engine, &coinHolder, "CoinIcon", {0, 0}, "IconCoin", kBar + 2);
-    GameObject& coins = Text(engine, &barObject, "MyCoinLabel", {430, 130}, "0", 62, Color::White(), kBar + 2);
+    GameObject& coins = Text(engine, &barObject, "MyCoinLabel", {430, 116}, "0", 62, Color::White(), kBar + 2);
     bar.MyCoinLabel = coins.GetComponent<Label>();
-    GameObject& buyHolder = upright("BuyHolder", {590, 132});
+    GameObject& buyHolder = upright("BuyHolder", {590, 118});
     GameObject& buySize = engine.CreateObject("BuySize", &buyHolder);
     buySize.localScale = {0.72f, 0.72f};
     RoundButton(engine, &buySize, "BuyCoin", {0, 0}, "RoundButton", "IconPlus", kBar + 2);
 
-    Picture(engine, &barObject, "TimeBarBack", {0, 12}, "BarBack", kBar + 1);
+    Picture(engine, &barObject, "TimeBarBack", {0, 0}, "BarBack", kBar + 1);
     GameObject& mask = engine.CreateObject("ProgressBarMask", &barObject);
-    mask.localPosition = {0, 12};
+    mask.localPosition = {0, 0};
     play.ProgressBarMask = &mask.AddComponent<engine::ClipPanel>(Vec2{kTimeBarLength, kTimeBarHeight});
     Picture(engine, &mask, "TimeBarFill", {0, 0}, "BarFill", kBar + 2);
-    GameObject& star2 = upright("Star2", {0, 12});
+    GameObject& star2 = upright("Star2", {0, 0});
     Picture(engine, &star2, "Mark", {0, 0}, "StarMark", kBar + 3);
-    GameObject& star3 = upright("Star3", {0, 12});
+    GameObject& star3 = upright("Star3", {0, 0});
     Picture(engine, &star3, "Mark", {0, 0}, "StarMark", kBar + 3);
     bar.Star2 = &star2;
     bar.Star3 = &star3;
@@ -478,7 +487,7 @@ void BuildPlayground(engine::SceneBuilder& scene) {
 
     GameObject& message = Picture(engine, &ui, "LevelMessage", {0, 0}, "Message", kMessage);
     Text(engine, &message, "LevelMessageText", {0, 0},
-         Say(engine, "这一关暂时打不开，\n先回到选关吧。", "This level cannot be opened.\nBack to the levels."), 58,
+         Words{"这一关暂时打不开，\n先回到选关吧。", "This level cannot be opened.\nBack to the levels."}, 58,
          Color::White(), kMessage + 1);
     message.SetActive(false);
     play.LevelMessage = &message;

@@ -141,7 +141,7 @@ void RegisterBoardPictures(engine::Resources& res) {
         c.Fill(Polygon({{w * 0.14f, -2}, {w * 0.86f, -2}, {w / 2, h * 0.8f}}), Color::Hex(0xfff0c8));
     });
     Add(res, "CoinPill", {2.6f, 1.0f}, kWorld, Pill(Color{0.15f, 0.1f, 0.05f, 0.55f}));
-    Add(res, "Background", {15, 20}, 24, [](Canvas& c, float w, float h) {
+    Add(res, "Background", {15, 20}, 32, [](Canvas& c, float w, float h) {
         c.Fill([](float, float) { return -1.0f; }, [h](float, float y) {
             const float t = y / h;
             return t < 0.62f ? Mix(Color::Hex(0x5ec3f2), Color::Hex(0xd8f2ff), t / 0.62f)
@@ -192,7 +192,7 @@ void RegisterBarPictures(engine::Resources& res) {
         c.Fill(RoundedRect(1, 1, w - 2, h - 2, h * 0.3f), Color{0.1f, 0.07f, 0.05f, 0.85f});
         c.Outline(RoundedRect(4, 4, w - 8, h - 8, h * 0.28f), 3, Color::Hex(0xffca28, 0.8f));
     });
-    Add(res, "BarBack", {1584, 70}, 1, [](Canvas& c, float w, float h) {
+    Add(res, "BarBack", {1552, 62}, 1, [](Canvas& c, float w, float h) {
         c.Fill(RoundedRect(1, 1, w - 2, h - 2, h / 2 - 1), Color::Hex(0x1b3d1f, 0.9f));
         c.Fill(RoundedRect(4, h * 0.55f, w - 8, h * 0.4f, h * 0.2f), Color{1, 1, 1, 0.08f});
     });
