@@ -178,6 +178,7 @@ void Playground::Deal() {
 void Playground::PlayDealtBoard(Map& board) {
     boardGiven_ = true;
     credited_ = false;
+    clockRuns_ = false;
     map = &board;
     map->selection = this;
     const LevelData& d = board.data();
@@ -193,7 +194,7 @@ void Playground::PlayDealtBoard(Map& board) {
 
 // The countdown runs on fixed steps while the level is played and nothing is shown over it.
 void Playground::FixedUpdate() {
-    if (State != GameState::Playing || IsShowingStorePage || GoRateIt) return;
+    if (State != GameState::Playing || IsShowingStorePage || GoRateIt || !clockRuns_) return;
     const std::int64_t step = std::llround(time().fixedDeltaTime * 1000.0);
     millisLeft_ = CountDown(millisLeft_, step);
     if (CrossedSmileMark(millisLeft_, step)) Smile();

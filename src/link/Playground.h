@@ -106,7 +106,8 @@ public:
     engine::Routine GoStore();
 
     // Plays a board dealt elsewhere through this controller: the level tools' bot taps its
-    // pairs as a player would. No level is loaded and nothing is credited to the profile.
+    // pairs as a player would. No level is loaded, the clock stands (the bot counts its own
+    // time) and nothing is credited to the profile.
     void PlayDealtBoard(Map& board);
 
     // What a player or a bot outside can read: the board as text, then
@@ -163,6 +164,7 @@ private:
     // False for a fallback level and for boards played by the tools: their wins store nothing.
     bool credited_ = true;
     bool boardGiven_ = false;
+    bool clockRuns_ = true;
     bool leaving_ = false;
     bool continuing_ = false;
     // Bumped whenever a combo chain closes, so that a reward still counting knows its chain ended.

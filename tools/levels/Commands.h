@@ -95,7 +95,7 @@ struct PlayResult {
 
 // Plays the dealt board to the end as the bot of "play" does: it taps the two fruits of the
 // pair the board's pair search finds, and the game's play controller does the rest (the link,
-// the thaw, the shift, the end of the level, the clock).
+// the thaw, the shift, the end of the level). The bot's time is counted, not played out.
 PlayResult PlayLevel(orchard::Map& map, engine::Engine& engine, double think);
 
 }  // namespace levels_tool

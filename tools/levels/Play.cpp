@@ -14,14 +14,15 @@ constexpr const char* kPlayUsage =
     "\n"
     "Deals the board of block \"Level LEVEL\" of the level text FILE and lets a bot play it\n"
     "through the game's own play controller: it taps the two fruits of the pair the board's\n"
-    "pair search finds; the controller links them, thaws ice, shifts the board and runs the\n"
-    "level's clock as in the game. Prints one JSON object:\n"
+    "pair search finds; the controller links them, thaws ice, shifts the board and ends the\n"
+    "level as in the game (its clock stands: the bot's time is counted below). Prints one JSON\n"
+    "object:\n"
     "  cleared    whether the board was emptied\n"
     "  links      pairs linked\n"
     "  shuffles   shuffles during the shifts\n"
     "  seconds    simulated time: SECONDS per link plus the 0.4 s wait of each shift\n"
     "  timeLimit  the level's time limit (STAR1)\n"
-    "  stopped    why the bot stopped without clearing (the clock may run out), or null\n"
+    "  stopped    why the bot stopped without clearing, or null\n"
     "\n"
     "  --mode N          the profile's current mode (default 1)\n"
     "  --seed N          seed of the random source (default 1)\n"
@@ -51,7 +52,7 @@ PlayResult PlayLevel(orchard::Map& map, engine::Engine& engine, double think) {
     PlayResult result;
     while (map.remainingBlocks > 0) {
         if (play.State != orchard::GameState::Playing) {
-            result.stopped = "the clock ran out after " + std::to_string(result.links) + " links";
+            result.stopped = "the level ended after " + std::to_string(result.links) + " links with fruits left";
             break;
         }
         if (result.links >= kMaxLinks) {
