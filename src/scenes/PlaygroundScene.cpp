@@ -274,7 +274,7 @@ public:
         const LevelData& d = play->map->data();
         const float pitch = d.FruitSize / 100;
         const Vec2 first = CellPosition(0, 0, d), last = CellPosition(d.XMax - 1, d.YMax - 1, d);
-        const float pad = pitch * 0.5f + 0.22f;
+        const float pad = pitch * 0.5f + 0.14f;
         const Vec2 size{last.x - first.x + 2 * pad, last.y - first.y + 2 * pad};
         gameObject().SetWorldPosition((first + last) * 0.5f);
         if (auto* r = gameObject().GetComponent<SpriteRenderer>()) r->sprite = art::BoardFrame(engine(), size);
@@ -345,7 +345,7 @@ ToolBar& BuildToolBar(engine::SceneBuilder& scene, GameObject& ui, Playground& p
     GameObject& barObject = engine.CreateObject("ToolBar", &ui);
     barObject.localPosition = {0, 1024 - 207};
     auto& bar = barObject.AddComponent<ToolBar>();
-    Picture(engine, &barObject, "ToolBarBack", {0, 76}, "ToolBar", kBar);
+    Picture(engine, &barObject, "ToolBarBack", {0, 80}, "ToolBar", kBar);
 
     auto upright = [&](const char* name, Vec2 at) -> GameObject& {
         GameObject& holder = engine.CreateObject(name, &barObject);
@@ -457,8 +457,11 @@ void BuildPlayground(engine::SceneBuilder& scene) {
     const float wide = screen.y > 0 ? 20 * screen.x / screen.y : 11.25f;
     scene.Camera(10);
 
-    GameObject& background = scene.Sprite(nullptr, "Background", {0, 0}, Pic(engine, "Background"), kBackground);
+    GameObject& background = scene.Sprite(nullptr, "Background", {0, 0}, Pic(engine, "Sky"), kBackground);
     background.localScale = {std::max(1.0f, wide / 15), 1};
+    for (const Vec2 at : {Vec2{-3.6f, 6.1f}, Vec2{3.9f, 6.9f}, Vec2{1.4f, 3.9f}})
+        Picture(engine, &background, "Cloud", at, "Cloud", kBackground + 1);
+    Picture(engine, &background, "Hills", {0, -10 + 2.25f}, "Hills", kBackground + 2);
     GameObject& frame = scene.Object("BoardFrame");
     frame.AddComponent<SpriteRenderer>(nullptr, kBoardFrame);
     frame.AddComponent<BoardFrameFit>();

@@ -22,9 +22,7 @@ using Shape = Canvas::Distance;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-std::shared_ptr<const engine::Sprite> Picture(const std::string& name, Vec2 size, float pixelsPerUnit, const Draw& draw) {
-    const int w = std::max(2, static_cast<int>(std::lround(size.x * pixelsPerUnit)));
-    const int h = std::max(2, static_cast<int>(std::lround(size.y * pixelsPerUnit)));
+std::shared_ptr<const engine::Sprite> Picture(const std::string& name, Vec2 size, int w, int h, const Draw& draw) {
     Canvas canvas(w, h);
     draw(canvas, static_cast<float>(w), static_cast<float>(h));
     auto sprite = std::make_shared<engine::Sprite>();
@@ -32,6 +30,11 @@ std::shared_ptr<const engine::Sprite> Picture(const std::string& name, Vec2 size
     sprite->size = size;
     sprite->image = std::make_shared<const engine::Image>(std::move(canvas.image()));
     return sprite;
+}
+
+std::shared_ptr<const engine::Sprite> Picture(const std::string& name, Vec2 size, float pixelsPerUnit, const Draw& draw) {
+    return Picture(name, size, std::max(2, static_cast<int>(std::lround(size.x * pixelsPerUnit))),
+                   std::max(2, static_cast<int>(std::lround(size.y * pixelsPerUnit))), draw);
 }
 
 void Add(engine::Resources& res, const char* name, Vec2 size, float pixelsPerUnit, Draw draw) {
@@ -141,29 +144,34 @@ void RegisterBoardPictures(engine::Resources& res) {
         c.Fill(Polygon({{w * 0.14f, -2}, {w * 0.86f, -2}, {w / 2, h * 0.8f}}), Color::Hex(0xfff0c8));
     });
     Add(res, "CoinPill", {2.6f, 1.0f}, kWorld, Pill(Color{0.15f, 0.1f, 0.05f, 0.55f}));
-    Add(res, "Background", {15, 20}, 32, [](Canvas& c, float w, float h) {
-        c.Fill([](float, float) { return -1.0f; }, [h](float, float y) {
-            const float t = y / h;
-            return t < 0.62f ? Mix(Color::Hex(0x5ec3f2), Color::Hex(0xd8f2ff), t / 0.62f)
-                             : Mix(Color::Hex(0xd8f2ff), Color::Hex(0xfff6d8), (t - 0.62f) / 0.38f);
+    // The sky is a gradient stretched to the screen; clouds and hills are drawn apart at the
+    // screen's density, so that a start draws few pixels and nothing looks blocky.
+    res.AddSprite(PlayPicture("Sky"), [] {
+        return Picture("Sky", {15, 20}, 4, 400, [](Canvas& c, float, float h) {
+            c.Fill([](float, float) { return -1.0f; }, [h](float, float y) {
+                const float t = y / h;
+                return t < 0.62f ? Mix(Color::Hex(0x5ec3f2), Color::Hex(0xd8f2ff), t / 0.62f)
+                                 : Mix(Color::Hex(0xd8f2ff), Color::Hex(0xfff6d8), (t - 0.62f) / 0.38f);
+            });
         });
-        // Clouds high up, hills low down: the board stands in the open sky between them.
-        const Color cloud{1, 1, 1, 0.8f};
-        for (const Vec2 at : {Vec2{0.16f, 0.19f}, Vec2{0.8f, 0.13f}, Vec2{0.62f, 0.3f}}) {
-            const float s = w * 0.07f;
-            Shape puff = Circle(at.x * w, at.y * h, s);
-            puff = Union(puff, Circle(at.x * w - s * 1.1f, at.y * h + s * 0.35f, s * 0.75f));
-            puff = Union(puff, Circle(at.x * w + s * 1.15f, at.y * h + s * 0.3f, s * 0.8f));
-            c.Fill(puff, cloud);
-        }
-        c.Fill(Ellipse(w * 0.15f, h * 1.02f, w * 0.75f, h * 0.16f), Color::Hex(0x9ccc65));
-        c.Fill(Ellipse(w * 0.95f, h * 1.04f, w * 0.7f, h * 0.17f), Color::Hex(0x7cb342));
-        c.Fill(Ellipse(w * 0.5f, h * 1.1f, w * 0.9f, h * 0.14f), Color::Hex(0x689f38));
+    });
+    Add(res, "Cloud", {3.6f, 1.8f}, 64, [](Canvas& c, float w, float h) {
+        const float s = h * 0.36f;
+        Shape puff = Circle(w * 0.5f, h * 0.45f, s);
+        puff = Union(puff, Circle(w * 0.5f - s * 1.1f, h * 0.45f + s * 0.35f, s * 0.75f));
+        puff = Union(puff, Circle(w * 0.5f + s * 1.15f, h * 0.45f + s * 0.3f, s * 0.8f));
+        puff = Union(puff, RoundedRect(w * 0.5f - s * 1.8f, h * 0.45f + s * 0.2f, s * 3.7f, s * 0.85f, s * 0.42f));
+        c.Fill(puff, Color{1, 1, 1, 0.85f});
+    });
+    Add(res, "Hills", {15, 4.5f}, 40, [](Canvas& c, float w, float h) {
+        c.Fill(Ellipse(w * 0.15f, h * 1.0f, w * 0.75f, h * 0.62f), Color::Hex(0x9ccc65));
+        c.Fill(Ellipse(w * 0.95f, h * 1.05f, w * 0.7f, h * 0.68f), Color::Hex(0x7cb342));
+        c.Fill(Ellipse(w * 0.5f, h * 1.32f, w * 0.9f, h * 0.6f), Color::Hex(0x689f38));
     });
 }
 
 void RegisterBarPictures(engine::Resources& res) {
-    Add(res, "ToolBar", {1536, 262}, 0.75f, [](Canvas& c, float w, float h) {
+    Add(res, "ToolBar", {1536, 254}, 0.75f, [](Canvas& c, float w, float h) {
         // The top corners lie above the screen; the bar hangs from its top edge.
         const float r = h * 0.28f;
         c.Fill(RoundedRect(0, -r, w, h + r - 1, r), Color::Hex(0x1b5e20));
@@ -248,12 +256,12 @@ void RegisterIcons(engine::Resources& res) {
         c.Fill(house, white);
     });
     Add(res, "IconRetry", {100, 100}, 1, [white](Canvas& c, float w, float h) {
-        const float r = w * 0.3f;
-        c.Fill(Arc(w / 2, h / 2, r, w * 0.12f, -kPi * 0.35f, kPi * 1.25f), white);
-        const float a = -kPi * 0.35f;
-        c.Fill(ArrowHead({w / 2 + r * std::cos(a) + w * 0.02f, h / 2 + r * std::sin(a) - w * 0.1f}, -kPi * 0.15f - kPi / 2 + kPi,
-                         w * 0.22f),
-               white);
+        const float r = w * 0.29f, a0 = -kPi * 0.3f;
+        c.Fill(Arc(w / 2, h * 0.53f, r, w * 0.12f, a0, kPi * 1.3f), white);
+        // The head at the arc's open end, pointing on round the circle.
+        const Vec2 end{w / 2 + r * std::cos(a0), h * 0.53f + r * std::sin(a0)};
+        const Vec2 along{std::sin(a0), -std::cos(a0)};
+        c.Fill(ArrowHead(end + along * (w * 0.16f), std::atan2(along.y, along.x), w * 0.27f), white);
     });
     Add(res, "IconNext", {100, 100}, 1, [white](Canvas& c, float w, float h) {
         c.Fill(Polygon({{w * 0.2f, h * 0.18f}, {w * 0.62f, h * 0.5f}, {w * 0.2f, h * 0.82f}}), white);

@@ -13,10 +13,11 @@ namespace orchard::art {
 
 // The pictures of the play scene, registered to be drawn when first shown. Paths:
 //   board (world units): "Sprites/Play/Select", "Cursor", "Spark", "ComboBadge", "Note",
-//     "Background", "CoinPill"
+//     "NoteTail", "Sky", "Cloud", "Hills", "CoinPill"
 //   tool bar and panels (UI units, 2048 to the screen's height): "ToolBar", "RoundButton",
-//     "GreenButton", "ToolButton", "Pill", "BarBack", "BarFill", "StarMark", "Panel",
-//     "Ribbon", "StarBig", "StarSlot", "PriceTag", "Message"
+//     "GreenButton", "BlueButton", "OrangeButton", "WideButton", "ToolButton", "Pill",
+//     "PriceTag", "Message", "BarBack", "BarFill", "StarMark", "Panel", "Inset", "Ribbon",
+//     "StarBig", "StarSlot"
 //   icons (UI units, white unless the thing has a colour of its own): "IconPause", "IconPlus",
 //     "IconHome", "IconRetry", "IconNext", "IconPlay", "IconHint", "IconRefresh", "IconBomb",
 //     "IconClock", "IconCoin"
