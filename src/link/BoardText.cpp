@@ -18,7 +18,8 @@ std::string CellText(const Slot& s) {
 std::string BoardText(const Map& map) {
     const int X = map.XMax();
     // Waiting slots already taken have entered the board.
-    const std::size_t firstWaiting = static_cast<std::size_t>(std::clamp(map.TotalWait - map.RemainingWait, 0, map.TotalWait));
+    const std::size_t firstWaiting =
+        static_cast<std::size_t>(std::clamp(map.TotalWait - map.RemainingWait, 0, map.TotalWait));
     const std::size_t lastWaiting = std::min(map.SlotsAdd.size(), static_cast<std::size_t>(std::max(0, map.TotalWait)));
     std::size_t width = 1;
     for (const auto& s : map.Slots) width = std::max(width, CellText(s).size());

@@ -21,7 +21,9 @@ bool CrossedSmileMark(std::int64_t millisLeft, std::int64_t stepMillis) {
 namespace {
 
 // Seconds as whole hundredths, for limits that level texts give in whole seconds.
-double Hundredths(float seconds) { return static_cast<double>(seconds) * 100.0; }
+double Hundredths(float seconds) {
+    return static_cast<double>(seconds) * 100.0;
+}
 
 }  // namespace
 
@@ -29,7 +31,8 @@ LevelResult ScoreWin(float Time1, float Time2, float Time3, std::int64_t millisL
     LevelResult r;
     const std::int64_t limit = std::llround(static_cast<double>(Time1) * 1000.0);
     const std::int64_t used = std::max<std::int64_t>(0, limit - std::max<std::int64_t>(0, millisLeft));
-    r.timeUsedHundredths = static_cast<std::int32_t>(std::min<std::int64_t>(used / 10, std::numeric_limits<std::int32_t>::max()));
+    r.timeUsedHundredths =
+        static_cast<std::int32_t>(std::min<std::int64_t>(used / 10, std::numeric_limits<std::int32_t>::max()));
     const double usedH = r.timeUsedHundredths;
     r.stars = usedH < Hundredths(Time3) ? 3 : usedH < Hundredths(Time2) ? 2 : 1;
     const std::int64_t wholeLeft = std::max<std::int64_t>(0, millisLeft) / 1000;

@@ -33,25 +33,36 @@ constexpr double kLeavingSeconds = 0.5;
 
 std::string_view GameStateName(GameState state) {
     switch (state) {
-        case GameState::WaitingForStart: return "WaitingForStart";
-        case GameState::Playing: return "Playing";
-        case GameState::Paused: return "Paused";
-        case GameState::GameOver: return "GameOver";
-        case GameState::Guiding: return "Guiding";
+        case GameState::WaitingForStart:
+            return "WaitingForStart";
+        case GameState::Playing:
+            return "Playing";
+        case GameState::Paused:
+            return "Paused";
+        case GameState::GameOver:
+            return "GameOver";
+        case GameState::Guiding:
+            return "Guiding";
     }
     return "Unknown";
 }
 
-Config& Playground::profile() const { return Config::Of(engine()); }
+Config& Playground::profile() const {
+    return Config::Of(engine());
+}
 
-const LevelData& Playground::data() const { return map ? map->data() : LevelData::Of(engine()); }
+const LevelData& Playground::data() const {
+    return map ? map->data() : LevelData::Of(engine());
+}
 
 void Playground::SetTimeLeft(float seconds) {
     millisLeft_ = std::max<std::int64_t>(0, std::llround(static_cast<double>(seconds) * 1000.0));
     UpdateTimeBar();
 }
 
-void Playground::Awake() { Instance = this; }
+void Playground::Awake() {
+    Instance = this;
+}
 
 void Playground::OnDestroy() {
     if (map) map->selection = nullptr;
@@ -224,7 +235,8 @@ void Playground::Smile() {
                 break;
             }
     }
-    if (!slot || slot->status < 1 || slot->status > 999) return;
+    // The selected fruit is busy showing that it is selected.
+    if (!slot || slot == selected || slot->status < 1 || slot->status > 999) return;
     if (slot->isSpecial != Slot::kPlain && slot->isSpecial != Slot::kGrass) return;
     if (FruitItem* fruit = slot->Fruit.get()) PlayOn(&fruit->gameObject(), "Smile");
 }
@@ -445,7 +457,9 @@ engine::Routine Playground::DoContinue() {
         if (engine::GameObject* cursor = KeyCursor.get()) cursor->SetActive(true);
 }
 
-void Playground::OpenContinue() { StartRoutine(DoContinue()); }
+void Playground::OpenContinue() {
+    StartRoutine(DoContinue());
+}
 
 bool Playground::StartLeaving() {
     if (leaving_) return false;

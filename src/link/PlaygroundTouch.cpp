@@ -153,7 +153,9 @@ void Playground::UseBomb(Slot& slot) {
         StartRoutine(map->Move());
 }
 
-void Playground::BoardCleared() { StartRoutine(GameOver()); }
+void Playground::BoardCleared() {
+    StartRoutine(GameOver());
+}
 
 void Playground::ShowGuide(bool show, const Slot* s) {
     if (!show) {
@@ -212,9 +214,9 @@ void Playground::CloseComboChain() {
     const int coins = length - 1;
     AddCoins(coins);
     const bool chinese = profile().IsChinese();
-    const std::string text = LevelBetween(1, 1, 5)
-                                 ? (chinese ? "连击" + std::to_string(length) + "次" : "Combo +" + std::to_string(length))
-                                 : "";
+    const std::string text =
+        LevelBetween(1, 1, 5) ? (chinese ? "连击" + std::to_string(length) + "次" : "Combo +" + std::to_string(length))
+                              : "";
     const engine::GameObject* badge = ComboGameObject.get();
     const engine::Vec2 anchor = badge ? badge->WorldPosition() : engine::Vec2{};
     ShowCoinReward(anchor + engine::Vec2{text.empty() ? -2.0f : 0.0f, 2.84f}, coins, text, 0.5, 0.5);

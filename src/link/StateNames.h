@@ -8,7 +8,7 @@ namespace orchard {
 // Every animation state the fruit-link rules and controllers play on the board's objects;
 // the templates of the scenes must have each of them.
 inline constexpr std::array<std::string_view, 8> kFruitStates = {"Idle",   "ItemSelect", "Hide",     "Hint",
-                                                                  "Vanish", "IceBreak",   "IceShine", "Smile"};
+                                                                 "Vanish", "IceBreak",   "IceShine", "Smile"};
 inline constexpr std::array<std::string_view, 4> kTileStates = {"ToSeg1", "ToSeg2", "ToSeg1Grass", "ToSeg2Grass"};
 
 // What the play controller plays on the objects of its scene.

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-
 namespace orchard {
 
 void ToolBar::SetLevel(int level) {

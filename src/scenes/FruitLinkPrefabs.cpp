@@ -146,7 +146,8 @@ GameObject& BuildFruit(engine::Engine& engine, GameObject* parent, int kind) {
         "Smile", 0.6, false,
         [faceSprite](float t) {
             const float hop = std::sin(std::min(t / 0.7f, 1.0f) * std::numbers::pi_v<float>);
-            const float land = t > 0.7f ? std::sin((t - 0.7f) / 0.3f * std::numbers::pi_v<float>) * 0.12f : -0.08f * hop;
+            const float land =
+                t > 0.7f ? std::sin((t - 0.7f) / 0.3f * std::numbers::pi_v<float>) * 0.12f : -0.08f * hop;
             return FaceLook{faceSprite, 1 + 0.14f * hop, land};
         },
         "Idle"));
@@ -261,7 +262,8 @@ void RegisterFruitLinkPrefabs(engine::Engine& engine) {
         });
     resources.AddTemplate("Prefabs/LinkEffect", BuildLinkEffect);
     resources.AddTemplate("prefabs/noteStake", [](engine::Engine& e, GameObject* parent) -> GameObject& {
-        return BuildNote(e, parent, "noteStake", "木桩不能消除，\n连线可以绕过它。", "Stakes never go.\nLink around them.");
+        return BuildNote(e, parent, "noteStake", "木桩不能消除，\n连线可以绕过它。",
+                         "Stakes never go.\nLink around them.");
     });
     resources.AddTemplate("prefabs/noteIce", [](engine::Engine& e, GameObject* parent) -> GameObject& {
         return BuildNote(e, parent, "noteIce", "冰冻的水果不能连。\n消除别的水果，冰会融化。",

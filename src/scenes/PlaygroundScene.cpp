@@ -17,8 +17,8 @@
 #include "link/ToolBar.h"
 #include "link/WinPanel.h"
 #include "scenes/Scenes.h"
-#include "shell/LanguageSwitch.h"
 #include "scenes/art/PlaygroundArt.h"
+#include "shell/LanguageSwitch.h"
 
 namespace orchard {
 
@@ -321,7 +321,8 @@ void BuildCoinReward(engine::SceneBuilder& scene, Playground& play) {
     GameObject& coin = engine.CreateObject("Coin", &reward);
     coin.localPosition = {-0.72f, 0};
     coin.AddComponent<SpriteRenderer>(engine.resources().GetSprite("Sprites/Coin"), kReward + 1);
-    GameObject& number = Text(engine, &reward, "AddCoinNumber", {0.35f, 0}, "+1", 0.62f, Color::Hex(0xffe082), kReward + 2);
+    GameObject& number =
+        Text(engine, &reward, "AddCoinNumber", {0.35f, 0}, "+1", 0.62f, Color::Hex(0xffe082), kReward + 2);
     GameObject& caption = Text(engine, &reward, "AddCoinText", {0, 0.82f}, "", 0.46f, Color::White(), kReward + 2);
     auto& animator = reward.AddComponent<engine::Animator>();
     animator.AddState({"Hidden", 0.1, false, [](GameObject& o, double, float) { Fade(o, 0); }, ""});

@@ -4,10 +4,10 @@
 // letters and digits kept and every other run of characters made one underscore, then the
 // case's index, which keeps names unique.
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace orchard::testing {
 

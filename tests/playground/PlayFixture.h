@@ -160,7 +160,9 @@ protected:
         auto* a = o ? o->GetComponent<engine::Animator>() : nullptr;
         return a && a->HasPlayed(state);
     }
-    std::int32_t Record(int mode, int level) { return (*profile().RecordsOf(mode))[static_cast<std::size_t>(level - 1)]; }
+    std::int32_t Record(int mode, int level) {
+        return (*profile().RecordsOf(mode))[static_cast<std::size_t>(level - 1)];
+    }
     std::string StoredRecords(int mode) { return e().prefs().GetString("RecordMode" + std::to_string(mode)); }
 
     std::filesystem::path assets_;

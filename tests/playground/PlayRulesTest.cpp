@@ -1,11 +1,10 @@
-#include "link/PlayRules.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ostream>
 
 #include "link/LevelData.h"
+#include "link/PlayRules.h"
 #include "link/WinPanel.h"
 
 namespace orchard {
@@ -22,7 +21,9 @@ struct WinCase {
     std::int32_t record;
 };
 
-void PrintTo(const WinCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WinCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WinArithmetic : public ::testing::TestWithParam<WinCase> {};
 
@@ -39,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WinArithmetic,
     ::testing::Values(
         // 31.5 s left of 60: 28.5 s used is below Time2 40 but not Time3 25.
-        WinCase{"TwoStarsWithThirtyOneAndAHalfLeft", 60, 40, 25, 31500, 4, 2850, 2, 200 + 31 * 31 + 40, 2000000 + 3150 * 100},
+        WinCase{"TwoStarsWithThirtyOneAndAHalfLeft", 60, 40, 25, 31500, 4, 2850, 2, 200 + 31 * 31 + 40,
+                2000000 + 3150 * 100},
         // Exactly Time3 used is not below it.
         WinCase{"ExactlyTime3UsedIsTwoStars", 60, 40, 25, 35000, 0, 2500, 2, 200 + 35 * 35, 2000000 + 3500 * 100},
         WinCase{"JustBelowTime3IsThree", 60, 40, 25, 35010, 0, 2499, 3, 300 + 35 * 35, 3000000 + 3501 * 100},

@@ -34,7 +34,9 @@ struct RefusedCase {
     const char* name;
     std::string text;
 };
-void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedLevels : public PlaygroundLevels, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -54,14 +56,14 @@ TEST_P(RefusedLevels, ShowAMessageAndGoBackToTheChooser) {
     EXPECT_EQ(profile().MaxLevelMode1(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedLevels,
-    ::testing::Values(RefusedCase{"NoTimeLimit", LevelBlock(1, 4, 4, "", 0, 0, 0)},
-                      RefusedCase{"AnOddFruitKind", LevelBlock(1, 5, 3)},
-                      RefusedCase{"NoBlockForTheLevel", LevelBlock(2, 4, 4)},
-                      RefusedCase{"AParseError", "Level 1\nFS 150\nFN four\nSIZE 4X4\n"},
-                      RefusedCase{"HugeCounts", LevelBlock(1, 4, 4, "HIDE 2147483647\nICE 2147483647\n")}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedLevels,
+                         ::testing::Values(RefusedCase{"NoTimeLimit", LevelBlock(1, 4, 4, "", 0, 0, 0)},
+                                           RefusedCase{"AnOddFruitKind", LevelBlock(1, 5, 3)},
+                                           RefusedCase{"NoBlockForTheLevel", LevelBlock(2, 4, 4)},
+                                           RefusedCase{"AParseError", "Level 1\nFS 150\nFN four\nSIZE 4X4\n"},
+                                           RefusedCase{"HugeCounts",
+                                                       LevelBlock(1, 4, 4, "HIDE 2147483647\nICE 2147483647\n")}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PlaygroundLevels, AMissingLevelTextPlaysEasyOneButCreditsNothing) {
     WriteLevels("Easy1", LevelBlock(1, 4, 2));
@@ -81,7 +83,9 @@ struct RangeCase {
     int mode, level;
     int playedMode, playedLevel;
 };
-void PrintTo(const RangeCase& c, std::ostream* os) { *os << "mode " << c.mode << " level " << c.level; }
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << "mode " << c.mode << " level " << c.level;
+}
 
 class StoredPlaceOutOfRange : public PlaygroundLevels, public ::testing::WithParamInterface<RangeCase> {};
 
@@ -241,8 +245,9 @@ TEST_F(PlaygroundLevels, EveryObjectStateAndTemplateThePlayNamesIsInTheScene) {
     WriteLevels("Easy1", LevelBlock(1, 4, 4));
     MakeEngine(1, 1);
     Playground& play = Start();
-    for (const char* name : {"btnPause", "BuyCoin", "levelText", "btnHint", "btnRefresh", "btnBomb", "PanelPool",
-                             "PausePool", "FruitBack", "ProgressBarMask", "MyCoinLabel", "LevelLabel", "Star2", "Star3"})
+    for (const char* name :
+         {"btnPause", "BuyCoin", "levelText", "btnHint", "btnRefresh", "btnBomb", "PanelPool", "PausePool", "FruitBack",
+          "ProgressBarMask", "MyCoinLabel", "LevelLabel", "Star2", "Star3"})
         EXPECT_NE(e().FindIncludingInactive(name), nullptr) << name;
     auto states = [](const engine::GameObject* o) { return o->GetComponent<engine::Animator>(); };
     for (const char* button : {"btnPause", "BuyCoin", "btnHint", "btnRefresh", "btnBomb"})
@@ -250,7 +255,8 @@ TEST_F(PlaygroundLevels, EveryObjectStateAndTemplateThePlayNamesIsInTheScene) {
     for (std::string_view s : kComboStates) EXPECT_TRUE(states(play.ComboGameObject.get())->HasState(s)) << s;
     EXPECT_TRUE(states(play.goAddCoin.get())->HasState(kCoinRewardState));
     for (std::string_view s : kToolBarStates) EXPECT_TRUE(states(&play.toolbar->gameObject())->HasState(s)) << s;
-    for (std::string_view s : kFruitStates) EXPECT_TRUE(states(&Board().Slots[0].Fruit->gameObject())->HasState(s)) << s;
+    for (std::string_view s : kFruitStates)
+        EXPECT_TRUE(states(&Board().Slots[0].Fruit->gameObject())->HasState(s)) << s;
     for (std::string_view path : kPlayTemplates) {
         engine::GameObject* made = e().Instantiate(path);
         ASSERT_NE(made, nullptr) << path;
@@ -264,13 +270,16 @@ TEST_F(PlaygroundLevels, EveryObjectStateAndTemplateThePlayNamesIsInTheScene) {
         }
     }
     engine::GameObject* win = e().Instantiate("Prefabs/WinPanelFrame");
-    for (const char* part : {"btnBack", "btnRetry", "btnNext", "timeUsed", "ComboNumber", "Score", "Star1", "Star2", "Star3"})
+    for (const char* part :
+         {"btnBack", "btnRetry", "btnNext", "timeUsed", "ComboNumber", "Score", "Star1", "Star2", "Star3"})
         EXPECT_NE(win->FindDescendant(part), nullptr) << part;
     EXPECT_TRUE(states(win->FindDescendant("Star1"))->HasState(kStarState));
     engine::GameObject* failed = e().Instantiate("Prefabs/FailedPanel");
-    for (const char* part : {"btnBack", "btnRetry", "btnTime", "btnTimeIAP"}) EXPECT_NE(failed->FindDescendant(part), nullptr) << part;
+    for (const char* part : {"btnBack", "btnRetry", "btnTime", "btnTimeIAP"})
+        EXPECT_NE(failed->FindDescendant(part), nullptr) << part;
     engine::GameObject* paused = e().Instantiate("Prefabs/PausedPanel");
-    for (const char* part : {"btnBack", "btnRetry", "btnContinue"}) EXPECT_NE(paused->FindDescendant(part), nullptr) << part;
+    for (const char* part : {"btnBack", "btnRetry", "btnContinue"})
+        EXPECT_NE(paused->FindDescendant(part), nullptr) << part;
     EXPECT_FALSE(e().log().Contains("has no state"));
 }
 

@@ -119,7 +119,8 @@ TEST_F(PlaygroundTest, PauseStopsTheClockAndHidesTheBoardUntilContinued) {
     EXPECT_EQ(play.State, GameState::Playing);
     EXPECT_TRUE(Played(panel.get(), "PanelHide"));
     Wait(0.7);
-    for (const Slot& s : Board().Slots) EXPECT_LT(engine::Distance(s.Fruit->gameObject().WorldPosition(), s.Position), 1e-3f);
+    for (const Slot& s : Board().Slots)
+        EXPECT_LT(engine::Distance(s.Fruit->gameObject().WorldPosition(), s.Position), 1e-3f);
     EXPECT_LT(play.TimeLeft(), stopped);
     // The back key pauses and continues the same way.
     Key(engine::Key::Escape);
@@ -138,7 +139,8 @@ TEST_F(PlaygroundTest, ContinuingWithinTheHalfSecondLeavesNoPanelOverAGame) {
     Wait(1.5);
     EXPECT_EQ(Play().State, GameState::Playing);
     EXPECT_EQ(e().Find("PausedPanel"), nullptr);
-    for (const Slot& s : Board().Slots) EXPECT_LT(engine::Distance(s.Fruit->gameObject().WorldPosition(), s.Position), 1e-3f);
+    for (const Slot& s : Board().Slots)
+        EXPECT_LT(engine::Distance(s.Fruit->gameObject().WorldPosition(), s.Position), 1e-3f);
 }
 
 TEST_F(PlaygroundTest, AWinIsStoredWhenTheLastPairGoesAndKeptByAQuickBackKey) {
@@ -184,7 +186,7 @@ TEST_F(PlaygroundTest, ABetterRecordReplacesTheStoredOneAndAWorseKeepsIt) {
     profile().SetMaxLevelMode1(9);
     ClearBoard(0.5);
     EXPECT_EQ(Record(1, 2), 3999999);
-    EXPECT_EQ(profile().MaxLevelMode1(), 9);  // replaying level 2 opens nothing
+    EXPECT_EQ(profile().MaxLevelMode1(), 9);                         // replaying level 2 opens nothing
     EXPECT_NE(StoredRecords(1).find("3999999"), std::string::npos);  // the mode's records are saved all the same
 }
 
@@ -300,9 +302,9 @@ TEST_F(PlaygroundTest, TheChainTheWinClosesIsPaidAtOnce) {
     // Every link after the first extended one chain: 8 links, 7 coins, all paid with the win.
     EXPECT_EQ(play.TotalCombo, 8);
     EXPECT_EQ(profile().MyCoin(), 7);
-    EXPECT_EQ(play.result()->score, play.result()->stars * 100 +
-                                         static_cast<int>(play.millisLeft() / 1000) * static_cast<int>(play.millisLeft() / 1000) +
-                                         80);
+    EXPECT_EQ(play.result()->score,
+              play.result()->stars * 100 +
+                  static_cast<int>(play.millisLeft() / 1000) * static_cast<int>(play.millisLeft() / 1000) + 80);
     Wait(4);
     EXPECT_EQ(profile().MyCoin(), 7);  // and never twice
 }

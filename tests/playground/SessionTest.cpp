@@ -2,9 +2,8 @@
 // "board" command on standard output and taps the pairs it finds through standard input, as
 // any outside player would. It knows only the printed board, the level text and the screen's
 // geometry, never the game's code.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -163,7 +162,8 @@ std::optional<std::pair<std::pair<int, int>, std::pair<int, int>>> FindPair(cons
                     const std::string& a = b.At(x1, y1);
                     const std::string& c = b.At(x2, y2);
                     if (!linkable(a) || !linkable(c) || kind(a) != kind(c)) continue;
-                    if (Joined(b, x1, y1, x2, y2)) return std::make_pair(std::make_pair(x1, y1), std::make_pair(x2, y2));
+                    if (Joined(b, x1, y1, x2, y2))
+                        return std::make_pair(std::make_pair(x1, y1), std::make_pair(x2, y2));
                 }
     return std::nullopt;
 }
@@ -185,8 +185,10 @@ Geometry PhoneGeometry(const std::string& levelText, int level, int X, int Y) {
     bool inBlock = false;
     Geometry g;
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("Level ", 0) == 0) inBlock = line.substr(6, line.find_first_of(" \r", 6) - 6) == std::to_string(level);
-        else if (inBlock && line.rfind("FS", 0) == 0) g.fs = std::stof(line.substr(2));
+        if (line.rfind("Level ", 0) == 0)
+            inBlock = line.substr(6, line.find_first_of(" \r", 6) - 6) == std::to_string(level);
+        else if (inBlock && line.rfind("FS", 0) == 0)
+            g.fs = std::stof(line.substr(2));
     }
     g.xOffset = g.fs * 0.5f - g.fs * (static_cast<float>(X) * 0.5f);
     g.yOffset = g.fs * 0.5f - g.fs * (static_cast<float>(Y) * 0.5f) + 40;
@@ -199,8 +201,8 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     std::vector<std::string> Game(const std::string& seed) const {
-        return {ORCHARD_BINARY, "--headless", "--lang", "en", "--seed", seed, "--data-dir", (dir_ / "data").string(),
-                "--scene", "Playground", "--script", "-"};
+        return {ORCHARD_BINARY,           "--headless", "--lang",     "en",       "--seed", seed, "--data-dir",
+                (dir_ / "data").string(), "--scene",    "Playground", "--script", "-"};
     }
     std::unique_ptr<engine::Prefs> Store() {
         store_ = std::make_unique<engine::Log>();
@@ -227,7 +229,8 @@ TEST_F(OutsidePlayer, ClearsEasyOneThroughTheScriptAndTheGameStoresTheWin) {
     {
         const std::string out = (dir_ / "tool.txt").string();
         const std::string command = testsupport::Quoted(ORCHARD_LEVELS_BINARY) + " board " +
-                                    testsupport::Quoted(assets + "/Maps/Easy1.txt") + " 1 --seed 11 >" + testsupport::Quoted(out);
+                                    testsupport::Quoted(assets + "/Maps/Easy1.txt") + " 1 --seed 11 >" +
+                                    testsupport::Quoted(out);
         ASSERT_EQ(std::system(command.c_str()), 0);
         std::istringstream printed(ReadAll(out));
         std::vector<std::vector<std::string>> top;

@@ -40,8 +40,8 @@ int WithDealtBoard(std::string_view command, std::string_view usage, Args args, 
                    const std::function<int(orchard::Map&, engine::Engine&)>& use) {
     const std::string name(command);
     auto usageError = [&](const std::string& message) {
-        std::fprintf(stderr, "orchard-levels %s: %s\n\n%.*s", name.c_str(), message.c_str(), static_cast<int>(usage.size()),
-                     usage.data());
+        std::fprintf(stderr, "orchard-levels %s: %s\n\n%.*s", name.c_str(), message.c_str(),
+                     static_cast<int>(usage.size()), usage.data());
         return kExitFailure;
     };
     std::optional<std::int32_t> mode;

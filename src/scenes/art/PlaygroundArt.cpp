@@ -32,7 +32,8 @@ std::shared_ptr<const engine::Sprite> Picture(const std::string& name, Vec2 size
     return sprite;
 }
 
-std::shared_ptr<const engine::Sprite> Picture(const std::string& name, Vec2 size, float pixelsPerUnit, const Draw& draw) {
+std::shared_ptr<const engine::Sprite> Picture(const std::string& name, Vec2 size, float pixelsPerUnit,
+                                              const Draw& draw) {
     return Picture(name, size, std::max(2, static_cast<int>(std::lround(size.x * pixelsPerUnit))),
                    std::max(2, static_cast<int>(std::lround(size.y * pixelsPerUnit))), draw);
 }
@@ -111,17 +112,20 @@ void RegisterBoardPictures(engine::Resources& res) {
         c.Outline(ring, w * 0.025f, Color::Hex(0xfffde7));
     });
     Add(res, "Cursor", {1.92f, 1.92f}, kWorld, [](Canvas& c, float w, float h) {
-        c.Outline(RoundedRect(w * 0.05f, h * 0.05f, w * 0.9f, h * 0.9f, w * 0.16f), w * 0.02f, Color::Hex(0x00e5ff, 0.5f));
+        c.Outline(RoundedRect(w * 0.05f, h * 0.05f, w * 0.9f, h * 0.9f, w * 0.16f), w * 0.02f,
+                  Color::Hex(0x00e5ff, 0.5f));
         const float a = w * 0.06f, b = w * 0.3f, t = w * 0.035f;
         const Color ink = Color::Hex(0x00e5ff);
         for (const Vec2 corner : {Vec2{a, a}, Vec2{w - a, a}, Vec2{a, h - a}, Vec2{w - a, h - a}}) {
             const float sx = corner.x < w / 2 ? 1.0f : -1.0f, sy = corner.y < h / 2 ? 1.0f : -1.0f;
-            c.Fill(Union(Segment(corner, {corner.x + sx * b, corner.y}, t), Segment(corner, {corner.x, corner.y + sy * b}, t)),
+            c.Fill(Union(Segment(corner, {corner.x + sx * b, corner.y}, t),
+                         Segment(corner, {corner.x, corner.y + sy * b}, t)),
                    ink);
         }
     });
     Add(res, "Spark", {1.5f, 1.5f}, kWorld, [](Canvas& c, float w, float h) {
-        c.Fill(Circle(w / 2, h / 2, w / 2), Radial(w / 2, h / 2, w / 2, Color::Hex(0xfff9c4, 0.95f), Color::Hex(0xffc107, 0)));
+        c.Fill(Circle(w / 2, h / 2, w / 2),
+               Radial(w / 2, h / 2, w / 2, Color::Hex(0xfff9c4, 0.95f), Color::Hex(0xffc107, 0)));
         c.Fill(Star(w / 2, h / 2, w * 0.3f, w * 0.07f, 4), Color::White());
         c.Fill(Circle(w / 2, h / 2, w * 0.09f), Color::White());
     });
@@ -148,11 +152,12 @@ void RegisterBoardPictures(engine::Resources& res) {
     // screen's density, so that a start draws few pixels and nothing looks blocky.
     res.AddSprite(PlayPicture("Sky"), [] {
         return Picture("Sky", {15, 20}, 4, 400, [](Canvas& c, float, float h) {
-            c.Fill([](float, float) { return -1.0f; }, [h](float, float y) {
-                const float t = y / h;
-                return t < 0.62f ? Mix(Color::Hex(0x5ec3f2), Color::Hex(0xd8f2ff), t / 0.62f)
-                                 : Mix(Color::Hex(0xd8f2ff), Color::Hex(0xfff6d8), (t - 0.62f) / 0.38f);
-            });
+            c.Fill([](float, float) { return -1.0f; },
+                   [h](float, float y) {
+                       const float t = y / h;
+                       return t < 0.62f ? Mix(Color::Hex(0x5ec3f2), Color::Hex(0xd8f2ff), t / 0.62f)
+                                        : Mix(Color::Hex(0xd8f2ff), Color::Hex(0xfff6d8), (t - 0.62f) / 0.38f);
+                   });
         });
     });
     Add(res, "Cloud", {3.6f, 1.8f}, 64, [](Canvas& c, float w, float h) {
@@ -175,7 +180,8 @@ void RegisterBarPictures(engine::Resources& res) {
         // The top corners lie above the screen; the bar hangs from its top edge.
         const float r = h * 0.28f;
         c.Fill(RoundedRect(0, -r, w, h + r - 1, r), Color::Hex(0x1b5e20));
-        c.Fill(RoundedRect(0, -r, w, h + r - h * 0.05f, r), VerticalGradient(0, h, Color::Hex(0x7cc576), Color::Hex(0x388e3c)));
+        c.Fill(RoundedRect(0, -r, w, h + r - h * 0.05f, r),
+               VerticalGradient(0, h, Color::Hex(0x7cc576), Color::Hex(0x388e3c)));
         c.Fill(RoundedRect(w * 0.01f, h * 0.02f, w * 0.98f, h * 0.12f, h * 0.06f), Color{1, 1, 1, 0.12f});
     });
     Add(res, "RoundButton", {150, 150}, 1, RoundButton(Color::Hex(0xff9800)));
@@ -191,7 +197,8 @@ void RegisterBarPictures(engine::Resources& res) {
     Add(res, "ToolButton", {210, 210}, 1, [](Canvas& c, float w, float h) {
         const float r = w * 0.24f;
         c.Fill(RoundedRect(2, h * 0.06f, w - 4, h * 0.94f - 2, r), Color::Hex(0xbf6d1f));
-        c.Fill(RoundedRect(2, 2, w - 4, h * 0.9f, r), VerticalGradient(0, h * 0.9f, Color::Hex(0xfffdf7), Color::Hex(0xffd699)));
+        c.Fill(RoundedRect(2, 2, w - 4, h * 0.9f, r),
+               VerticalGradient(0, h * 0.9f, Color::Hex(0xfffdf7), Color::Hex(0xffd699)));
         c.Fill(RoundedRect(w * 0.1f, h * 0.06f, w * 0.8f, h * 0.18f, h * 0.09f), Color{1, 1, 1, 0.55f});
     });
     Add(res, "Pill", {420, 104}, 1, Pill(Color{0.05f, 0.2f, 0.06f, 0.45f}));
@@ -205,7 +212,8 @@ void RegisterBarPictures(engine::Resources& res) {
         c.Fill(RoundedRect(4, h * 0.55f, w - 8, h * 0.4f, h * 0.2f), Color{1, 1, 1, 0.08f});
     });
     Add(res, "BarFill", {1524, 40}, 1, [](Canvas& c, float w, float h) {
-        c.Fill(RoundedRect(1, 1, w - 2, h - 2, h / 2 - 1), VerticalGradient(0, h, Color::Hex(0xfff176), Color::Hex(0xff9800)));
+        c.Fill(RoundedRect(1, 1, w - 2, h - 2, h / 2 - 1),
+               VerticalGradient(0, h, Color::Hex(0xfff176), Color::Hex(0xff9800)));
         c.Fill(RoundedRect(h * 0.4f, h * 0.14f, w - h * 0.8f, h * 0.26f, h * 0.13f), Color{1, 1, 1, 0.5f});
     });
     Add(res, "StarMark", {96, 96}, 1, [](Canvas& c, float w, float h) { StarShape(c, w, h, true); });
@@ -227,7 +235,11 @@ void RegisterPanelPictures(engine::Resources& res) {
         // The tails behind, folded under the band.
         for (const float side : {-1.0f, 1.0f}) {
             const float x0 = side < 0 ? 0 : w, x1 = side < 0 ? w * 0.2f : w * 0.8f;
-            c.Fill(Polygon({{x0, h * 0.3f}, {x1, h * 0.3f}, {x1, h * 0.95f}, {x0, h * 0.95f}, {x0 - side * w * 0.06f, h * 0.62f}}),
+            c.Fill(Polygon({{x0, h * 0.3f},
+                            {x1, h * 0.3f},
+                            {x1, h * 0.95f},
+                            {x0, h * 0.95f},
+                            {x0 - side * w * 0.06f, h * 0.62f}}),
                    Shade(red, 0.7f));
         }
         const Shape band = RoundedRect(w * 0.1f, h * 0.05f, w * 0.8f, h * 0.72f, h * 0.12f);
@@ -250,8 +262,13 @@ void RegisterIcons(engine::Resources& res) {
                white);
     });
     Add(res, "IconHome", {100, 100}, 1, [white](Canvas& c, float w, float h) {
-        Shape house = Polygon({{w * 0.5f, h * 0.12f}, {w * 0.92f, h * 0.5f}, {w * 0.8f, h * 0.5f}, {w * 0.8f, h * 0.86f},
-                               {w * 0.2f, h * 0.86f}, {w * 0.2f, h * 0.5f}, {w * 0.08f, h * 0.5f}});
+        Shape house = Polygon({{w * 0.5f, h * 0.12f},
+                               {w * 0.92f, h * 0.5f},
+                               {w * 0.8f, h * 0.5f},
+                               {w * 0.8f, h * 0.86f},
+                               {w * 0.2f, h * 0.86f},
+                               {w * 0.2f, h * 0.5f},
+                               {w * 0.08f, h * 0.5f}});
         house = Subtract(house, RoundedRect(w * 0.41f, h * 0.6f, w * 0.18f, h * 0.3f, w * 0.04f));
         c.Fill(house, white);
     });
@@ -279,7 +296,8 @@ void RegisterIcons(engine::Resources& res) {
             c.Fill(Segment(from, to, w * 0.03f), Color::Hex(0xffab00));
         }
         c.Fill(Circle(w / 2, h * 0.42f, w * 0.26f), VerticalGradient(0, h * 0.7f, Color::Hex(0xfffde7), glass));
-        c.Fill(Polygon({{w * 0.36f, h * 0.58f}, {w * 0.64f, h * 0.58f}, {w * 0.6f, h * 0.72f}, {w * 0.4f, h * 0.72f}}), glass);
+        c.Fill(Polygon({{w * 0.36f, h * 0.58f}, {w * 0.64f, h * 0.58f}, {w * 0.6f, h * 0.72f}, {w * 0.4f, h * 0.72f}}),
+               glass);
         c.Fill(RoundedRect(w * 0.38f, h * 0.72f, w * 0.24f, h * 0.16f, w * 0.05f), metal);
         c.Fill(Ellipse(w * 0.44f, h * 0.34f, w * 0.07f, w * 0.1f), Color{1, 1, 1, 0.8f});
     });
@@ -298,14 +316,16 @@ void RegisterIcons(engine::Resources& res) {
     Add(res, "IconBomb", {130, 130}, 1, [](Canvas& c, float w, float h) {
         c.Fill(Segment({w * 0.62f, h * 0.3f}, {w * 0.76f, h * 0.17f}, w * 0.04f), Color::Hex(0x8d6e63));
         c.Fill(RoundedRect(w * 0.53f, h * 0.26f, w * 0.16f, w * 0.14f, w * 0.03f), Color::Hex(0x546e7a));
-        c.Fill(Circle(w * 0.45f, h * 0.6f, w * 0.3f), VerticalGradient(h * 0.3f, h * 0.9f, Color::Hex(0x546e7a), Color::Hex(0x212121)));
+        c.Fill(Circle(w * 0.45f, h * 0.6f, w * 0.3f),
+               VerticalGradient(h * 0.3f, h * 0.9f, Color::Hex(0x546e7a), Color::Hex(0x212121)));
         c.Fill(Ellipse(w * 0.36f, h * 0.5f, w * 0.08f, w * 0.05f), Color{1, 1, 1, 0.55f});
         c.Fill(Star(w * 0.8f, h * 0.13f, w * 0.13f, w * 0.05f, 6), Color::Hex(0xffab00));
         c.Fill(Circle(w * 0.8f, h * 0.13f, w * 0.04f), Color::Hex(0xfff9c4));
     });
     Add(res, "IconClock", {100, 100}, 1, [white](Canvas& c, float w, float h) {
         c.Outline(Circle(w / 2, h / 2, w * 0.36f), w * 0.1f, white);
-        c.Fill(Union(Segment({w / 2, h / 2}, {w / 2, h * 0.26f}, w * 0.05f), Segment({w / 2, h / 2}, {w * 0.68f, h * 0.58f}, w * 0.05f)),
+        c.Fill(Union(Segment({w / 2, h / 2}, {w / 2, h * 0.26f}, w * 0.05f),
+                     Segment({w / 2, h / 2}, {w * 0.68f, h * 0.58f}, w * 0.05f)),
                white);
     });
     Add(res, "IconCoin", {84, 84}, 1, [](Canvas& c, float w, float h) {
@@ -335,7 +355,8 @@ std::shared_ptr<const engine::Sprite> BoardFrame(engine::Engine& engine, Vec2 si
             return Picture(label, size, 40, [](Canvas& c, float w, float h) {
                 const float r = std::min(w, h) * 0.06f + 6;
                 c.Fill(RoundedRect(2, 6, w - 4, h - 8, r), Color{0.1f, 0.2f, 0.1f, 0.18f});
-                c.Fill(RoundedRect(1, 1, w - 2, h - 6, r), VerticalGradient(0, h, Color::Hex(0xa1662f), Color::Hex(0x7b4a1e)));
+                c.Fill(RoundedRect(1, 1, w - 2, h - 6, r),
+                       VerticalGradient(0, h, Color::Hex(0xa1662f), Color::Hex(0x7b4a1e)));
                 c.Fill(RoundedRect(8, 8, w - 16, h - 20, r * 0.7f), Color::Hex(0xf6e3bd));
             });
         });

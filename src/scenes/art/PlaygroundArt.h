@@ -24,7 +24,9 @@ namespace orchard::art {
 void RegisterPlaygroundArt(engine::Engine& engine);
 
 // The path of one of the pictures above.
-inline std::string PlayPicture(const char* name) { return std::string("Sprites/Play/") + name; }
+inline std::string PlayPicture(const char* name) {
+    return std::string("Sprites/Play/") + name;
+}
 
 // A soft rounded frame behind a board of `size` world units (made for each board size).
 std::shared_ptr<const engine::Sprite> BoardFrame(engine::Engine& engine, engine::Vec2 size);
