@@ -10,6 +10,8 @@ void RegisterGame(engine::Engine& engine) {
     RegisterFruitLinkPrefabs(engine);
     RegisterPlayground(engine);
     RegisterGame2048(engine);
+    RegisterBlocks1010(engine);
+    RegisterPopStar(engine);
 }
 
 // Until the splash and the menu exist, the most complete scene there is.

@@ -9,16 +9,29 @@
 
 #include "engine/Engine.h"
 #include "engine/Resources.h"
-#include "scenes/art/Canvas.h"
+#include "engine/Canvas.h"
+#include "scenes/art/Keys.h"
 
 namespace orchard::art {
 
 namespace {
 
+using engine::Canvas;
+using engine::Circle;
 using engine::Color;
+using engine::Ellipse;
+using engine::Mix;
+using engine::Polygon;
+using engine::RoundedRect;
+using engine::Segment;
+using engine::Shade;
+using engine::Shape;
+using engine::Star;
+using engine::Subtract;
+using engine::Union;
 using engine::Vec2;
+using engine::VerticalGradient;
 using Draw = std::function<void(Canvas&, float w, float h)>;
-using Shape = Canvas::Distance;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -32,16 +45,17 @@ std::shared_ptr<const engine::Sprite> Picture(const std::string& name, Vec2 size
     return sprite;
 }
 
-std::shared_ptr<const engine::Sprite> Picture(const std::string& name, Vec2 size, float pixelsPerUnit,
-                                              const Draw& draw) {
-    return Picture(name, size, std::max(2, static_cast<int>(std::lround(size.x * pixelsPerUnit))),
-                   std::max(2, static_cast<int>(std::lround(size.y * pixelsPerUnit))), draw);
+int Pixels(float units, float pixelsPerUnit) { return std::max(2, static_cast<int>(std::lround(units * pixelsPerUnit))); }
+
+// Registered to be drawn on first use, or read back from the disk cache.
+void Add(engine::Resources& res, const char* name, Vec2 size, int w, int h, Draw draw) {
+    res.AddSprite(PlayPicture(name), PictureKey(w, h), [name = std::string(name), size, w, h, draw = std::move(draw)] {
+        return Picture(name, size, w, h, draw);
+    });
 }
 
 void Add(engine::Resources& res, const char* name, Vec2 size, float pixelsPerUnit, Draw draw) {
-    res.AddSprite(PlayPicture(name), [name = std::string(name), size, pixelsPerUnit, draw = std::move(draw)] {
-        return Picture(name, size, pixelsPerUnit, draw);
-    });
+    Add(res, name, size, Pixels(size.x, pixelsPerUnit), Pixels(size.y, pixelsPerUnit), std::move(draw));
 }
 
 Shape Intersect(Shape a, Shape b) {
@@ -150,14 +164,11 @@ void RegisterBoardPictures(engine::Resources& res) {
     Add(res, "CoinPill", {2.6f, 1.0f}, kWorld, Pill(Color{0.15f, 0.1f, 0.05f, 0.55f}));
     // The sky is a gradient stretched to the screen; clouds and hills are drawn apart at the
     // screen's density, so that a start draws few pixels and nothing looks blocky.
-    res.AddSprite(PlayPicture("Sky"), [] {
-        return Picture("Sky", {15, 20}, 4, 400, [](Canvas& c, float, float h) {
-            c.Fill([](float, float) { return -1.0f; },
-                   [h](float, float y) {
-                       const float t = y / h;
-                       return t < 0.62f ? Mix(Color::Hex(0x5ec3f2), Color::Hex(0xd8f2ff), t / 0.62f)
-                                        : Mix(Color::Hex(0xd8f2ff), Color::Hex(0xfff6d8), (t - 0.62f) / 0.38f);
-                   });
+    Add(res, "Sky", {15, 20}, 4, 400, [](Canvas& c, float, float h) {
+        c.Fill([](float, float) { return -1.0f; }, [h](float, float y) {
+            const float t = y / h;
+            return t < 0.62f ? Mix(Color::Hex(0x5ec3f2), Color::Hex(0xd8f2ff), t / 0.62f)
+                             : Mix(Color::Hex(0xd8f2ff), Color::Hex(0xfff6d8), (t - 0.62f) / 0.38f);
         });
     });
     Add(res, "Cloud", {3.6f, 1.8f}, 64, [](Canvas& c, float w, float h) {
@@ -351,13 +362,14 @@ std::shared_ptr<const engine::Sprite> BoardFrame(engine::Engine& engine, Vec2 si
     std::snprintf(name, sizeof name, "Sprites/Play/BoardFrame%.0fx%.0f", size.x * 100, size.y * 100);
     engine::Resources& res = engine.resources();
     if (!res.HasSprite(name)) {
-        res.AddSprite(name, [size, label = std::string(name)] {
-            return Picture(label, size, 40, [](Canvas& c, float w, float h) {
-                const float r = std::min(w, h) * 0.06f + 6;
-                c.Fill(RoundedRect(2, 6, w - 4, h - 8, r), Color{0.1f, 0.2f, 0.1f, 0.18f});
-                c.Fill(RoundedRect(1, 1, w - 2, h - 6, r),
-                       VerticalGradient(0, h, Color::Hex(0xa1662f), Color::Hex(0x7b4a1e)));
-                c.Fill(RoundedRect(8, 8, w - 16, h - 20, r * 0.7f), Color::Hex(0xf6e3bd));
+        const int w = Pixels(size.x, 40), h = Pixels(size.y, 40);
+        res.AddSprite(name, PictureKey(w, h), [size, w, h, label = std::string(name)] {
+            return Picture(label, size, w, h, [](Canvas& c, float fw, float fh) {
+                const float r = std::min(fw, fh) * 0.06f + 6;
+                c.Fill(RoundedRect(2, 6, fw - 4, fh - 8, r), Color{0.1f, 0.2f, 0.1f, 0.18f});
+                c.Fill(RoundedRect(1, 1, fw - 2, fh - 6, r),
+                       VerticalGradient(0, fh, Color::Hex(0xa1662f), Color::Hex(0x7b4a1e)));
+                c.Fill(RoundedRect(8, 8, fw - 16, fh - 20, r * 0.7f), Color::Hex(0xf6e3bd));
             });
         });
     }
