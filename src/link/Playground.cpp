@@ -64,10 +64,6 @@ void Playground::Awake() {
     Instance = this;
 }
 
-void Playground::OnDestroy() {
-    if (map) map->selection = nullptr;
-}
-
 void Playground::Start() {
     Instance = this;
     if (boardGiven_) return;

@@ -79,7 +79,6 @@ public:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
-    void OnDestroy() override;
 
     engine::Routine InitLater();
     void GameFailed();

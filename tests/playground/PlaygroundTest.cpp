@@ -154,10 +154,11 @@ TEST_F(PlaygroundTest, AWinIsStoredWhenTheLastPairGoesAndKeptByAQuickBackKey) {
     EXPECT_EQ(profile().MaxLevelMode1(), 2);
     EXPECT_EQ(StoredRecords(1).substr(0, StoredRecords(1).find(';')), std::to_string(play.result()->record));
     EXPECT_EQ(InPool("WinPanelFrame"), nullptr);
+    const std::int32_t record = play.result()->record;
     Key(engine::Key::Escape);
     Wait(0.7);
-    EXPECT_TRUE(AtLevelSelect());
-    EXPECT_EQ(Record(1, 1), play.result()->record);
+    EXPECT_TRUE(AtLevelSelect());  // the play scene is gone, its result stays
+    EXPECT_EQ(Record(1, 1), record);
 }
 
 TEST_F(PlaygroundTest, TheWinPanelShowsStarsTimeComboAndScore) {

@@ -95,6 +95,8 @@ PlayResult PlayLevel(orchard::Map& map, engine::Engine& engine, double think) {
         }
         engine.Step(think);
     }
+    // The board outlives this controller's game: it keeps no selection of it.
+    map.selection = nullptr;
     result.cleared = map.remainingBlocks == 0;
     if (result.cleared) result.stopped.clear();
     result.seconds = result.links * think + result.shifts * 0.4;
