@@ -112,7 +112,10 @@ int WithDealtBoard(std::string_view command, std::string_view usage, Args args, 
     options.seed = seed;
     engine::Engine engine(std::move(options));
     if (mode) orchard::Config::Of(engine).SetCurrentMode(*mode);
-    orchard::RegisterFruitLinkPrefabs(engine);
+    // The board's templates as the game registers them; their pictures drawn once and then read
+        // back from the cache, as the game does, rather than drawn again for every engine.
+        engine.resources().SetDiskCache(SharedArtCache());
+        orchard::RegisterGame(engine);
     engine.CreateObject("FruitBack");
     orchard::Map map(engine, data);
     map.InitMap();

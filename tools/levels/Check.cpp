@@ -298,7 +298,10 @@ LevelReport CheckLevel(std::string_view text, const std::string& name, std::stri
         options.seed = static_cast<std::uint64_t>(seed);
         engine::Engine engine(std::move(options));
         orchard::Config::Of(engine).SetCurrentMode(ModeNumber(mode));
-        orchard::RegisterFruitLinkPrefabs(engine);
+        // The board's templates as the game registers them; their pictures drawn once and then read
+        // back from the cache, as the game does, rather than drawn again for every engine.
+        engine.resources().SetDiskCache(SharedArtCache());
+        orchard::RegisterGame(engine);
         engine.CreateObject("FruitBack");
         orchard::LevelData dealt = data;
         orchard::Map map(engine, dealt);

@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
+
+#include "engine/DiskCache.h"
 
 namespace engine {
 class Engine;
@@ -43,6 +46,12 @@ inline std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return text.str();
+}
+
+// The game's cache of made pictures, one for the whole run of the tool.
+inline std::shared_ptr<engine::DiskCache> SharedArtCache() {
+    static const auto cache = std::make_shared<engine::DiskCache>(engine::CacheFolder());
+    return cache;
 }
 
 struct Command {
