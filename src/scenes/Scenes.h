@@ -18,5 +18,11 @@ void RegisterFruitLinkPrefabs(engine::Engine& engine);
 void RegisterGame2048(engine::Engine& engine);
 void RegisterArt(engine::Engine& engine);
 void RegisterGallery(engine::Engine& engine);
+// The shell: the splash, the main menu with its templates, the level chooser.
+void RegisterShell(engine::Engine& engine);
+void RegisterSplash(engine::Engine& engine);
+void RegisterMainMenu(engine::Engine& engine);
+void RegisterMainMenuPrefabs(engine::Engine& engine);
+void RegisterLevelSelect(engine::Engine& engine);
 
 }  // namespace orchard
