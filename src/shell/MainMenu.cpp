@@ -49,8 +49,6 @@ void MainMenu::Play(engine::GameObject* object, const char* state) {
     if (auto* animator = object->GetComponent<engine::Animator>()) animator->Play(state);
 }
 
-void MainMenu::Play(const char* objectName, const char* state) { Play(Find(objectName), state); }
-
 void MainMenu::PlayClick() { SoundEffect::Instance(engine()).PlaySound(SoundEffect::Click, 0); }
 
 // The tool bar's own animator would hold the pressed button's place; it rests while one plays.
@@ -291,7 +289,7 @@ void MainMenu::Dispatch(const std::string& name) {
     };
     auto button = [&](const char* object, engine::Routine (MainMenu::*go)(), bool freeze, bool click) {
         if (freeze) ToolFreeze();
-        Play(object, "btnClicked");
+        Play(Find(object), "btnClicked");
         if (click) PlayClick();
         StartRoutine((this->*go)());
     };
@@ -322,7 +320,7 @@ void MainMenu::Dispatch(const std::string& name) {
         Play(btnHexa.get(), "btnClicked");
         StartRoutine(GoHexa());
     } else if (name == "btnHome") {
-        Play("btnHome", "btnClicked");
+        Play(btnHome.get(), "btnClicked");
         PlayClick();
         if (currentPage == Page::Help) StartRoutine(BackFromHelp());
         else if (currentPage == Page::Mode) StartRoutine(BackFromMode());
@@ -530,9 +528,12 @@ engine::Routine MainMenu::BackFromMode() {
     co_await engine::Seconds(0.5);
     if (currentPage != Page::Mode) co_return;
     currentPage = Page::Main;
-    Play("EasyModeBanner", "ModeMoveout");
-    Play("ClassicModeBanner", "ModeMoveout2");
-    Play("ChallengeModeBanner", "ModeMoveout3");
+    engine::GameObject* easy = Find("EasyModeBanner");
+    engine::GameObject* classic = Find("ClassicModeBanner");
+    engine::GameObject* challenge = Find("ChallengeModeBanner");
+    Play(easy, "ModeMoveout");
+    Play(classic, "ModeMoveout2");
+    Play(challenge, "ModeMoveout3");
     co_await engine::NextFrame();
     // Untappable at once; they go once they have slid away.
     for (const char* name : {"EasyModeBanner", "ClassicModeBanner", "ChallengeModeBanner"})

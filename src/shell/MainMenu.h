@@ -98,7 +98,6 @@ private:
     void ApplyStoreButton();
     void PlayClick();
     void Play(engine::GameObject* object, const char* state);
-    void Play(const char* objectName, const char* state);
     void ToolFreeze();
     void ToolBarPlay(const char* state);
     engine::GameObject* Find(const char* name) const;

@@ -50,9 +50,11 @@ TEST_F(GalleryScreenshot, RealWindowUnderXvfbShowsTheSameAsHeadless) {
     if (!fs::exists("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc") &&
         !fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
         GTEST_SKIP() << "no label font installed";
-    const std::string script = "frames 5\nscreenshot " + (dir_ / "first.png").string() +
-                               "\nkey Right\nframes 2\nkey Right\nframes 2\nkey Right\nframes 2\ntap Audio/click\nframes 3\nscreenshot " +
-                               (dir_ / "sounds.png").string() + "\n";
+    // The sounds come after every picture, on the last page.
+    std::string toSounds;
+    for (int i = 0; i < 16; ++i) toSounds += "key Right\nframes 2\n";
+    const std::string script = "frames 5\nscreenshot " + (dir_ / "first.png").string() + "\n" + toSounds +
+                               "tap Audio/click\nframes 3\nscreenshot " + (dir_ / "sounds.png").string() + "\n";
     ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 1280x1400x24'", "", script), 0) << std::ifstream(dir_ / "out.txt").rdbuf();
     fs::rename(dir_ / "first.png", dir_ / "window.png");
     fs::rename(dir_ / "sounds.png", dir_ / "window-sounds.png");

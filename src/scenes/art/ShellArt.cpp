@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <numbers>
 #include <vector>
 
@@ -583,8 +584,22 @@ std::vector<Entry> Entries() {
 
 }  // namespace
 
+namespace {
+
+// The pictures depend on nothing but their code, so each is drawn once a run, however many
+// engines (tests make many) ask for it.
+Sprite Once(const std::string& path, const std::function<Sprite()>& make) {
+    static std::map<std::string, Sprite> made;
+    auto [it, fresh] = made.try_emplace(path);
+    if (fresh) it->second = make();
+    return it->second;
+}
+
+}  // namespace
+
 void RegisterShellArt(engine::Engine& engine) {
-    for (Entry& e : Entries()) engine.resources().AddSprite(e.path, std::move(e.make));
+    for (Entry& e : Entries())
+        engine.resources().AddSprite(e.path, [path = std::string(e.path), make = std::move(e.make)] { return Once(path, make); });
 }
 
 std::string shell::FocusRing(engine::Engine& engine, Vec2 size, float radius) {
@@ -592,12 +607,14 @@ std::string shell::FocusRing(engine::Engine& engine, Vec2 size, float radius) {
     std::snprintf(path, sizeof path, "Shell/Focus%.0fx%.0f", size.x * 100, size.y * 100);
     if (!engine.resources().HasSprite(path))
         engine.resources().AddSprite(path, [size, radius, name = std::string(path)] {
+          return Once(name, [&] {
             const float margin = 0.2f;
             Pic p(size + Vec2{2 * margin, 2 * margin});
             const auto ring = RoundedRect(p.P(margin), p.P(margin), p.P(size.x), p.P(size.y), p.P(radius));
             p.canvas.Outline(Soft(ring, p.P(0.08f)), p.P(0.22f) / p.P(0.08f), Color{1, 0.95f, 0.5f, 0.55f});
             p.canvas.Outline(ring, p.P(0.09f), Color::Hex(0xffeb3b));
             return Finish(name, p);
+          });
         });
     return path;
 }
