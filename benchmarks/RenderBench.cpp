@@ -23,8 +23,9 @@ void BM_DrawFullScreen(benchmark::State& state) {
     platform->screenSize = {static_cast<float>(state.range(0)), static_cast<float>(state.range(1))};
     o.platform = std::move(platform);
     engine::Engine e(std::move(o));
+    static const orchard::sdl::SdlGlyphs glyphs(*fonts);
+    e.resources().SetGlyphs(&glyphs);
     orchard::RegisterArt(e);
-    orchard::art::RegisterFruitFaces(e, orchard::sdl::SdlGlyphs(*fonts));
     e.scenes().Register("Bench", [](engine::SceneBuilder& b) {
         auto& res = b.engine().resources();
         b.Camera();

@@ -10,7 +10,6 @@
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlFrontEnd.h"
-#include "scenes/art/Pictures.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -55,10 +54,10 @@ int main(int argc, char** argv) {
         };
     }
     const orchard::sdl::SdlGlyphs glyphs(*fonts);
+    parts.glyphs = &glyphs;
     return orchard::RunApp(
         options,
         [&](engine::Engine& e, const orchard::AppOptions& o) -> std::unique_ptr<orchard::FrontEnd> {
-            orchard::art::RegisterFruitFaces(e, glyphs);
             if (!windowed)
                 return std::make_unique<orchard::HeadlessFrontEnd>(
                     o.frameTime, std::make_unique<orchard::sdl::SoftwareDrawer>(*fonts, e.platform().screenSize));

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-enum class Key { Escape, Left, Right, Up, Down, Return, Space, Backspace, Count };
+enum class Key { Escape, Left, Right, Up, Down, Return, Space, Backspace, Digit1, Digit2, Digit3, Count };
 // "Escape", "Left", ... ; Key::Count when the name is unknown.
 Key KeyByName(std::string_view name);
 std::string_view KeyName(Key key);

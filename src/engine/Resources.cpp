@@ -1,5 +1,7 @@
 #include "engine/Resources.h"
 
+#include "engine/DiskCache.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -26,15 +28,6 @@ std::optional<std::string> Resources::Text(std::string_view path) const {
     return text.str();
 }
 
-template <class T>
-std::shared_ptr<const T> Resources::Lazy<T>::Get() const {
-    if (!made && make) {
-        made = make();
-        make = nullptr;  // made once; a maker that gave nothing is not asked again
-    }
-    return made;
-}
-
 namespace {
 
 template <class Map>
@@ -45,35 +38,65 @@ std::vector<std::string> Keys(const Map& map) {
     return keys;
 }
 
-template <class Map>
-auto Lookup(const Map& map, std::string_view path) -> decltype(map.begin()->second.Get()) {
-    auto it = map.find(path);
-    return it == map.end() ? nullptr : it->second.Get();
+std::shared_ptr<const Sprite> Load(const DiskCache& cache, std::string_view path, std::string_view key, const Sprite*) {
+    return cache.LoadSprite(path, key);
+}
+std::shared_ptr<const AudioClip> Load(const DiskCache& cache, std::string_view path, std::string_view key, const AudioClip*) {
+    return cache.LoadClip(path, key);
 }
 
 }  // namespace
 
+// Made once: from the disk cache when it holds this key, else by the maker (and then kept
+// there); a maker that gave nothing is not asked again.
+template <class T>
+std::shared_ptr<const T> Resources::Get(const std::map<std::string, Lazy<T>, std::less<>>& map, std::string_view path) const {
+    auto it = map.find(path);
+    if (it == map.end()) return nullptr;
+    const Lazy<T>& entry = it->second;
+    if (entry.made || !entry.make) return entry.made;
+    const bool kept = cache_ && !entry.key.empty();
+    if (kept) entry.made = Load(*cache_, path, entry.key, static_cast<const T*>(nullptr));
+    if (entry.made) {
+        ++counts_.read;
+    } else {
+        entry.made = entry.make();
+        ++counts_.made;
+        if (kept && entry.made) cache_->Store(path, entry.key, *entry.made);
+    }
+    entry.make = nullptr;
+    return entry.made;
+}
+
 void Resources::AddSprite(std::string path, std::shared_ptr<const Sprite> sprite) {
-    sprites_.insert_or_assign(std::move(path), Lazy<Sprite>{std::move(sprite), nullptr});
+    sprites_.insert_or_assign(std::move(path), Lazy<Sprite>{std::move(sprite), nullptr, {}});
 }
 
 void Resources::AddSprite(std::string path, SpriteMaker make) {
-    sprites_.insert_or_assign(std::move(path), Lazy<Sprite>{nullptr, std::move(make)});
+    sprites_.insert_or_assign(std::move(path), Lazy<Sprite>{nullptr, std::move(make), {}});
 }
 
-std::shared_ptr<const Sprite> Resources::GetSprite(std::string_view path) const { return Lookup(sprites_, path); }
+void Resources::AddSprite(std::string path, std::string key, SpriteMaker make) {
+    sprites_.insert_or_assign(std::move(path), Lazy<Sprite>{nullptr, std::move(make), std::move(key)});
+}
+
+std::shared_ptr<const Sprite> Resources::GetSprite(std::string_view path) const { return Get(sprites_, path); }
 
 std::vector<std::string> Resources::SpritePaths() const { return Keys(sprites_); }
 
 void Resources::AddClip(std::string path, std::shared_ptr<const AudioClip> clip) {
-    clips_.insert_or_assign(std::move(path), Lazy<AudioClip>{std::move(clip), nullptr});
+    clips_.insert_or_assign(std::move(path), Lazy<AudioClip>{std::move(clip), nullptr, {}});
 }
 
 void Resources::AddClip(std::string path, ClipMaker make) {
-    clips_.insert_or_assign(std::move(path), Lazy<AudioClip>{nullptr, std::move(make)});
+    clips_.insert_or_assign(std::move(path), Lazy<AudioClip>{nullptr, std::move(make), {}});
 }
 
-std::shared_ptr<const AudioClip> Resources::GetClip(std::string_view path) const { return Lookup(clips_, path); }
+void Resources::AddClip(std::string path, std::string key, ClipMaker make) {
+    clips_.insert_or_assign(std::move(path), Lazy<AudioClip>{nullptr, std::move(make), std::move(key)});
+}
+
+std::shared_ptr<const AudioClip> Resources::GetClip(std::string_view path) const { return Get(clips_, path); }
 
 std::vector<std::string> Resources::ClipPaths() const { return Keys(clips_); }
 
@@ -89,15 +112,21 @@ const Resources::TemplateBuilder* Resources::GetTemplate(std::string_view path) 
 std::filesystem::path Resources::DefaultRoot() {
     if (const char* env = std::getenv("ORCHARD_ASSETS"); env && *env) return env;
     std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            if (std::filesystem::is_directory(dir / "assets" / "Maps", ec)) return dir / "assets";
-            if (std::filesystem::is_directory(dir / "share" / "orchard" / "assets", ec))
-                return dir / "share" / "orchard" / "assets";
-        }
-    }
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (auto beside = ec ? std::filesystem::path() : AssetsBeside(exe); !beside.empty()) return beside;
     return ORCHARD_SOURCE_ASSETS;
+}
+
+std::filesystem::path Resources::AssetsBeside(const std::filesystem::path& exe) {
+    std::error_code ec;
+    const auto dir = exe.parent_path();
+    // Installed: <prefix>/games/orchard (or bin/) keeps its data in <prefix>/share/orchard.
+    if (auto installed = dir.parent_path() / "share" / "orchard"; std::filesystem::is_directory(installed / "Maps", ec))
+        return installed;
+    // A build folder in the source tree: the nearest assets/ above it.
+    for (auto up = dir; !up.empty() && up != up.root_path(); up = up.parent_path())
+        if (std::filesystem::is_directory(up / "assets" / "Maps", ec)) return up / "assets";
+    return {};
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "bridge/DesktopNative.h"
 #include "engine/Collider2D.h"
 #include "engine/DataFolder.h"
+#include "engine/DiskCache.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SqlitePrefs.h"
@@ -63,6 +64,9 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options, const 
     e->SetPrefs(engine::SqlitePrefs::Open(engine::DataFolder(options.dataDir), log));
 
     Config::Of(*e).SetScreenClass(e->platform().screenSize.x, e->platform().screenSize.y);
+    // Before the pictures are registered: their cache keys name the fonts they are made from.
+    e->resources().SetGlyphs(parts.glyphs);
+    e->resources().SetDiskCache(std::make_shared<engine::DiskCache>(engine::CacheFolder()));
     RegisterGame(*e);
     bridge::InstallNative(*e, std::make_unique<bridge::DesktopNative>(*e, options.channel));
     return e;

@@ -9,6 +9,7 @@
 namespace engine {
 class AudioBackend;
 class Engine;
+class GlyphSource;
 class Platform;
 }
 
@@ -23,6 +24,7 @@ using FrontEndFactory = std::function<std::unique_ptr<FrontEnd>(engine::Engine&,
 struct DeviceParts {
     std::function<std::unique_ptr<engine::Platform>()> makePlatform;
     std::function<std::unique_ptr<engine::AudioBackend>()> makeAudio;
+    const engine::GlyphSource* glyphs = nullptr;  // colour glyphs for pictures; outlives the engine
 };
 
 // Runs the game as the command line asks; returns the process exit code.

@@ -188,7 +188,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
     }
     if (n == "key") {
         const engine::Key key = engine::KeyByName(c.args[0]);
-        if (key == engine::Key::Count) return Fail(c, "unknown key \"" + c.args[0] + "\" (Escape, Left, Right, Up, Down)");
+        if (key == engine::Key::Count) return Fail(c, "unknown key \"" + c.args[0] + "\" (Escape, Left, Right, Up, Down, Return, Space, Backspace, 1, 2, 3)");
         input.KeyDown(key);
         if (!Frame()) return true;
         input.KeyUp(key);

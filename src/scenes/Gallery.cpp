@@ -94,7 +94,10 @@ void BuildGallery(engine::SceneBuilder& b) {
     int pageCount = 0;
     engine::GameObject* page = nullptr;
     int index = 0;
-    for (const std::string& path : e.resources().SpritePaths()) {
+    // The fruit-link game's own pictures first, then each game's in the order of their paths.
+    std::vector<std::string> paths = e.resources().SpritePaths();
+    std::stable_partition(paths.begin(), paths.end(), [](const std::string& p) { return p.rfind("Sprites/", 0) == 0; });
+    for (const std::string& path : paths) {
         const auto sprite = e.resources().GetSprite(path);
         if (!sprite) continue;
         if (index % kPerPage == 0) page = &b.Object("GalleryPage" + std::to_string(++pageCount), {}, &root);

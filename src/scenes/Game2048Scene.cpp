@@ -22,6 +22,7 @@
 #include "game2048/Tile.h"
 #include "profile/Config.h"
 #include "scenes/Scenes.h"
+#include "scenes/art/Game2048Art.h"
 #include "shell/LanguageSwitch.h"
 
 namespace orchard {
@@ -32,14 +33,7 @@ using namespace game2048;
 using engine::Color;
 using engine::Vec2;
 
-constexpr const char* kMergeClip = "Game2048/Audio/MergeTile";
-constexpr const char* kClickClip = "Game2048/Audio/ClickButton";
-constexpr const char* kWinClip = "Game2048/Audio/GameWin";
-constexpr const char* kGameOverClip = "Game2048/Audio/GameOver";
-
 constexpr float kCellPitch = 2.1f;
-constexpr float kCellSize = 1.9f;
-constexpr float kBoardSize = kCellPitch * 4 + 0.2f;
 constexpr Vec2 kBoardCentre{0, -1.5f};
 
 constexpr unsigned kInk = 0x5b4636;  // labels on the page
@@ -66,58 +60,6 @@ float FitScale(Vec2 screen, bool pad) {
     const float widthFit = (halfWidth - kMargin) / kContentHalfWidth;
     const float heightFit = (10 - 2 * kMargin) / kContentTop;
     return std::min(widthFit, pad ? heightFit : 1.0f);
-}
-
-// A white rounded rectangle with soft edges, tinted by its renderer's colour.
-std::shared_ptr<const engine::Sprite> RoundedBox(std::string name, Vec2 size, float cornerUnits) {
-    constexpr float kPixelsPerUnit = 40;
-    const int w = std::max(8, static_cast<int>(std::lround(size.x * kPixelsPerUnit)));
-    const int h = std::max(8, static_cast<int>(std::lround(size.y * kPixelsPerUnit)));
-    const float r = std::min({cornerUnits * kPixelsPerUnit, w * 0.5f, h * 0.5f});
-    auto image = std::make_shared<engine::Image>(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            // Distance outside the rounded outline, from the pixel's centre.
-            const float px = x + 0.5f, py = y + 0.5f;
-            const float qx = std::max(std::abs(px - w * 0.5f) - (w * 0.5f - r), 0.0f);
-            const float qy = std::max(std::abs(py - h * 0.5f) - (h * 0.5f - r), 0.0f);
-            const float outside = std::hypot(qx, qy) - r;
-            const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
-            image->At(x, y) = 0xffffff00u | static_cast<std::uint32_t>(std::lround(coverage * 255));
-        }
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = std::move(name);
-    sprite->size = size;
-    sprite->image = std::move(image);
-    return sprite;
-}
-
-// A short tone or run of tones, with a soft start and end so that it does not click.
-std::shared_ptr<const engine::AudioClip> Tones(std::string name, const std::vector<double>& hertz, double noteSeconds,
-                                               double glide = 1.0) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = std::move(name);
-    const int rate = clip->sampleRate;
-    const int perNote = static_cast<int>(noteSeconds * rate);
-    double phase = 0;
-    for (double f0 : hertz)
-        for (int i = 0; i < perNote; ++i) {
-            const double t = static_cast<double>(i) / perNote;
-            const double f = f0 * std::pow(glide, t);
-            phase += 2 * std::numbers::pi * f / rate;
-            const double envelope = std::min(1.0, t * 20) * std::pow(1 - t, 2);
-            const double v = (std::sin(phase) * 0.8 + std::sin(2 * phase) * 0.2) * envelope * 0.5;
-            clip->samples.push_back(static_cast<std::int16_t>(std::lround(v * 32767)));
-        }
-    clip->length = static_cast<double>(clip->samples.size()) / rate;
-    return clip;
-}
-
-void RegisterSounds(engine::Resources& resources) {
-    resources.AddClip(kMergeClip, Tones(kMergeClip, {520}, 0.09, 1.5));
-    resources.AddClip(kClickClip, Tones(kClickClip, {880}, 0.05));
-    resources.AddClip(kWinClip, Tones(kWinClip, {523.25, 659.25, 783.99, 1046.5}, 0.14));
-    resources.AddClip(kGameOverClip, Tones(kGameOverClip, {392, 329.63, 261.63}, 0.22, 0.94));
 }
 
 engine::AnimationState ScaleState(std::string name, double seconds, float (*scale)(float)) {
@@ -152,7 +94,7 @@ engine::GameObject& English(engine::GameObject& label, std::string text) {
 
 engine::GameObject& TextButton(engine::SceneBuilder& scene, engine::GameObject* parent, std::string name, Vec2 at,
                                std::string labelName, std::string text, std::string english, unsigned colour) {
-    auto& button = scene.Button(parent, std::move(name), at, RoundedBox("Game2048Button", {3.4f, 1.1f}, 0.3f), 30);
+    auto& button = scene.Button(parent, std::move(name), at, scene.engine().resources().GetSprite(art::kGame2048Button), 30);
     button.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(colour);
     auto& label = English(scene.Label(&button, std::move(labelName), {0, 0}, std::move(text), 0.5f, Color::White(), 31),
                           std::move(english));
@@ -190,7 +132,7 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     // Heading: title, score and best score, the line about the game, the two buttons.
     auto& title = scene.Label(&root, "TitleText", {-2.6f, 6.6f}, "2048", 1.8f, Color::Hex(kInk));
     title.GetComponent<engine::Label>()->bold = true;
-    auto scoreBox = RoundedBox("Game2048ScoreBox", {2.2f, 1.5f}, 0.25f);
+    auto scoreBox = engine.resources().GetSprite(art::kGame2048ScoreBox);
     auto& scoreBg = scene.Sprite(&root, "ScoreBox", {1.25f, 6.7f}, scoreBox, 1);
     scoreBg.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xbfa58a);
     English(scene.Label(&scoreBg, "TextScore", {0, 0.38f}, "分数", 0.38f, Color::Hex(0xfff5e6), 2), "Score");
@@ -206,9 +148,10 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     TextButton(scene, &root, "NewGameButton", {2.3f, 3.85f}, "NewGameText", "新游戏", "New Game", 0xe9894a);
 
     // The board: its wooden frame, the empty slots, then the sixteen tiles over them.
-    auto& board = scene.Sprite(&root, "Board", kBoardCentre, RoundedBox("Game2048Board", {kBoardSize, kBoardSize}, 0.35f), 0);
+    auto boardBox = engine.resources().GetSprite(art::kGame2048Board);
+    auto& board = scene.Sprite(&root, "Board", kBoardCentre, boardBox, 0);
     board.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xb59b7c);
-    auto cell = RoundedBox("Game2048Cell", {kCellSize, kCellSize}, 0.22f);
+    auto cell = engine.resources().GetSprite(art::kGame2048Cell);
     for (int row = 0; row < kSize; ++row)
         for (int col = 0; col < kSize; ++col) {
             const Vec2 at{(static_cast<float>(col) - 1.5f) * kCellPitch, (1.5f - static_cast<float>(row)) * kCellPitch};
@@ -225,7 +168,7 @@ void BuildGame2048(engine::SceneBuilder& scene) {
         }
 
     // The end panel over the board, hidden until the game ends.
-    auto& panel = scene.Sprite(&root, "GameOverPanel", kBoardCentre, RoundedBox("Game2048Panel", {kBoardSize, kBoardSize}, 0.35f), 20);
+    auto& panel = scene.Sprite(&root, "GameOverPanel", kBoardCentre, boardBox, 20);
     panel.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xfff8ec, 0.88f);
     auto& youWin = scene.Label(&panel, "YouWinText", {0, 1.9f}, "2048!", 1.5f, Color::Hex(0x7048b8), 21);
     youWin.GetComponent<engine::Label>()->bold = true;
@@ -242,10 +185,10 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     std::copy(std::begin(kStyles), std::end(kStyles), styles.TileStyles.begin());
 
     auto& sounds = scene.Object("SoundManager").AddComponent<SoundManager>();
-    sounds.mergeTile = engine.resources().GetClip(kMergeClip);
-    sounds.clickButton = engine.resources().GetClip(kClickClip);
-    sounds.gameWin = engine.resources().GetClip(kWinClip);
-    sounds.gameOver = engine.resources().GetClip(kGameOverClip);
+    sounds.mergeTile = engine.resources().GetClip(art::kGame2048MergeClip);
+    sounds.clickButton = engine.resources().GetClip(art::kGame2048ClickClip);
+    sounds.gameWin = engine.resources().GetClip(art::kGame2048WinClip);
+    sounds.gameOver = engine.resources().GetClip(art::kGame2048GameOverClip);
 
     auto& score = scene.Object("ScoreTracker").AddComponent<ScoreTracker>();
     score.scoreText = scoreValue.GetComponent<engine::Label>();
@@ -268,7 +211,7 @@ void BuildGame2048(engine::SceneBuilder& scene) {
 }  // namespace
 
 void RegisterGame2048(engine::Engine& engine) {
-    RegisterSounds(engine.resources());
+    art::RegisterGame2048Art(engine);
     engine.scenes().Register(kSceneName, BuildGame2048);
 }
 

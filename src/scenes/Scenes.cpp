@@ -10,6 +10,8 @@ void RegisterGame(engine::Engine& engine) {
     RegisterGallery(engine);
     RegisterFruitLinkPrefabs(engine);
     RegisterGame2048(engine);
+    RegisterBlocks1010(engine);
+    RegisterPopStar(engine);
     RegisterShell(engine);
 }
 

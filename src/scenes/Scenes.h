@@ -16,6 +16,8 @@ std::string DefaultFirstScene();
 
 void RegisterFruitLinkPrefabs(engine::Engine& engine);
 void RegisterGame2048(engine::Engine& engine);
+void RegisterBlocks1010(engine::Engine& engine);
+void RegisterPopStar(engine::Engine& engine);
 void RegisterArt(engine::Engine& engine);
 void RegisterGallery(engine::Engine& engine);
 // The shell: the splash, the main menu with its templates, the level chooser.

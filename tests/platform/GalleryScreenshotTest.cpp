@@ -5,11 +5,20 @@
 #include <fstream>
 #include <string>
 
+#include "engine/Engine.h"
 #include "platform/sdl/SoftwareDrawer.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+int PicturePages() {
+    engine::Engine e;
+    orchard::RegisterGame(e);
+    constexpr int kPicturesPerPage = 20;
+    return (static_cast<int>(e.resources().SpritePaths().size()) + kPicturesPerPage - 1) / kPicturesPerPage;
+}
 
 class GalleryScreenshot : public ::testing::Test {
 protected:
@@ -50,9 +59,9 @@ TEST_F(GalleryScreenshot, RealWindowUnderXvfbShowsTheSameAsHeadless) {
     if (!fs::exists("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc") &&
         !fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
         GTEST_SKIP() << "no label font installed";
-    // The sounds come after every picture, on the last page.
+    // The first page of sounds follows the pages of pictures, whose number grows with the game.
     std::string toSounds;
-    for (int i = 0; i < 16; ++i) toSounds += "key Right\nframes 2\n";
+    for (int page = 0; page < PicturePages(); ++page) toSounds += "key Right\nframes 2\n";
     const std::string script = "frames 5\nscreenshot " + (dir_ / "first.png").string() + "\n" + toSounds +
                                "tap Audio/click\nframes 3\nscreenshot " + (dir_ / "sounds.png").string() + "\n";
     ASSERT_EQ(Run("xvfb-run -a -s '-screen 0 1280x1400x24'", "", script), 0) << std::ifstream(dir_ / "out.txt").rdbuf();

@@ -3,15 +3,15 @@
 #include <functional>
 
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
 #include "platform/sdl/SoftwareDrawer.h"
-#include "scenes/art/Canvas.h"
 
 namespace {
 
-using orchard::art::Unpack;
+using engine::Unpack;
 
 std::shared_ptr<const engine::Sprite> Picture(engine::Vec2 size, engine::Image image) {
     auto s = std::make_shared<engine::Sprite>();

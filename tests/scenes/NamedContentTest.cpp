@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,10 +23,31 @@ struct Named {
     std::set<std::string> states;
 };
 
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Every literal "Prefabs/..." in the code.
+void FindTemplates(const std::string& code, std::set<std::string>& out) {
+    for (std::size_t at = code.find("\"Prefabs/"); at != std::string::npos; at = code.find("\"Prefabs/", at + 1)) {
+        const std::size_t end = code.find('"', at + 1);
+        if (end != std::string::npos) out.insert(code.substr(at + 1, end - at - 1));
+    }
+}
+
+// The first literal argument of every call of a function that plays a state by name.
+void FindStates(const std::string& code, std::set<std::string>& out) {
+    for (const std::string call : {"Play(", "SetTrigger(", "PlayOnFruit(", "PlayState("}) {
+        for (std::size_t at = code.find(call); at != std::string::npos; at = code.find(call, at + 1)) {
+            if (at > 0 && IsNameChar(code[at - 1])) continue;
+            const std::size_t open = code.find_first_of("\";)", at + call.size());
+            if (open == std::string::npos || code[open] != '"') continue;
+            const std::size_t close = code.find('"', open + 1);
+            if (close != std::string::npos && close > open + 1) out.insert(code.substr(open + 1, close - open - 1));
+        }
+    }
+}
+
 Named NamesInTheCode() {
     const fs::path src = fs::path(ORCHARD_SOURCE_ASSETS).parent_path() / "src";
-    const std::regex templ(R"re("(Prefabs/[A-Za-z0-9_/]+)")re");
-    const std::regex state(R"re(\b(?:Play|SetTrigger|PlayOnFruit|PlayState)\s*\([^";]*"([^"]+)")re");
     Named named;
     for (const char* folder : kNamingFolders) {
         if (!fs::exists(src / folder)) continue;
@@ -36,8 +57,8 @@ Named NamesInTheCode() {
             std::stringstream text;
             text << in.rdbuf();
             const std::string code = text.str();
-            for (std::sregex_iterator it(code.begin(), code.end(), templ), end; it != end; ++it) named.templates.insert((*it)[1]);
-            for (std::sregex_iterator it(code.begin(), code.end(), state), end; it != end; ++it) named.states.insert((*it)[1]);
+            FindTemplates(code, named.templates);
+            FindStates(code, named.states);
         }
     }
     return named;

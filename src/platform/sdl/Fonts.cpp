@@ -1,6 +1,9 @@
 #include "platform/sdl/Fonts.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 namespace orchard::sdl {
@@ -44,15 +47,34 @@ std::unique_ptr<Fonts> Fonts::Open(std::string& error) {
                 " and " + kDejaVu + ")";
         return nullptr;
     }
-    TTF_Font* probe = TTF_OpenFontIndex(f->regular_.c_str(), 100, f->faceIndex_);
-    if (!probe) {
-        error = "cannot open the font " + f->regular_ + ": " + TTF_GetError();
-        return nullptr;
+    return f;  // faces are opened when text is first drawn: a headless run may draw none
+}
+
+float Fonts::LineRatio() {
+    if (lineRatio_ > 0) return lineRatio_;
+    lineRatio_ = 1.2f;  // a usual line skip, should the font not open
+    if (TTF_Font* probe = TTF_OpenFontIndex(regular_.c_str(), 100, faceIndex_)) {
+        lineRatio_ = static_cast<float>(TTF_FontHeight(probe)) / 100.0f;
+        TTF_CloseFont(probe);
+    } else {
+        std::fprintf(stderr, "orchard: cannot open the font %s: %s\n", regular_.c_str(), TTF_GetError());
     }
-    f->lineRatio_ = static_cast<float>(TTF_FontHeight(probe)) / 100.0f;
-    TTF_CloseFont(probe);
-    if (Exists(kEmoji)) f->emoji_ = TTF_OpenFont(kEmoji, kEmojiStrike);
-    return f;
+    return lineRatio_;
+}
+
+TTF_Font* Fonts::emoji() {
+    if (!emojiTried_) {
+        emojiTried_ = true;
+        if (Exists(kEmoji)) emoji_ = TTF_OpenFont(kEmoji, kEmojiStrike);
+    }
+    return emoji_;
+}
+
+std::string Fonts::EmojiIdentity() const {
+    struct stat st {};
+    if (::stat(kEmoji, &st) != 0) return "no emoji font";
+    return std::string(kEmoji) + " " + std::to_string(kEmojiStrike) + " px, " + std::to_string(st.st_size) + " bytes, " +
+           std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
 Fonts::~Fonts() {
@@ -61,7 +83,7 @@ Fonts::~Fonts() {
 }
 
 TTF_Font* Fonts::ForLineHeight(float lineHeight, bool bold) {
-    const int points = std::max(4, static_cast<int>(std::lround(lineHeight / lineRatio_)));
+    const int points = std::max(4, static_cast<int>(std::lround(lineHeight / LineRatio())));
     const auto key = std::make_pair(points, bold);
     if (auto it = sizes_.find(key); it != sizes_.end()) return it->second;
     TTF_Font* font = TTF_OpenFontIndex((bold ? bold_ : regular_).c_str(), points, faceIndex_);
@@ -84,9 +106,10 @@ engine::Image ToImage(SDL_Surface* surface) {
 }
 
 std::optional<engine::Image> SdlGlyphs::Emoji(std::string_view utf8, int /*pixels*/) const {
-    if (!fonts_.emoji()) return std::nullopt;
+    TTF_Font* font = fonts_.emoji();
+    if (!font) return std::nullopt;
     const std::string text(utf8);
-    SDL_Surface* s = TTF_RenderUTF8_Blended(fonts_.emoji(), text.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return std::nullopt;
     engine::Image image = ToImage(s);
     SDL_FreeSurface(s);

@@ -8,7 +8,7 @@
 
 #include <SDL_ttf.h>
 
-#include "scenes/art/Canvas.h"
+#include "engine/Canvas.h"
 
 namespace orchard::sdl {
 
@@ -27,7 +27,11 @@ public:
 
     // A font whose lines are about `lineHeight` pixels apart.
     TTF_Font* ForLineHeight(float lineHeight, bool bold);
-    TTF_Font* emoji() const { return emoji_; }
+    // The colour emoji font, opened on first use (a start whose fruit faces are all in the disk
+    // cache never opens it); null when it is not installed.
+    TTF_Font* emoji();
+    // The emoji font's file, size and date; what fruit faces made from it depend on.
+    std::string EmojiIdentity() const;
     bool hasChinese() const { return cjk_; }
 
 private:
@@ -35,16 +39,19 @@ private:
     std::string regular_, bold_;
     int faceIndex_ = 0;
     bool cjk_ = false;
-    float lineRatio_ = 1.2f;  // line skip per point of size
+    float LineRatio();
+    float lineRatio_ = 0;  // line skip per point of size, measured on first use
     std::map<std::pair<int, bool>, TTF_Font*> sizes_;
     TTF_Font* emoji_ = nullptr;
+    bool emojiTried_ = false;
 };
 
 // Colour glyphs for the pictures, from the emoji font.
-class SdlGlyphs : public art::GlyphSource {
+class SdlGlyphs : public engine::GlyphSource {
 public:
     explicit SdlGlyphs(Fonts& fonts) : fonts_(fonts) {}
     std::optional<engine::Image> Emoji(std::string_view utf8, int pixels) const override;
+    std::string Identity() const override { return fonts_.EmojiIdentity(); }
 
 private:
     Fonts& fonts_;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "scenes/art/Canvas.h"
+#include "engine/Canvas.h"
 
 namespace orchard::sdl {
 
@@ -69,7 +69,7 @@ Painter::ImageTexture* Painter::Cache(ImageTexture& entry, const std::shared_ptr
     }
     if (!entry.texture) {
         const engine::Image* pixels = image.get();
-        std::optional<art::Canvas> scaled;
+        std::optional<engine::Canvas> scaled;
         if (w != image->width || h != image->height) {
             scaled.emplace(w, h);
             scaled->Blit(*image, 0, 0, static_cast<float>(w), static_cast<float>(h));

@@ -25,6 +25,12 @@ std::optional<engine::Key> KeyOf(SDL_Keycode k) {
         case SDLK_RETURN: return engine::Key::Return;
         case SDLK_SPACE: return engine::Key::Space;
         case SDLK_BACKSPACE: return engine::Key::Backspace;
+        case SDLK_1:
+        case SDLK_KP_1: return engine::Key::Digit1;
+        case SDLK_2:
+        case SDLK_KP_2: return engine::Key::Digit2;
+        case SDLK_3:
+        case SDLK_KP_3: return engine::Key::Digit3;
         default: return std::nullopt;
     }
 }

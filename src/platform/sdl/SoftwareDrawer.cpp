@@ -20,10 +20,16 @@ std::optional<engine::Image> LoadPng(const std::string& file) {
     return image;
 }
 
-SoftwareDrawer::SoftwareDrawer(Fonts& fonts, engine::Vec2 screen) : fonts_(fonts) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen.x), static_cast<int>(screen.y), 32, SDL_PIXELFORMAT_RGBA32);
+SoftwareDrawer::SoftwareDrawer(Fonts& fonts, engine::Vec2 screen) : fonts_(fonts), screen_(screen) {}
+
+bool SoftwareDrawer::Ready() {
+    // Made at the first picture asked for: a headless run that takes none needs no frame.
+    if (painter_ || triedToMake_) return painter_ != nullptr;
+    triedToMake_ = true;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen_.x), static_cast<int>(screen_.y), 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (renderer_) painter_ = std::make_unique<Painter>(renderer_, fonts_, true, surface_->format->format);
+    return painter_ != nullptr;
 }
 
 SoftwareDrawer::~SoftwareDrawer() {
@@ -33,7 +39,7 @@ SoftwareDrawer::~SoftwareDrawer() {
 }
 
 void SoftwareDrawer::Draw(engine::Engine& engine) {
-    if (!painter_) return;
+    if (!Ready()) return;
     CollectDrawList(engine, list_);
     painter_->Draw(list_);
 }
@@ -41,7 +47,7 @@ void SoftwareDrawer::Draw(engine::Engine& engine) {
 engine::Image SoftwareDrawer::Pixels() const { return surface_ ? ToImage(surface_) : engine::Image{}; }
 
 bool SoftwareDrawer::SavePng(engine::Engine& engine, const std::string& file, std::string& error) {
-    if (!painter_) {
+    if (!Ready()) {
         error = std::string("cannot draw without a display: ") + SDL_GetError();
         return false;
     }

@@ -31,6 +31,9 @@ public:
 
 private:
     Fonts& fonts_;
+    bool Ready();
+    engine::Vec2 screen_;
+    bool triedToMake_ = false;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;

@@ -3,17 +3,29 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numbers>
 
 #include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "scenes/art/Keys.h"
 
 namespace orchard::art {
 
 namespace {
 
+using engine::Canvas;
+using engine::Circle;
 using engine::Color;
+using engine::RegularPolygon;
+using engine::RoundedRect;
+using engine::Segment;
+using engine::Shade;
+using engine::Star;
+using engine::Subtract;
+using engine::Union;
 using engine::Vec2;
+using engine::VerticalGradient;
 
 constexpr float kPixelsPerUnit = 96;
 
@@ -193,7 +205,7 @@ std::string FruitSpritePath(int kind) {
     return buf;
 }
 
-std::shared_ptr<const engine::Sprite> FruitSprite(int kind, const GlyphSource* glyphs) {
+std::shared_ptr<const engine::Sprite> FruitSprite(int kind, const engine::GlyphSource* glyphs) {
     const int px = Px(kFruitFace);
     char name[16];
     std::snprintf(name, sizeof name, "Fruit%02d", kind);
@@ -214,41 +226,59 @@ std::shared_ptr<const engine::Sprite> PanelSprite(std::string name, Vec2 size, C
     return Make(std::move(name), size, Rounded(size, Shade(fill, 1.08f), Shade(fill, 0.94f), border, 0.3f, 0.08f));
 }
 
-void RegisterFruitFaces(engine::Engine& engine, const GlyphSource& glyphs) {
-    for (int kind = 1; kind <= kFruitKinds; ++kind) engine.resources().AddSprite(FruitSpritePath(kind), FruitSprite(kind, &glyphs));
-}
-
-void RegisterPictures(engine::Engine& engine, const GlyphSource* glyphs) {
+void RegisterPictures(engine::Engine& engine) {
     engine::Resources& res = engine.resources();
-    for (int kind = 1; kind <= kFruitKinds; ++kind) res.AddSprite(FruitSpritePath(kind), FruitSprite(kind, glyphs));
-
-    const int cell = Px(kBoardCell);
+    // Each face is made once, from the emoji font where the front end has one; its key names
+    // the font, so a face kept on disk from another font (or from none) is not shown.
+    const engine::GlyphSource* glyphs = res.glyphs();
+    const std::string fonts = glyphs ? glyphs->Identity() : "none";
     const int face = Px(kFruitFace);
+    for (int kind = 1; kind <= kFruitKinds; ++kind) {
+        auto make = [kind, glyphs] { return FruitSprite(kind, glyphs); };
+        if (fonts.empty())  // glyphs of unknown make: nothing to tell a stale face by
+            res.AddSprite(FruitSpritePath(kind), make);
+        else
+            res.AddSprite(FruitSpritePath(kind), PictureKey(face, face, fonts), make);
+    }
+
+    // A picture `w` by `h` pixels shown `size` world units large, drawn on first use.
+    auto add = [&res](const std::string& name, Vec2 size, int w, int h, std::function<engine::Image()> draw) {
+        res.AddSprite("Sprites/" + name, PictureKey(w, h), [name, size, draw = std::move(draw)] { return Make(name, size, draw()); });
+    };
+    auto addSized = [&add](const std::string& name, Vec2 size, std::function<engine::Image()> draw) {
+        add(name, size, Px(size.x), Px(size.y), std::move(draw));
+    };
+    const int cell = Px(kBoardCell);
     constexpr Vec2 kCell{kBoardCell, kBoardCell}, kFace{kFruitFace, kFruitFace};
     const Color light = Color::Hex(0xfff3d6), dark = Color::Hex(0xf3dcae);
-    res.AddSprite("Sprites/BackSeg1", Make("BackSeg1", kCell, Tile(cell, light, Shade(light, 0.95f), 0.12f)));
-    res.AddSprite("Sprites/BackSeg2", Make("BackSeg2", kCell, Tile(cell, dark, Shade(dark, 0.95f), 0.12f)));
-    res.AddSprite("Sprites/BackSeg1Grass", Make("BackSeg1Grass", kCell, GrassTile(cell, Color::Hex(0xc5e1a5))));
-    res.AddSprite("Sprites/BackSeg2Grass", Make("BackSeg2Grass", kCell, GrassTile(cell, Color::Hex(0xaed581))));
-    res.AddSprite("Sprites/Stake", Make("Stake", kCell, StakeTile(cell)));
-    res.AddSprite("Sprites/Ice", Make("Ice", kFace, IceTile(face)));
-    res.AddSprite("Sprites/HiddenCover", Make("HiddenCover", kFace, HiddenCover(face)));
+    add("BackSeg1", kCell, cell, cell, [=] { return Tile(cell, light, Shade(light, 0.95f), 0.12f); });
+    add("BackSeg2", kCell, cell, cell, [=] { return Tile(cell, dark, Shade(dark, 0.95f), 0.12f); });
+    add("BackSeg1Grass", kCell, cell, cell, [=] { return GrassTile(cell, Color::Hex(0xc5e1a5)); });
+    add("BackSeg2Grass", kCell, cell, cell, [=] { return GrassTile(cell, Color::Hex(0xaed581)); });
+    add("Stake", kCell, cell, cell, [=] { return StakeTile(cell); });
+    add("Ice", kFace, face, face, [=] { return IceTile(face); });
+    add("HiddenCover", kFace, face, face, [=] { return HiddenCover(face); });
 
-    res.AddSprite("Sprites/Star", Make("Star", {1, 1}, StarPicture(cell, true)));
-    res.AddSprite("Sprites/StarEmpty", Make("StarEmpty", {1, 1}, StarPicture(cell, false)));
-    res.AddSprite("Sprites/Coin", Make("Coin", {0.8f, 0.8f}, CoinPicture(Px(0.8f))));
-    res.AddSprite("Sprites/Panel", PanelSprite("Panel", {8, 6}, Color::Hex(0xfff8e7), Color::Hex(0xc98b4a)));
-    res.AddSprite("Sprites/DialogPanel", PanelSprite("DialogPanel", {9, 6}, Color::Hex(0xffffff), Color::Hex(0x5c6bc0)));
-    res.AddSprite("Sprites/Toolbar", Make("Toolbar", {11.25f, 1.6f},
-                                          Rounded({11.25f, 1.6f}, Color::Hex(0x6d4c41), Color::Hex(0x4e342e), Color::Hex(0x3e2723), 0.2f, 0.05f)));
-    res.AddSprite("Sprites/ButtonGreen", Make("ButtonGreen", {3, 1.2f}, Button({3, 1.2f}, Color::Hex(0x43a047))));
-    res.AddSprite("Sprites/ButtonOrange", Make("ButtonOrange", {3, 1.2f}, Button({3, 1.2f}, Color::Hex(0xfb8c00))));
-    res.AddSprite("Sprites/ButtonBlue", Make("ButtonBlue", {3, 1.2f}, Button({3, 1.2f}, Color::Hex(0x1e88e5))));
-    res.AddSprite("Sprites/ButtonRound", Make("ButtonRound", {1.4f, 1.4f}, Button({1.4f, 1.4f}, Color::Hex(0xe53935))));
-    res.AddSprite("Sprites/Background", Make("Background", {11.25f, 20}, Gradient(Color::Hex(0x81d4fa), Color::Hex(0xfff59d))));
-    res.AddSprite("Sprites/ProgressBack", Make("ProgressBack", {6, 0.5f}, ProgressBar({6, 0.5f}, Color::Hex(0x5d4037), Color::Hex(0x795548))));
-    res.AddSprite("Sprites/ProgressFill", Make("ProgressFill", {6, 0.5f}, ProgressBar({6, 0.5f}, Color::Hex(0xaeea00), Color::Hex(0x64dd17))));
-    // A plain square for tinted strips and shades (dialog backdrops, the banner strip).
+    add("Star", {1, 1}, cell, cell, [=] { return StarPicture(cell, true); });
+    add("StarEmpty", {1, 1}, cell, cell, [=] { return StarPicture(cell, false); });
+    add("Coin", {0.8f, 0.8f}, Px(0.8f), Px(0.8f), [] { return CoinPicture(Px(0.8f)); });
+    auto panel = [&res](const std::string& name, Vec2 size, Color fill, Color border) {
+        res.AddSprite("Sprites/" + name, PictureKey(Px(size.x), Px(size.y)), [=] { return PanelSprite(name, size, fill, border); });
+    };
+    panel("Panel", {8, 6}, Color::Hex(0xfff8e7), Color::Hex(0xc98b4a));
+    panel("DialogPanel", {9, 6}, Color::Hex(0xffffff), Color::Hex(0x5c6bc0));
+    addSized("Toolbar", {11.25f, 1.6f},
+             [] { return Rounded({11.25f, 1.6f}, Color::Hex(0x6d4c41), Color::Hex(0x4e342e), Color::Hex(0x3e2723), 0.2f, 0.05f); });
+    auto button = [&addSized](const std::string& name, Vec2 size, Color base) { addSized(name, size, [=] { return Button(size, base); }); };
+    button("ButtonGreen", {3, 1.2f}, Color::Hex(0x43a047));
+    button("ButtonOrange", {3, 1.2f}, Color::Hex(0xfb8c00));
+    button("ButtonBlue", {3, 1.2f}, Color::Hex(0x1e88e5));
+    button("ButtonRound", {1.4f, 1.4f}, Color::Hex(0xe53935));
+    add("Background", {11.25f, 20}, 8, 256, [] { return Gradient(Color::Hex(0x81d4fa), Color::Hex(0xfff59d)); });
+    addSized("ProgressBack", {6, 0.5f}, [] { return ProgressBar({6, 0.5f}, Color::Hex(0x5d4037), Color::Hex(0x795548)); });
+    addSized("ProgressFill", {6, 0.5f}, [] { return ProgressBar({6, 0.5f}, Color::Hex(0xaeea00), Color::Hex(0x64dd17)); });
+    // A plain square for tinted strips and shades (dialog backdrops, the banner strip): 64 bytes,
+    // nothing to draw or to keep on disk.
     res.AddSprite("Sprites/White", Make("White", {1, 1}, engine::Image(4, 4, 0xffffffffu)));
 }
 

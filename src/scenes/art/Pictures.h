@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Canvas.h"
 #include "engine/Sprite.h"
-#include "scenes/art/Canvas.h"
 
 namespace engine {
 class Engine;
@@ -20,14 +20,13 @@ constexpr float kBoardCell = 1.92f;
 constexpr float kFruitFace = 1.6f;
 std::string FruitSpritePath(int kind);  // kind from 1
 
-// Draws every picture of the game and registers it as a sprite. Fruit faces come from the
-// colour emoji font when `glyphs` has one, else from shapes of our own (distinct per kind).
-void RegisterPictures(engine::Engine& engine, const GlyphSource* glyphs = nullptr);
-// Redraws only the fruit faces, once the desktop side can render glyphs.
-void RegisterFruitFaces(engine::Engine& engine, const GlyphSource& glyphs);
+// Registers every picture of the game as a sprite, drawn on first use (or read back from the
+// disk cache). Fruit faces come from the colour emoji font when the resources' glyph source
+// has one, else from shapes of our own (distinct per kind).
+void RegisterPictures(engine::Engine& engine);
 
 // Single pictures, for callers that want their own sizes.
-std::shared_ptr<const engine::Sprite> FruitSprite(int kind, const GlyphSource* glyphs);
+std::shared_ptr<const engine::Sprite> FruitSprite(int kind, const engine::GlyphSource* glyphs);
 std::shared_ptr<const engine::Sprite> PanelSprite(std::string name, engine::Vec2 size, engine::Color fill,
                                                   engine::Color border);
 

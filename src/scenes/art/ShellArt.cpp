@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "scenes/art/Keys.h"
 #include "scenes/art/ShellDraw.h"
 
 namespace orchard::art {
@@ -30,8 +31,8 @@ struct IconFrame {
     float cx, cy, s;
     Vec2 At(float u, float v) const { return {cx + u * s, cy + v * s}; }
     float L(float units) const { return units * s; }
-    Canvas::Distance Circle(float u, float v, float r) const { return art::Circle(cx + u * s, cy + v * s, r * s); }
-    Canvas::Distance Ellipse(float u, float v, float rx, float ry) const { return art::Ellipse(cx + u * s, cy + v * s, rx * s, ry * s); }
+    Canvas::Distance Circle(float u, float v, float r) const { return engine::Circle(cx + u * s, cy + v * s, r * s); }
+    Canvas::Distance Ellipse(float u, float v, float rx, float ry) const { return engine::Ellipse(cx + u * s, cy + v * s, rx * s, ry * s); }
     Canvas::Distance Box(float u0, float v0, float u1, float v1, float r) const {
         return RoundedRect(cx + u0 * s, cy + v0 * s, (u1 - u0) * s, (v1 - v0) * s, r * s);
     }
@@ -57,7 +58,7 @@ Canvas::Distance RightWedge(float cx, float cy) {
 }
 
 Canvas::Distance Ring(float cx, float cy, float r, float halfWidth) {
-    return Subtract(art::Circle(cx, cy, r + halfWidth), art::Circle(cx, cy, r - halfWidth));
+    return Subtract(engine::Circle(cx, cy, r + halfWidth), engine::Circle(cx, cy, r - halfWidth));
 }
 
 void Speaker(Pic& p, const IconFrame& f, bool on) {
@@ -180,17 +181,17 @@ Sprite Sky() {
 Sprite Sun() {
     Pic p({3.2f, 3.2f}, 40);
     const float c = p.P(1.6f);
-    p.canvas.Fill(art::Circle(c, c, c), Radial(c, c, c, Color{1, 0.96f, 0.62f, 0.75f}, Color{1, 0.96f, 0.62f, 0}));
-    p.canvas.Fill(art::Circle(c, c, c * 0.42f), Radial(c, c, c * 0.42f, Color::Hex(0xfff59d), Color::Hex(0xffd54f)));
+    p.canvas.Fill(engine::Circle(c, c, c), Radial(c, c, c, Color{1, 0.96f, 0.62f, 0.75f}, Color{1, 0.96f, 0.62f, 0}));
+    p.canvas.Fill(engine::Circle(c, c, c * 0.42f), Radial(c, c, c * 0.42f, Color::Hex(0xfff59d), Color::Hex(0xffd54f)));
     return Finish("ShellSun", p);
 }
 
 Sprite Cloud() {
     Pic p({3.4f, 1.7f});
     const float u = p.ppu;
-    Canvas::Distance cloud = art::Circle(1.05f * u, 1.05f * u, 0.5f * u);
-    cloud = Union(cloud, art::Circle(1.75f * u, 0.78f * u, 0.62f * u));
-    cloud = Union(cloud, art::Circle(2.45f * u, 1.06f * u, 0.46f * u));
+    Canvas::Distance cloud = engine::Circle(1.05f * u, 1.05f * u, 0.5f * u);
+    cloud = Union(cloud, engine::Circle(1.75f * u, 0.78f * u, 0.62f * u));
+    cloud = Union(cloud, engine::Circle(2.45f * u, 1.06f * u, 0.46f * u));
     cloud = Union(cloud, RoundedRect(0.6f * u, 0.95f * u, 2.3f * u, 0.58f * u, 0.29f * u));
     ShadowOf(p, cloud, 0.06f * u, 0.1f * u, 0.12f);
     p.canvas.Fill(cloud, VerticalGradient(0.2f * u, 1.55f * u, Color::White(), Color::Hex(0xdcefff)));
@@ -211,8 +212,8 @@ Sprite Hills() {
     for (int i = 0; i < 18; ++i) {
         const float x = w * (0.03f + 0.055f * static_cast<float>(i)) + p.P(0.12f) * static_cast<float>((i * 5) % 3);
         const float y = front(x) + p.P(0.45f + 0.32f * static_cast<float>((i * 7) % 4));
-        p.canvas.Fill(art::Circle(x, y, p.P(0.09f)), petals[static_cast<std::size_t>(i % 3)]);
-        p.canvas.Fill(art::Circle(x, y, p.P(0.035f)), Color::Hex(0xffa000));
+        p.canvas.Fill(engine::Circle(x, y, p.P(0.09f)), petals[static_cast<std::size_t>(i % 3)]);
+        p.canvas.Fill(engine::Circle(x, y, p.P(0.035f)), Color::Hex(0xffa000));
     }
     return Finish("ShellHills", p);
 }
@@ -222,16 +223,16 @@ Sprite Tree() {
     const float u = p.ppu;
     const auto trunk = Polygon({{1.42f * u, 2.4f * u}, {1.78f * u, 2.4f * u}, {1.9f * u, 4.15f * u}, {1.3f * u, 4.15f * u}});
     p.canvas.Fill(trunk, VerticalGradient(2.4f * u, 4.2f * u, Color::Hex(0x8d6e63), Color::Hex(0x5d4037)));
-    Canvas::Distance crown = art::Circle(1.6f * u, 1.25f * u, 0.95f * u);
-    crown = Union(crown, art::Circle(0.85f * u, 1.85f * u, 0.72f * u));
-    crown = Union(crown, art::Circle(2.35f * u, 1.85f * u, 0.72f * u));
-    crown = Union(crown, art::Circle(1.6f * u, 2.25f * u, 0.7f * u));
+    Canvas::Distance crown = engine::Circle(1.6f * u, 1.25f * u, 0.95f * u);
+    crown = Union(crown, engine::Circle(0.85f * u, 1.85f * u, 0.72f * u));
+    crown = Union(crown, engine::Circle(2.35f * u, 1.85f * u, 0.72f * u));
+    crown = Union(crown, engine::Circle(1.6f * u, 2.25f * u, 0.7f * u));
     ShadowOf(p, crown, 0.08f * u, 0.12f * u, 0.2f);
     p.canvas.Fill(crown, VerticalGradient(0.3f * u, 2.95f * u, Color::Hex(0x8bd46e), Color::Hex(0x2e7d32)));
     const Vec2 fruits[] = {{1.1f, 1.2f}, {2.05f, 1.0f}, {0.7f, 2.0f}, {1.6f, 1.85f}, {2.45f, 2.1f}, {1.25f, 2.55f}, {2.0f, 2.6f}};
     for (Vec2 f : fruits) {
-        p.canvas.Fill(art::Circle(f.x * u, f.y * u, 0.17f * u), VerticalGradient((f.y - 0.17f) * u, (f.y + 0.17f) * u, Color::Hex(0xff6e5a), Color::Hex(0xc62828)));
-        p.canvas.Fill(art::Circle((f.x - 0.06f) * u, (f.y - 0.06f) * u, 0.05f * u), Color{1, 1, 1, 0.7f});
+        p.canvas.Fill(engine::Circle(f.x * u, f.y * u, 0.17f * u), VerticalGradient((f.y - 0.17f) * u, (f.y + 0.17f) * u, Color::Hex(0xff6e5a), Color::Hex(0xc62828)));
+        p.canvas.Fill(engine::Circle((f.x - 0.06f) * u, (f.y - 0.06f) * u, 0.05f * u), Color{1, 1, 1, 0.7f});
     }
     return Finish("ShellTree", p);
 }
@@ -243,7 +244,7 @@ Canvas::Distance Leaf(Vec2 a, Vec2 b, float width) {
     const Vec2 n = Vec2{-along.y, along.x} / (2 * half);
     const float r = (half * half + width * width) / (2 * width);
     const Vec2 c1 = mid + n * (r - width), c2 = mid - n * (r - width);
-    return Intersect(art::Circle(c1.x, c1.y, r), art::Circle(c2.x, c2.y, r));
+    return Intersect(engine::Circle(c1.x, c1.y, r), engine::Circle(c2.x, c2.y, r));
 }
 
 Sprite LogoBadge() {
@@ -266,8 +267,8 @@ Sprite LogoBadge() {
             ShadowOf(p, shape, p.P(0.04f), p.P(0.06f), 0.3f);
             p.canvas.Fill(shape, VerticalGradient(tip.y, cy, leaf, leafDark));
         }
-        p.canvas.Fill(art::Circle(cx + dir * p.P(0.15f), cy + p.P(0.15f), p.P(0.26f)), VerticalGradient(cy - p.P(0.1f), cy + p.P(0.4f), Color::Hex(0xff7961), Color::Hex(0xd32f2f)));
-        p.canvas.Fill(art::Circle(cx + dir * p.P(0.07f), cy + p.P(0.06f), p.P(0.07f)), Color{1, 1, 1, 0.7f});
+        p.canvas.Fill(engine::Circle(cx + dir * p.P(0.15f), cy + p.P(0.15f), p.P(0.26f)), VerticalGradient(cy - p.P(0.1f), cy + p.P(0.4f), Color::Hex(0xff7961), Color::Hex(0xd32f2f)));
+        p.canvas.Fill(engine::Circle(cx + dir * p.P(0.07f), cy + p.P(0.06f), p.P(0.07f)), Color{1, 1, 1, 0.7f});
     };
     leaves(x + p.P(0.35f), y + p.P(0.25f), -1);
     leaves(x + w - p.P(0.35f), y + p.P(0.25f), 1);
@@ -358,9 +359,9 @@ Sprite Icon2048() {
 Sprite Plank(const std::string& name, Vec2 face) {
     return CardPicture(name, face, face.y * 0.45f, Color::Hex(0xc98a4b), Color::Hex(0x9a5d2c), Color::Hex(0x5d3414), [face](Pic& p) {
         for (float x : {0.45f, face.x - 0.45f}) {
-            const auto nail = art::Circle(p.P(kPad + x), p.P(kPad + face.y * 0.45f), p.P(0.08f));
+            const auto nail = engine::Circle(p.P(kPad + x), p.P(kPad + face.y * 0.45f), p.P(0.08f));
             p.canvas.Fill(nail, Color::Hex(0x6d4c41));
-            p.canvas.Fill(art::Circle(p.P(kPad + x - 0.02f), p.P(kPad + face.y * 0.45f - 0.02f), p.P(0.03f)), Color{1, 1, 1, 0.5f});
+            p.canvas.Fill(engine::Circle(p.P(kPad + x - 0.02f), p.P(kPad + face.y * 0.45f - 0.02f), p.P(0.03f)), Color{1, 1, 1, 0.5f});
         }
     });
 }
@@ -384,8 +385,8 @@ Sprite PlayPill() {
 Sprite RedDot() {
     Pic p({0.46f, 0.46f});
     const float c = p.P(0.23f);
-    p.canvas.Fill(art::Circle(c, c, c - 1), Color::White());
-    p.canvas.Fill(art::Circle(c, c, c - p.P(0.05f)), VerticalGradient(0, 2 * c, Color::Hex(0xff6659), Color::Hex(0xd50000)));
+    p.canvas.Fill(engine::Circle(c, c, c - 1), Color::White());
+    p.canvas.Fill(engine::Circle(c, c, c - p.P(0.05f)), VerticalGradient(0, 2 * c, Color::Hex(0xff6659), Color::Hex(0xd50000)));
     return Finish("ShellRedDot", p);
 }
 
@@ -418,9 +419,9 @@ Sprite Banner(int mode) {
     const Vec2 face = shell::kBanner;
     return CardPicture("ShellBanner" + std::to_string(mode), face, 0.55f, tops[m], bottoms[m], rims[m], [&](Pic& p) {
         const float cx = p.P(kPad + 1.3f), cy = p.P(kPad + face.y * 0.46f), r = p.P(0.88f);
-        ShadowOf(p, art::Circle(cx, cy, r), p.P(0.05f), p.P(0.08f), 0.35f);
-        p.canvas.Fill(art::Circle(cx, cy, r), Color::White());
-        p.canvas.Fill(art::Circle(cx, cy, r - p.P(0.1f)), VerticalGradient(cy - r, cy + r, Shade(tops[m], 1.25f), Shade(bottoms[m], 1.1f)));
+        ShadowOf(p, engine::Circle(cx, cy, r), p.P(0.05f), p.P(0.08f), 0.35f);
+        p.canvas.Fill(engine::Circle(cx, cy, r), Color::White());
+        p.canvas.Fill(engine::Circle(cx, cy, r - p.P(0.1f)), VerticalGradient(cy - r, cy + r, Shade(tops[m], 1.25f), Shade(bottoms[m], 1.1f)));
         const float sr = p.P(mode == 1 ? 0.52f : mode == 2 ? 0.4f : 0.34f);
         std::vector<Vec2> at;
         if (mode == 1) at = {{cx, cy}};
@@ -445,7 +446,7 @@ Sprite Lock(const std::string& name, Vec2 size) {
     ShadowOf(p, Union(Union(shackle, legs), body), p.P(0.04f), p.P(0.05f), 0.35f);
     p.canvas.Fill(Union(shackle, legs), VerticalGradient(0, bodyTop, Color::Hex(0xeceff1), Color::Hex(0x90a4ae)));
     p.canvas.Fill(body, VerticalGradient(bodyTop, h, Color::Hex(0xffd54f), Color::Hex(0xf9a825)));
-    p.canvas.Fill(Union(art::Circle(cx, bodyTop + h * 0.22f, w * 0.08f), Polygon({{cx - w * 0.045f, bodyTop + h * 0.24f}, {cx + w * 0.045f, bodyTop + h * 0.24f}, {cx + w * 0.07f, bodyTop + h * 0.42f}, {cx - w * 0.07f, bodyTop + h * 0.42f}})),
+    p.canvas.Fill(Union(engine::Circle(cx, bodyTop + h * 0.22f, w * 0.08f), Polygon({{cx - w * 0.045f, bodyTop + h * 0.24f}, {cx + w * 0.045f, bodyTop + h * 0.24f}, {cx + w * 0.07f, bodyTop + h * 0.42f}, {cx - w * 0.07f, bodyTop + h * 0.42f}})),
                   Color::Hex(0x5d4037));
     return Finish(name, p);
 }
@@ -518,8 +519,8 @@ Sprite Ribbon() {
 Sprite Dot(const std::string& name, float size, Color fill, Color rim) {
     Pic p({size, size});
     const float c = p.P(size / 2);
-    p.canvas.Fill(art::Circle(c, c, c - 1), rim);
-    p.canvas.Fill(art::Circle(c, c, c - p.P(0.06f)), fill);
+    p.canvas.Fill(engine::Circle(c, c, c - 1), rim);
+    p.canvas.Fill(engine::Circle(c, c, c - p.P(0.06f)), fill);
     return Finish(name, p);
 }
 
@@ -595,18 +596,21 @@ Sprite Once(const std::string& path, const std::function<Sprite()>& make) {
     return it->second;
 }
 
+// What the disk cache keeps them under: they depend on their code and the art's version alone.
+std::string Key() { return "art " + std::to_string(kArtVersion) + " shell picture"; }
+
 }  // namespace
 
 void RegisterShellArt(engine::Engine& engine) {
     for (Entry& e : Entries())
-        engine.resources().AddSprite(e.path, [path = std::string(e.path), make = std::move(e.make)] { return Once(path, make); });
+        engine.resources().AddSprite(e.path, Key(), [path = std::string(e.path), make = std::move(e.make)] { return Once(path, make); });
 }
 
 std::string shell::FocusRing(engine::Engine& engine, Vec2 size, float radius) {
     char path[64];
     std::snprintf(path, sizeof path, "Shell/Focus%.0fx%.0f", size.x * 100, size.y * 100);
     if (!engine.resources().HasSprite(path))
-        engine.resources().AddSprite(path, [size, radius, name = std::string(path)] {
+        engine.resources().AddSprite(path, Key(), [size, radius, name = std::string(path)] {
           return Once(name, [&] {
             const float margin = 0.2f;
             Pic p(size + Vec2{2 * margin, 2 * margin});

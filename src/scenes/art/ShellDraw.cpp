@@ -18,17 +18,30 @@ std::shared_ptr<const engine::Sprite> Finish(std::string name, Pic& pic) {
     return sprite;
 }
 
+// The shapes below keep a box round what they cover and say whether they are true distances
+// (changing by at most a pixel a pixel), so that the canvas can skip what lies wholly outside.
+
 Canvas::Distance Intersect(Canvas::Distance a, Canvas::Distance b) {
-    return [a = std::move(a), b = std::move(b)](float x, float y) { return std::max(a(x, y), b(x, y)); };
+    const engine::Shape::Box ba = a.box(), bb = b.box();
+    const engine::Shape::Box box{std::max(ba.x0, bb.x0), std::max(ba.y0, bb.y0), std::min(ba.x1, bb.x1), std::min(ba.y1, bb.y1)};
+    const bool exact = a.trueDistance() && b.trueDistance();
+    return {[a = std::move(a), b = std::move(b)](float x, float y) { return std::max(a(x, y), b(x, y)); }, box, exact};
 }
 
 Canvas::Distance Offset(Canvas::Distance d, float dx, float dy) {
-    return [d = std::move(d), dx, dy](float x, float y) { return d(x - dx, y - dy); };
+    const engine::Shape::Box b = d.box();
+    const engine::Shape::Box box{b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy};
+    const bool exact = d.trueDistance();
+    return {[d = std::move(d), dx, dy](float x, float y) { return d(x - dx, y - dy); }, box, exact};
 }
 
 Canvas::Distance Soft(Canvas::Distance d, float pixels) {
     const float k = std::max(1.0f, pixels);
-    return [d = std::move(d), k](float x, float y) { return d(x, y) / k; };
+    const engine::Shape::Box b = d.box();
+    // The fade reaches half of `pixels` past the edge.
+    const engine::Shape::Box box{b.x0 - k, b.y0 - k, b.x1 + k, b.y1 + k};
+    const bool exact = d.trueDistance();
+    return {[d = std::move(d), k](float x, float y) { return d(x, y) / k; }, box, exact};
 }
 
 Canvas::Paint Radial(float cx, float cy, float radius, Color inner, Color outer) {

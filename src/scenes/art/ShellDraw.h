@@ -7,12 +7,25 @@
 
 #include "engine/Math.h"
 #include "engine/Sprite.h"
-#include "scenes/art/Canvas.h"
+#include "engine/Canvas.h"
 
 namespace orchard::art::shelldraw {
 
+using engine::Canvas;
+using engine::Circle;
 using engine::Color;
+using engine::Ellipse;
+using engine::Mix;
+using engine::Polygon;
+using engine::RegularPolygon;
+using engine::RoundedRect;
+using engine::Segment;
+using engine::Shade;
+using engine::Star;
+using engine::Subtract;
+using engine::Union;
 using engine::Vec2;
+using engine::VerticalGradient;
 
 constexpr float kPixelsPerUnit = 80;
 

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "engine/Engine.h"
+#include "scenes/art/Keys.h"
 
 namespace orchard::art {
 
@@ -94,29 +95,42 @@ const std::vector<std::string>& SoundNames() {
 void RegisterSounds(engine::Engine& engine) {
     using W = Synth::Wave;
     engine::Resources& res = engine.resources();
-    auto add = [&](const std::string& name, const Synth& s) { res.AddClip("Audio/" + name, s.Clip(name)); };
+    // Each sound is synthesised when first played or handed to a source, or read from the disk cache.
+    auto add = [&res](const std::string& name, std::function<std::shared_ptr<const engine::AudioClip>()> make) {
+        res.AddClip("Audio/" + name, SoundKey(kSampleRate), std::move(make));
+    };
 
-    add("abomb", Synth(0.7).Noise(0, 0.7, 0.8f, 0.85f, 5).Tone(0, 0.6, 160, 40, 0.7f, W::Sine, 4));
-    add("ahint", Synth(0.4).Tone(0, 0.15, 880, 1320, 0.4f).Tone(0.12, 0.25, 1320, 1760, 0.35f, W::Sine, 8));
-    add("arefresh", Synth(0.55).Noise(0, 0.5, 0.25f, 0.6f, 3).Tone(0, 0.12, Note(3), Note(3), 0.3f, W::Triangle)
-                        .Tone(0.12, 0.12, Note(7), Note(7), 0.3f, W::Triangle).Tone(0.24, 0.3, Note(10), Note(10), 0.3f, W::Triangle));
-    add("link", Synth(0.25).Tone(0, 0.09, 660, 660, 0.4f, W::Square, 10).Tone(0.08, 0.16, 990, 990, 0.4f, W::Square, 10));
-    add("click", Synth(0.06).Tone(0, 0.06, 1400, 900, 0.5f, W::Sine, 40));
-    add("iceBreak", Synth(0.35).Noise(0, 0.08, 0.6f, 0.1f, 20).Noise(0.07, 0.1, 0.45f, 0.2f, 25).Noise(0.15, 0.2, 0.3f, 0.3f, 15)
-                        .Tone(0, 0.2, 2400, 1800, 0.2f, W::Sine, 15));
-    Synth win(1.2);
-    const std::array<int, 4> up = {3, 7, 10, 15};
-    for (std::size_t i = 0; i < up.size(); ++i) win.Tone(0.14 * static_cast<double>(i), i == 3 ? 0.7 : 0.16, Note(up[i]), Note(up[i]), 0.35f, W::Triangle, 3);
-    add("win", win);
-    Synth failed(1.0);
-    const std::array<int, 3> down = {2, -1, -5};
-    for (std::size_t i = 0; i < down.size(); ++i) failed.Tone(0.25 * static_cast<double>(i), i == 2 ? 0.5 : 0.24, Note(down[i]), Note(down[i]) * 0.97, 0.35f, W::Saw, 2);
-    add("failed", failed);
+    add("abomb", [] { return Synth(0.7).Noise(0, 0.7, 0.8f, 0.85f, 5).Tone(0, 0.6, 160, 40, 0.7f, W::Sine, 4).Clip("abomb"); });
+    add("ahint", [] { return Synth(0.4).Tone(0, 0.15, 880, 1320, 0.4f).Tone(0.12, 0.25, 1320, 1760, 0.35f, W::Sine, 8).Clip("ahint"); });
+    add("arefresh", [] {
+        return Synth(0.55).Noise(0, 0.5, 0.25f, 0.6f, 3).Tone(0, 0.12, Note(3), Note(3), 0.3f, W::Triangle)
+            .Tone(0.12, 0.12, Note(7), Note(7), 0.3f, W::Triangle).Tone(0.24, 0.3, Note(10), Note(10), 0.3f, W::Triangle).Clip("arefresh");
+    });
+    add("link", [] { return Synth(0.25).Tone(0, 0.09, 660, 660, 0.4f, W::Square, 10).Tone(0.08, 0.16, 990, 990, 0.4f, W::Square, 10).Clip("link"); });
+    add("click", [] { return Synth(0.06).Tone(0, 0.06, 1400, 900, 0.5f, W::Sine, 40).Clip("click"); });
+    add("iceBreak", [] {
+        return Synth(0.35).Noise(0, 0.08, 0.6f, 0.1f, 20).Noise(0.07, 0.1, 0.45f, 0.2f, 25).Noise(0.15, 0.2, 0.3f, 0.3f, 15)
+            .Tone(0, 0.2, 2400, 1800, 0.2f, W::Sine, 15).Clip("iceBreak");
+    });
+    add("win", [] {
+        Synth win(1.2);
+        const std::array<int, 4> up = {3, 7, 10, 15};
+        for (std::size_t i = 0; i < up.size(); ++i)
+            win.Tone(0.14 * static_cast<double>(i), i == 3 ? 0.7 : 0.16, Note(up[i]), Note(up[i]), 0.35f, W::Triangle, 3);
+        return win.Clip("win");
+    });
+    add("failed", [] {
+        Synth failed(1.0);
+        const std::array<int, 3> down = {2, -1, -5};
+        for (std::size_t i = 0; i < down.size(); ++i)
+            failed.Tone(0.25 * static_cast<double>(i), i == 2 ? 0.5 : 0.24, Note(down[i]), Note(down[i]) * 0.97, 0.35f, W::Saw, 2);
+        return failed.Clip("failed");
+    });
 
     // The three modes' music: Easy bright and slow, Classic steady, Challenge quick and minor.
-    res.AddClip("Audio/bgm1", Tune("bgm1", 0.4, {3, 7, 10, 7, 5, 8, 12, 8, 3, 7, 10, 15, 12, 10, 7, 99}, {3, 3, 8, 8, 10, 10, 3, 3}, W::Triangle));
-    res.AddClip("Audio/bgm2", Tune("bgm2", 0.3, {0, 4, 7, 4, 2, 5, 9, 5, 0, 4, 7, 12, 11, 7, 4, 2}, {0, 0, 5, 5, 7, 7, 0, 7}, W::Sine));
-    res.AddClip("Audio/bgm3", Tune("bgm3", 0.22, {0, 3, 7, 3, 0, 3, 8, 7, 5, 8, 12, 8, 7, 3, 2, 99}, {0, 0, 8, 8, 5, 5, 7, 7}, W::Square));
+    add("bgm1", [] { return Tune("bgm1", 0.4, {3, 7, 10, 7, 5, 8, 12, 8, 3, 7, 10, 15, 12, 10, 7, 99}, {3, 3, 8, 8, 10, 10, 3, 3}, W::Triangle); });
+    add("bgm2", [] { return Tune("bgm2", 0.3, {0, 4, 7, 4, 2, 5, 9, 5, 0, 4, 7, 12, 11, 7, 4, 2}, {0, 0, 5, 5, 7, 7, 0, 7}, W::Sine); });
+    add("bgm3", [] { return Tune("bgm3", 0.22, {0, 3, 7, 3, 0, 3, 8, 7, 5, 8, 12, 8, 7, 3, 2, 99}, {0, 0, 8, 8, 5, 5, 7, 7}, W::Square); });
 }
 
 }  // namespace orchard::art

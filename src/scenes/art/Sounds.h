@@ -31,7 +31,7 @@ private:
 
 // Names (without "Audio/") of the sounds registered by RegisterSounds.
 const std::vector<std::string>& SoundNames();
-// Makes every sound of the game and registers it as "Audio/" + name.
+// Registers every sound of the game as "Audio/" + name, made on first use.
 void RegisterSounds(engine::Engine& engine);
 
 }  // namespace orchard::art

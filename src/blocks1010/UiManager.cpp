@@ -1,0 +1,340 @@
+#include "blocks1010/UiManager.h"
+
+#include "blocks1010/ButtonEx.h"
+#include "blocks1010/MusicMgr.h"
+#include "bridge/AdsManager.h"
+#include "engine/Collider2D.h"
+#include "engine/Engine.h"
+#include "engine/Renderers.h"
+#include "profile/Config.h"
+
+namespace orchard::blocks1010 {
+
+namespace {
+
+constexpr double kLeavingSeconds = 0.5;
+
+void ClickOf(engine::GameObject* button) {
+    if (button)
+        if (auto* ex = button->GetComponent<ButtonEx>()) ex->Click();
+}
+
+void Show(engine::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+}  // namespace
+
+std::string Text(const char* chinese, const char* english) {
+    return Config::SharedConfig().IsChinese() ? chinese : english;
+}
+
+void UiManager::Awake() {
+    if (!root) {
+        log().Error("UiManager has no interface root");
+        return;
+    }
+    auto find = [this](const std::string& path) {
+        engine::GameObject* o = root->Find(path);
+        if (!o) log().Error("UiManager: no object \"" + path + "\"");
+        return o;
+    };
+    auto label = [&](const std::string& path) -> engine::Label* {
+        engine::GameObject* o = find(path);
+        return o ? o->GetComponent<engine::Label>() : nullptr;
+    };
+    for (int i = 0; i < kSlotCount; ++i)
+        regions[static_cast<std::size_t>(i)] = find("selectZone/AddRegion" + std::to_string(i + 1));
+    LabelScore = label("TopBar/LabelScore");
+    LabelHighScore = label("TopBar/LabelHighScore");
+    pauseButton = find("TopBar/playerSetting/button");
+    stopUi = find("stopUi");
+    WinMain = find("stopUi/WinMain");
+    btnMusic = find("stopUi/WinMain/btnMusic");
+    btnMusicClose = find("stopUi/WinMain/btnMusicClose");
+    WinPaues = find("stopUi/WinPaues");
+    btnContinue = find("stopUi/WinPaues/btnContinue/Button");
+    btnRetry = find("stopUi/WinPaues/btnRetry");
+    btnBack = find("stopUi/WinPaues/btnBack");
+    sptWin = find("stopUi/WinPaues/sptWin");
+    sptLose = find("stopUi/sptLose");
+    LabelLoseScore = label("stopUi/sptLose/LabelLoseScore");
+    LabelLoseBest = label("stopUi/sptLose/LabelLoseBest");
+    ADwindow = find("stopUi/ADwindow");
+    closeButton = find("stopUi/ADwindow/close/Button");
+    watchButton = find("stopUi/ADwindow/watchButton/Button");
+    LabelTitle = label("stopUi/ADwindow/LabelTitle");
+    LabelDes = label("stopUi/ADwindow/LabelDes");
+    LabelTimes = label("stopUi/ADwindow/LabelTimes");
+    refreshButton = find("Props/refreshButton/Button");
+    delButton = find("Props/delButton/Button");
+    addButton = find("Props/addButton/Button");
+    toolCounts = {label("Props/refreshButton/LabelCount"), label("Props/delButton/LabelCount"),
+                  label("Props/addButton/LabelCount")};
+    animAdd = find("animAdd");
+    animDel = find("animDel");
+    LabelToolTip = label("LabelToolTip");
+    Show(animAdd, false);
+    Show(animDel, false);
+}
+
+bool UiManager::overlayShown() const { return stopUi && stopUi->activeSelf(); }
+bool UiManager::loseShown() const { return overlayShown() && sptLose && sptLose->activeSelf(); }
+bool UiManager::pauseShown() const { return overlayShown() && WinPaues && WinPaues->activeSelf(); }
+
+void UiManager::Update() {
+    if (!create) return;
+    for (std::size_t i = 0; i < regions.size(); ++i)
+        if (regions[i])
+            if (auto* c = regions[i]->GetComponent<engine::Collider2D>()) c->enabled = create->DicBoxPrefab[i].waiting();
+    if (leaving_) return;
+    // A screen that came up in this frame does not take the key or press that brought it.
+    const bool fresh = shownFrame_ == time().frameCount;
+
+    const bool back = BackPressed();
+    lastBackKey = input().GetKey(engine::Key::Escape);
+    if (back && !fresh && !create->keyboardHeld() && !create->tookBackKey()) {
+        if (overlayShown())
+            OnBack();
+        else
+            ShowPause();
+        return;
+    }
+    if (!fresh && PressesReachMe() && input().GetKeyDown(engine::Key::Return)) {
+        if (loseShown()) {
+            OnRetry();
+            return;
+        }
+        if (pauseShown()) {
+            OnContinue();
+            return;
+        }
+    }
+    if (auto tap = TapThisFrame(); tap && !fresh) OnTap(*tap);
+}
+
+void UiManager::OnTap(const engine::Tap& tap) {
+    engine::GameObject* o = tap.object.get();
+    if (overlayShown()) {
+        const bool window = ADwindow && ADwindow->activeSelf();
+        if (o && o == btnMusic) {
+            OnMusicButton(false);
+        } else if (o && o == btnMusicClose) {
+            OnMusicButton(true);
+        } else if (window && o && o == closeButton) {
+            OnCloseWindow();
+        } else if (window && o && o == watchButton) {
+            OnWatch();
+        } else if (loseShown()) {
+            if (!(window && o == ADwindow)) OnRetry();  // a tap anywhere but on the revive window
+        } else if (pauseShown() && o) {
+            if (o == btnContinue)
+                OnContinue();
+            else if (o == btnRetry)
+                OnRetry();
+            else if (o == btnBack)
+                OnBack();
+        }
+        return;
+    }
+    if (!o) return;
+    if (o == pauseButton) {
+        ClickOf(o);
+        ShowPause();
+        return;
+    }
+    if (create->toolType != toolsType::None) return;  // in tool mode the grid takes the presses
+    if (o == refreshButton)
+        ShowToolWindow(AdCallback::Refresh);
+    else if (o == delButton)
+        ShowToolWindow(AdCallback::Clear);
+    else if (o == addButton)
+        ShowToolWindow(AdCallback::Add);
+    for (std::size_t i = 0; i < regions.size(); ++i)
+        if (o == regions[i] && NowClick == ClickType::ClickTypeNone) {
+            NowClick = static_cast<ClickType>(i + 1);
+            create->PlaySound("effect_click");
+        }
+}
+
+void UiManager::Close() {
+    Show(stopUi, false);
+    Show(WinPaues, false);
+    Show(ADwindow, false);
+    window_ = AdCallback::None;
+    // The music belongs to the screens over the game.
+    if (create && create->musicMgr) create->musicMgr->StopMusic();
+}
+
+void UiManager::ShowPause() {
+    create->PutBackHeld();
+    Close();
+    Show(stopUi, true);
+    Show(WinPaues, true);
+    Show(sptWin, true);
+    Show(sptLose, false);
+    shownFrame_ = time().frameCount;
+    AdsManager::SHowIntl(engine(), "Pause1010");
+    RefreshMusicButtons();
+}
+
+void UiManager::ShowLose() {
+    Close();
+    Show(stopUi, true);
+    Show(sptWin, false);
+    Show(sptLose, true);
+    shownFrame_ = time().frameCount;
+    if (LabelLoseScore) LabelLoseScore->text = std::to_string(create->Score);
+    AdsManager::SHowIntl(engine(), "GameOver1010");
+    create->PlaySound("effect_level_win");
+    SetBest(create->BestScore());
+    if (LabelLoseBest) LabelLoseBest->text = Text("最高分 ", "Best ") + std::to_string(create->BestScore());
+    // The revive offer: its watch button plays on, its close button starts a new game.
+    window_ = AdCallback::Restart;
+    SetRewardTexts(AdCallback::Restart);
+    Show(ADwindow, true);
+    isReStartClose = true;
+}
+
+void UiManager::ShowToolWindow(AdCallback tool) {
+    create->PutBackHeld();
+    ClickOf(tool == AdCallback::Refresh ? refreshButton : tool == AdCallback::Clear ? delButton : addButton);
+    Close();
+    Show(stopUi, true);
+    Show(sptLose, false);
+    Show(ADwindow, true);
+    shownFrame_ = time().frameCount;
+    window_ = tool;
+    SetRewardTexts(tool);
+}
+
+void UiManager::SetRewardTexts(AdCallback tool) {
+    int count = 0;
+    std::string title, description;
+    switch (tool) {
+        case AdCallback::Refresh:
+            title = Text("刷新", "Refresh");
+            description = Text("马上刷新方块", "Deal three new pieces now");
+            count = create->RefreshTime;
+            break;
+        case AdCallback::Clear:
+            title = Text("消除方块", "Remove a block");
+            description = Text("马上删除一个方块", "Take one block off the grid now");
+            count = create->delTime;
+            break;
+        case AdCallback::Add:
+            title = Text("添加方块", "Add a block");
+            description = Text("马上添加一个方块", "Fill one empty cell now");
+            count = create->addTime;
+            break;
+        case AdCallback::Restart:
+            title = Text("复活", "Revive");
+            description = Text("马上死亡复活", "Play on with three single blocks");
+            count = create->RestartTime;
+            break;
+        case AdCallback::None: return;
+    }
+    if (LabelTitle) LabelTitle->text = title;
+    if (LabelDes) LabelDes->text = description;
+    if (LabelTimes)
+        LabelTimes->text = Config::SharedConfig().IsChinese() ? "剩余" + std::to_string(count) + "次" : std::to_string(count) + " left";
+    if (watchButton)
+        if (auto* ex = watchButton->GetComponent<ButtonEx>()) ex->SetInteractable(count > 0);
+}
+
+void UiManager::OnWatch() {
+    ClickOf(watchButton);
+    const AdCallback tool = window_;
+    if (tool == AdCallback::Restart) {
+        Close();
+        SetRewardTexts(AdCallback::Restart);
+    }
+    create->Showabs(tool);
+}
+
+void UiManager::OnCloseWindow() {
+    ClickOf(closeButton);
+    if (isReStartClose) {
+        isReStartClose = false;
+        create->KeepBest();
+        create->OnRestart(true);
+    }
+    Close();
+}
+
+void UiManager::OnContinue() {
+    create->PlaySound("effect_click");
+    ClickOf(btnContinue);
+    Close();
+}
+
+void UiManager::OnRetry() {
+    create->PlaySound("effect_click");
+    ClickOf(btnRetry);
+    Close();
+    isReStartClose = false;
+    create->KeepBest();
+    create->OnRestart(true);
+}
+
+void UiManager::OnBack() {
+    if (leaving_) return;
+    create->PlaySound("effect_click");
+    ClickOf(btnBack);
+    create->SaveGame();
+    leaving_ = true;
+    StartRoutine(GoMainMenu());
+}
+
+engine::Routine UiManager::GoMainMenu() {
+    engine::SceneLoad load = scenes().LoadInBackground("MainMenu");
+    co_await engine::Seconds(kLeavingSeconds);
+    if (load.failed()) {
+        // The scene manager has logged it; the game goes on and Back may be tried again.
+        leaving_ = false;
+        co_return;
+    }
+    load.AllowSwitch();
+}
+
+void UiManager::RefreshMusicButtons() {
+    const bool on = Config::SharedConfig().AudioOn();
+    Show(btnMusic, on);
+    Show(btnMusicClose, !on);
+    if (overlayShown() && WinMain && WinMain->activeSelf() && create && create->musicMgr && !create->musicMgr->musicPlaying())
+        create->PlaySound(kMusicClip);
+}
+
+void UiManager::OnMusicButton(bool turnOn) {
+    ClickOf(turnOn ? btnMusicClose : btnMusic);
+    Config::SharedConfig().SetAudioOn(turnOn);
+    if (!turnOn && create->musicMgr) create->musicMgr->StopMusic();
+    RefreshMusicButtons();
+}
+
+void UiManager::SetScore(int score) {
+    if (LabelScore) LabelScore->text = std::to_string(score);
+}
+
+void UiManager::SetBest(int best) {
+    if (LabelHighScore) LabelHighScore->text = std::to_string(best);
+}
+
+void UiManager::SetToolButton(AdCallback tool, bool on, int count) {
+    const std::size_t index = tool == AdCallback::Refresh ? 0 : tool == AdCallback::Clear ? 1 : 2;
+    engine::GameObject* button = index == 0 ? refreshButton : index == 1 ? delButton : addButton;
+    if (button)
+        if (auto* ex = button->GetComponent<ButtonEx>()) ex->SetInteractable(on);
+    if (toolCounts[index]) toolCounts[index]->text = std::to_string(count);
+}
+
+void UiManager::ShowToolMode(toolsType type) {
+    Show(animDel, type == toolsType::del);
+    Show(animAdd, type == toolsType::add);
+    if (!LabelToolTip) return;
+    LabelToolTip->gameObject().SetActive(type != toolsType::None);
+    if (type == toolsType::del) LabelToolTip->text = Text("点两下要消除的方块", "Tap a block twice to take it off");
+    if (type == toolsType::add) LabelToolTip->text = Text("点两下要填上的空格", "Tap an empty cell twice to fill it");
+}
+
+}  // namespace orchard::blocks1010

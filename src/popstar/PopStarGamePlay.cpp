@@ -1,0 +1,530 @@
+#include "popstar/PopStarGamePlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "bridge/AdsManager.h"
+#include "engine/Animator.h"
+#include "engine/Engine.h"
+#include "profile/Config.h"
+
+namespace orchard::popstar {
+
+namespace {
+
+constexpr const char* kBestKey = "PopStarBestRecord";
+constexpr const char* kDoubleClickKey = "PopStarDoubleClick";
+constexpr const char* kStateKey = "PopStarGameState";
+constexpr const char* kLevelKey = "PopStarLevel";
+constexpr const char* kScoreKey = "PopStarScore";
+constexpr const char* kSlotsKey = "PopStarSlots";
+// The star art is drawn for this scale at a slot pitch of 1.08.
+constexpr float kStarArtScale = 1.6875f;
+
+int SaturatingAdd(int a, int b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void PlayState(engine::GameObject* object, std::string_view state) {
+    if (!object) return;
+    if (auto* animator = object->GetComponent<engine::Animator>()) animator->Play(state);
+}
+
+void SetLabel(engine::GameObject* object, const std::string& text) {
+    if (!object) return;
+    if (auto* label = object->GetComponentInChildren<engine::Label>()) label->text = text;
+}
+
+bool Chinese() { return Config::SharedConfig().IsChinese(); }
+
+// The nearest slot index, exact halves going to the even one; none outside the board.
+std::optional<int> NearestIndex(float v, int size) {
+    if (!std::isfinite(v) || v < -0.5f || v > static_cast<float>(size) - 0.5f) return std::nullopt;
+    const int i = static_cast<int>(std::nearbyint(v));
+    if (i < 0 || i >= size) return std::nullopt;
+    return i;
+}
+
+}  // namespace
+
+bool PopStarGamePlay::DoubleClick() const {
+    if (!prefs().HasKey(kDoubleClickKey)) prefs().SetInt(kDoubleClickKey, 1);
+    return prefs().GetInt(kDoubleClickKey) != 0;
+}
+
+void PopStarGamePlay::SetDoubleClick(bool value) { prefs().SetInt(kDoubleClickKey, value ? 1 : 0); }
+
+int PopStarGamePlay::BestRecord() const {
+    if (!prefs().HasKey(kBestKey)) prefs().SetInt(kBestKey, 0);
+    return prefs().GetInt(kBestKey);
+}
+
+void PopStarGamePlay::SetBestRecord(int value) { prefs().SetInt(kBestKey, value); }
+
+int PopStarGamePlay::TargetCalc(int level) {
+    return static_cast<int>(std::min<std::int64_t>(std::int64_t{level} * 1000, std::numeric_limits<int>::max()));
+}
+
+void PopStarGamePlay::Start() {
+    Instance = this;
+    Layout();
+    StartRoutine(StarInit());
+    if (ScoreLabel) ScoreLabelPosistion = ScoreLabel->gameObject().WorldPosition() + engine::Vec2{0, -5.5f};
+}
+
+void PopStarGamePlay::Layout() {
+    Config& config = Config::SharedConfig();
+    const engine::Vec2 screen = engine().platform().screenSize;
+    config.SetScreenClass(screen.x, screen.y);
+
+    AudioFireworks.clear();
+    if (engine::GameObject* fireworks = engine().Find("AudioFireworks"))
+        for (const auto& c : fireworks->components())
+            if (auto* source = dynamic_cast<engine::AudioSource*>(c.get())) AudioFireworks.emplace_back(source);
+    if (Background && screen.y > 0) Background->localScale = {screen.x / screen.y * 16.0f / 9.0f, 1};
+
+    auto place = [](engine::GameObject* o, engine::Vec2 at) {
+        if (o) o->localPosition = at;
+    };
+    if (config.isPad) {
+        StarScale = 1.25f;
+        geometry.yOffset = 5;
+        geometry.delta = 1.35f;
+        geometry.xOffset = -4.5f * geometry.delta;
+        if (BlockState) BlockState->SetWorldPosition({0, 6});
+        place(ScoreLabel ? &ScoreLabel->gameObject() : nullptr, {0, 6});
+        place(LevelLabel ? &LevelLabel->gameObject() : nullptr, {-3.11f, 7.6f});
+        place(TargetLabel ? &TargetLabel->gameObject() : nullptr, {2.22f, 7.6f});
+        place(PauseButton.get(), {-4.25f, 6});
+    }
+    if (config.isLongScreen || config.isFullScreen) {
+        StarScale = config.isLongScreen ? 0.8f : 0.88f;
+        place(PauseButton.get(), config.isLongScreen ? engine::Vec2{-3.8f, 5} : engine::Vec2{-4, 5.36f});
+        geometry.yOffset = 3;
+        geometry.delta = StarScale * 1.08f;
+        geometry.xOffset = -4.5f * geometry.delta;
+    }
+    if (Cursor) Cursor->localScale = {StarScale * kStarArtScale, StarScale * kStarArtScale};
+}
+
+void PopStarGamePlay::Play(const engine::Ref<engine::AudioSource>& source) const {
+    if (AudioOn && source) source->Play();
+}
+
+void PopStarGamePlay::PlayBoardSound(Sound sound) { Play(sound == Sound::Pop ? AudioPop : AudioLanding); }
+
+void PopStarGamePlay::AddScore(int score, double delay) { StartRoutine(DoUpdateScore(score, delay)); }
+
+int PopStarGamePlay::SettledScore() const { return SaturatingAdd(CurrentScore, pendingScore_); }
+
+void PopStarGamePlay::ReplaceBoard() {
+    // A sequence of the old board must never run on after the board is gone.
+    for (std::uint64_t id : sequences_) StopRoutine(id);
+    sequences_.clear();
+    // What the last board left (stars of empty slots show nothing) goes with it.
+    if (StarBack)
+        for (const auto& child : StarBack->children()) engine().Destroy(*child);
+    map = std::make_unique<PopStarMap>(engine(), *this, geometry);
+    levelOver_ = false;
+}
+
+engine::Routine PopStarGamePlay::StarInit() {
+    AudioOn = Config::SharedConfig().AudioOn();
+    co_await engine::Seconds(0.1);
+
+    Play(AudioStart);
+    ReplaceBoard();
+    const bool restored = RecallGameState();
+    ClearGameState();
+    if (!restored) StartRoutine(ShowApplause(-1));
+
+    const bool chinese = Chinese();
+    const std::string level = (chinese ? "关卡:" : "Level:") + std::to_string(currentLevel);
+    if (LevelLabel1) LevelLabel1->text = level;
+    if (LevelLabel) LevelLabel->text = level;
+    TargetScore = GetTargetScore(currentLevel);
+    const std::string target = (chinese ? "目标:" : "Target:") + std::to_string(TargetScore);
+    if (TargetLabel) TargetLabel->text = target;
+    if (TargetLabel1) TargetLabel1->text = target;
+
+    if (!restored) {
+        if (currentLevel > 1) PlayState(StartWindowGo.get(), "StartWindow");
+        co_await engine::Seconds(3.3);
+    } else {
+        PlayState(StartWindowGo.get(), "StartWindowIdle");
+        PlayState(ToolBar.get(), "ToolBarIdle");
+    }
+    if (CurrentScore < TargetScore) {
+        PlayState(StageClearGo.get(), "StageClearIdle");
+        StageCleared = false;
+    }
+    MakeStars(restored);
+    co_await engine::Seconds(2);
+    isLevelUp = false;
+
+    // A board with no group left (a restored one, say) goes on to the end of its level.
+    if (map && !map->isPoping && !levelOver_ && !map->CheckCanContinue()) StartLevelEnd();
+}
+
+void PopStarGamePlay::MakeStars(bool restored) {
+    const float scale = StarScale * kStarArtScale;
+    for (PopStarSlot& slot : map->slots) {
+        engine::GameObject* star = engine().Instantiate("Prefabs/PopStar/Star1", StarBack.get());
+        if (!star) continue;
+        PopStarItem* item = star->GetComponent<PopStarItem>();
+        slot.StarItem = item;
+        if (item) {
+            if (item->Star) item->Star->sprite = resources().GetSprite("PopStarPng/star" + std::to_string(slot.state));
+            item->Unselect();
+            if (item->Star) item->Star->gameObject().localScale = {scale, scale};
+            if (item->SelectFrame) item->SelectFrame->gameObject().localScale = {scale, scale};
+        }
+        star->SetName("star(" + std::to_string(slot.xIndex) + "," + std::to_string(slot.yIndex) + ")");
+        const engine::Vec2 home = slot.GetPosition();
+        star->SetWorldPosition({home.x, 20.0f - static_cast<float>(slot.yIndex)});
+        if (restored) {
+            star->SetWorldPosition(home);
+        } else {
+            // The bottom row lands first and the top row last, left before right.
+            const double delay = std::sqrt(static_cast<double>(slot.xIndex)) * 0.1 + std::sqrt(10.0 - slot.yIndex) * 0.3;
+            tweens().MoveTo(*star, home, 1).Delay(delay);
+        }
+        slot.Star = star;
+    }
+}
+
+void PopStarGamePlay::Update() {
+    if (!enableTouch) return;
+    if (BackPressed()) {
+        if (isPaused)
+            StartRoutine(GoBack());
+        else
+            StartRoutine(DoPause());
+        return;
+    }
+    HandleKeys();
+    const std::optional<engine::Tap> tap = TapThisFrame();
+    if (!tap || !enableTouch) return;
+    if (isPaused) {
+        PanelTapped(*tap);
+        return;
+    }
+    if (tap->name == "PauseButton") {
+        PlayState(tap->object.get(), "btnClicked");
+        StartRoutine(DoPause());
+        return;
+    }
+    StartRoutine(TouchBegun(tap->world));
+}
+
+void PopStarGamePlay::HandleKeys() {
+    if (!PressesReachMe()) return;
+    const auto& in = input();
+    const bool tap = in.GetKeyDown(engine::Key::Space) || in.GetKeyDown(engine::Key::Return);
+    if (isPaused) {
+        // The panel's own button for the keyboard: carry on playing.
+        if (tap && PausePanel) ClosePause();
+        return;
+    }
+    constexpr struct {
+        engine::Key key;
+        int dx, dy;
+    } kMoves[] = {{engine::Key::Left, -1, 0}, {engine::Key::Right, 1, 0}, {engine::Key::Up, 0, -1}, {engine::Key::Down, 0, 1}};
+    for (const auto& m : kMoves)
+        if (in.GetKeyDown(m.key)) {
+            // The first arrow shows the cursor where it stands; later ones move it.
+            if (Cursor && Cursor->activeSelf()) {
+                cursorX = std::clamp(cursorX + m.dx, 0, kColumns - 1);
+                cursorY = std::clamp(cursorY + m.dy, 0, kRows - 1);
+            }
+            PlaceCursor();
+        }
+    if (tap) {
+        PlaceCursor();
+        const engine::Vec2 at{static_cast<float>(cursorX) * geometry.delta + geometry.xOffset,
+                              geometry.yOffset - geometry.delta * static_cast<float>(cursorY)};
+        StartRoutine(TouchBegun(at));
+    }
+}
+
+void PopStarGamePlay::PlaceCursor() {
+    if (!Cursor) return;
+    Cursor->SetActive(true);
+    Cursor->SetWorldPosition({static_cast<float>(cursorX) * geometry.delta + geometry.xOffset,
+                              geometry.yOffset - geometry.delta * static_cast<float>(cursorY)});
+}
+
+void PopStarGamePlay::PanelTapped(const engine::Tap& tap) {
+    const std::string& name = tap.name;
+    if (name == "PauseClose" || name == "btnContinue") {
+        PlayState(tap.object.get(), "btnClicked");
+        ClosePause();
+    } else if (name == "btnClick") {
+        PlayState(tap.object.get(), "btnClicked");
+        SetDoubleClick(!DoubleClick());
+        ShowTapMode();
+    } else if (name == "btnExit") {
+        PlayState(tap.object.get(), "btnClicked");
+        StartRoutine(GoBack());
+    } else if (name == "btnRetry") {
+        PlayState(tap.object.get(), "btnClicked");
+        StartRoutine(DoRetry());
+    }
+}
+
+void PopStarGamePlay::ClosePause() {
+    if (PausePanel) engine().Destroy(*PausePanel, 0.5);
+    isPaused = false;
+}
+
+void PopStarGamePlay::ShowTapMode() {
+    engine::GameObject* panel = PausePanel.get();
+    if (!panel) return;
+    const bool twice = DoubleClick();
+    const bool chinese = Chinese();
+    SetLabel(panel->FindDescendant("LabelClick"),
+             twice ? (chinese ? "单击选择，双击消除" : "Double Tap to Pop") : (chinese ? "单击消除" : "Tap to Pop"));
+    if (engine::GameObject* button = panel->FindDescendant("btnClick"))
+        if (auto* picture = button->GetComponent<engine::SpriteRenderer>())
+            picture->sprite = resources().GetSprite(twice ? "PopStarPng/DoubleClick" : "PopStarPng/oneClick");
+}
+
+engine::Routine PopStarGamePlay::TouchBegun(engine::Vec2 pos) {
+    if (isGameOver) {
+        isGameOver = false;
+        scenes().Load(kSceneName);
+        co_return;
+    }
+    if (isLevelUp || !map) co_return;
+    const auto x = NearestIndex((pos.x - geometry.xOffset) / geometry.delta, kColumns);
+    const auto y = NearestIndex((pos.y - geometry.yOffset) / -geometry.delta, kRows);
+    if (!x || !y) co_return;
+    while (map->isPoping) {
+        map->SpeedUp = true;
+        co_await engine::Seconds(0.05);
+    }
+    // The sequence the tap waited for may have ended the level, or the player paused or left.
+    if (isGameOver || isLevelUp || isPaused || !enableTouch || !map) co_return;
+
+    PopStarSlot& slot = map->GetSlot(*x, *y);
+    if (slot.state == 0) co_return;
+    if (slot.isSelected()) {
+        StartRoutine(ShowApplause(map->SelectedNumber));
+        StartPop();
+        SetPreview("");
+        co_return;
+    }
+    map->Select(slot);
+    const int n = map->SelectedNumber;
+    if (DoubleClick()) {
+        if (n >= 2) {
+            SetPreview(PreviewText(n, Chinese()));
+            if (ScoreState) PlayState(&ScoreState->gameObject(), "ScoreShow");
+            Play(AudioClick);
+            co_return;
+        }
+    } else if (n >= 2) {
+        // A lone star selects nothing, so there is nothing to pop.
+        StartRoutine(ShowApplause(n));
+        StartPop();
+    }
+    SetPreview("");
+}
+
+void PopStarGamePlay::SetPreview(const std::string& text) {
+    if (ScoreState) ScoreState->text = text;
+}
+
+void PopStarGamePlay::StartPop() {
+    beforeSequence_ = SavePoint{currentLevel, SettledScore(), map->States()};
+    sequences_.push_back(StartRoutine(map->DoPop()));
+}
+
+void PopStarGamePlay::StartLevelEnd() {
+    beforeSequence_ = SavePoint{currentLevel, SettledScore(), map->States()};
+    sequences_.push_back(StartRoutine(map->DoLevelEnd()));
+}
+
+engine::Routine PopStarGamePlay::DoUpdateScore(int score2Add, double delay) {
+    pendingScore_ = SaturatingAdd(pendingScore_, score2Add);
+    co_await engine::Seconds(delay);
+    pendingScore_ = SaturatingAdd(pendingScore_, -score2Add);
+    CurrentScore = SaturatingAdd(CurrentScore, score2Add);
+    if (ScoreLabel) ScoreLabel->text = (Chinese() ? "当前分数:\r\n" : "Score:") + std::to_string(CurrentScore);
+    if (CurrentScore >= TargetScore && !StageCleared) {
+        PlayState(StageClearGo.get(), "StageClearShow");
+        StageCleared = true;
+        Play(AudioStageClear);
+    }
+}
+
+void PopStarGamePlay::LevelDone() {
+    levelOver_ = true;
+    if (CurrentScore < TargetScore) {
+        GameOver();
+        return;
+    }
+    isLevelUp = true;
+    ++currentLevel;
+    StartRoutine(StarInit());
+}
+
+void PopStarGamePlay::GameOver() {
+    isGameOver = true;
+    KeepBestRecord();
+    Play(AudioGameOver);
+    engine().Instantiate("Prefabs/PopStar/GameOver");
+    AdsManager::SHowIntl(engine(), "GameOverPopStar");
+}
+
+void PopStarGamePlay::KeepBestRecord() {
+    if (CurrentScore > BestRecord()) SetBestRecord(CurrentScore);
+}
+
+engine::Routine PopStarGamePlay::ShowApplause(int nStar) {
+    if (nStar == -1) {
+        co_await engine::Seconds(2);
+        co_await Fireworks();
+        co_return;
+    }
+    if (nStar < 8) co_return;
+    co_await engine::Seconds(nStar * 0.1 + 1);
+    if (engine::GameObject* praise = engine().Instantiate("Prefabs/PopStar/Applause")) {
+        const char* picture = nStar >= 20 ? "PopStarPng/combo_fantastic"
+                              : nStar >= 16 ? "PopStarPng/combo_awesome"
+                              : nStar >= 12 ? "PopStarPng/combo_cool"
+                                            : nullptr;
+        if (picture)
+            if (auto* renderer = praise->GetComponent<engine::SpriteRenderer>()) renderer->sprite = resources().GetSprite(picture);
+        engine().Destroy(*praise, 2.1);
+    }
+    co_await engine::Seconds(2);
+    co_await Fireworks();
+}
+
+engine::Routine PopStarGamePlay::Fireworks() {
+    Burst(random().RangeInclusive(0, 2), 0);
+    co_await engine::Seconds(random().Range(0.2f, 0.5f));
+    Burst(random().RangeInclusive(1, 2), 1);
+    co_await engine::Seconds(random().Range(0.1f, 0.3f));
+    Burst(random().RangeInclusive(0, 1), 2);
+    co_await engine::Seconds(random().Range(0.2f, 0.4f));
+    Burst(1, 1);
+}
+
+void PopStarGamePlay::Burst(int index, int source) {
+    static constexpr const char* kBursts[] = {"Prefabs/PopStar/fireworks_purple", "Prefabs/PopStar/fireworks_red",
+                                              "Prefabs/PopStar/fireworks_yellow"};
+    engine::GameObject* burst = engine().Instantiate(kBursts[index]);
+    const int x = random().RangeInclusive(-5, 4);
+    const float y = random().Range(-3.0f, 6.0f);
+    if (burst) {
+        burst->SetWorldPosition({static_cast<float>(x), y});
+        engine().Destroy(*burst, 2);
+    }
+    if (static_cast<std::size_t>(source) < AudioFireworks.size()) Play(AudioFireworks[static_cast<std::size_t>(source)]);
+}
+
+engine::Routine PopStarGamePlay::DoPause() {
+    isPaused = true;
+    co_await engine::Seconds(0.2);
+    // Closed from the keyboard or left in the meantime: no panel.
+    if (!isPaused || !enableTouch) co_return;
+    engine::GameObject* panel = engine().Instantiate("Prefabs/PopStar/PausePanel", UIRoot.get());
+    if (!panel) co_return;
+    PausePanel = panel;
+    const Config& config = Config::SharedConfig();
+    const float scale = config.isLongScreen ? 80.0f : config.isFullScreen ? 88.0f : 100.0f;
+    panel->localScale = {scale, scale};
+    ShowTapMode();
+    SetLabel(panel->FindDescendant("labelRecord"), std::to_string(BestRecord()));
+    AdsManager::SHowIntl(engine(), "PausePopStar");
+}
+
+engine::Routine PopStarGamePlay::GoBack() {
+    if (!enableTouch) co_return;
+    enableTouch = false;
+    SaveGameState();
+    engine::SceneLoad load = scenes().LoadInBackground("MainMenu");
+    co_await engine::Seconds(0.4);
+    if (load.failed()) {
+        // The engine has logged it. The game goes on, so it is no saved game any more.
+        ClearGameState();
+        enableTouch = true;
+        co_return;
+    }
+    load.AllowSwitch();
+}
+
+engine::Routine PopStarGamePlay::DoRetry() {
+    if (!enableTouch) co_return;
+    enableTouch = false;
+    KeepBestRecord();
+    engine::SceneLoad load = scenes().LoadInBackground(kSceneName);
+    co_await engine::Seconds(0.2);
+    load.AllowSwitch();
+}
+
+void PopStarGamePlay::OnApplicationPause(bool paused) {
+    if (paused) KeepBestRecord();
+}
+
+void PopStarGamePlay::OnApplicationQuit() { SaveGameState(); }
+
+PopStarGamePlay::SavePoint PopStarGamePlay::PointToSave() const {
+    if (beforeSequence_ && (levelOver_ || (map && map->isPoping))) return *beforeSequence_;
+    return {currentLevel, SettledScore(), map ? map->States() : Board{}};
+}
+
+int PopStarGamePlay::checkState() {
+    KeepBestRecord();
+    const SavePoint point = PointToSave();
+    return point.score >= GetTargetScore(point.level) ? 1 : 0;
+}
+
+void PopStarGamePlay::SaveGameState() {
+    // Before the first board is set up there is nothing new to keep, and a save waiting to be
+    // restored must stay.
+    if (!map) return;
+    if (checkState() == 0) {
+        ClearGameState();
+        return;
+    }
+    const SavePoint point = PointToSave();
+    prefs().SetInt(kStateKey, 1);
+    prefs().SetInt(kLevelKey, point.level);
+    prefs().SetInt(kScoreKey, point.score);
+    prefs().SetString(kSlotsKey, ToSlots(point.board));
+    log().Info("PopStar State Saved");
+}
+
+bool PopStarGamePlay::RecallGameState() {
+    if (!prefs().HasKey(kStateKey) || prefs().GetInt(kStateKey) != 1) return false;
+    currentLevel = std::max(1, prefs().GetInt(kLevelKey));
+    CurrentScore = prefs().GetInt(kScoreKey);
+    StartRoutine(DoUpdateScore(0, 0));
+    TargetScore = GetTargetScore(currentLevel);
+    SetStageClearShown(CurrentScore >= TargetScore);
+    const auto board = FromSlots(prefs().GetString(kSlotsKey));
+    if (!board) {
+        log().Warning("PopStar saved board is not 100 slots of 0 to 5: a new board at the saved level and score");
+        return false;
+    }
+    if (map) map->SetStates(*board);
+    log().Info("PopStar State Recalled");
+    return true;
+}
+
+void PopStarGamePlay::ClearGameState() {
+    prefs().SetInt(kStateKey, 0);
+    log().Info("PopStar State Cleared");
+}
+
+void PopStarGamePlay::SetStageClearShown(bool shown) {
+    if (StageClearGo) StageClearGo->SetActive(shown);
+}
+
+}  // namespace orchard::popstar

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Which layers each layer's code may include, as the design's picture has them: arrows point
+// down only, a game knows no other game, and the desktop side knows no scene.
+const std::map<std::string, std::set<std::string>>& Allowed() {
+    static const std::set<std::string> base = {"engine", "profile", "bridge", "shell"};
+    static const std::set<std::string> games = {"link", "game2048", "popstar", "blocks1010", "store"};
+    static const std::map<std::string, std::set<std::string>> allowed = [] {
+        std::map<std::string, std::set<std::string>> a;
+        a["engine"] = {"engine"};
+        a["profile"] = {"profile", "engine"};
+        a["bridge"] = {"bridge", "profile", "engine"};
+        a["shell"] = {"shell", "bridge", "profile", "engine"};
+        for (const auto& game : games) {
+            a[game] = base;
+            a[game].insert(game);
+        }
+        a["scenes"] = base;
+        a["scenes"].insert(games.begin(), games.end());
+        a["scenes"].insert("scenes");
+        a["frontend"] = a["scenes"];
+        a["frontend"].insert("frontend");
+        a["platform"] = {"platform", "frontend", "engine", "bridge", "profile"};
+        return a;
+    }();
+    return allowed;
+}
+
+// "engine" for a line `#include "engine/Math.h"`; empty for any other line.
+std::string IncludedLayer(const std::string& line) {
+    const std::size_t hash = line.find_first_not_of(" \t");
+    if (hash == std::string::npos || line.compare(hash, 8, "#include") != 0) return "";
+    const std::size_t open = line.find('"', hash);
+    const std::size_t slash = open == std::string::npos ? open : line.find('/', open);
+    return slash == std::string::npos ? "" : line.substr(open + 1, slash - open - 1);
+}
+
+}  // namespace
+
+TEST(Layers, NoIncludePointsUpward) {
+    const fs::path src = fs::path(ORCHARD_SOURCE_ASSETS).parent_path() / "src";
+    std::vector<std::string> upward;
+    int files = 0;
+    for (const auto& [layer, may] : Allowed()) {
+        if (!fs::exists(src / layer)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(src / layer)) {
+            if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+            ++files;
+            std::ifstream in(entry.path());
+            int lineNo = 0;
+            for (std::string line; std::getline(in, line);) {
+                ++lineNo;
+                const std::string layerIncluded = IncludedLayer(line);
+                if (!layerIncluded.empty() && !may.count(layerIncluded))
+                    upward.push_back(fs::relative(entry.path(), src).string() + ":" + std::to_string(lineNo) + ": " + line);
+            }
+        }
+    }
+    EXPECT_GT(files, 50);
+    for (const auto& line : upward) ADD_FAILURE() << line;
+}
