@@ -104,8 +104,7 @@ void Scenery(engine::Engine& engine, GameObject* parent, bool trees) {
         float scale;
         double period;
     };
-    for (const CloudAt& c : {CloudAt{{-half + 1.6f, 5.7f}, 0.9f, 23}, CloudAt{{half - 2.0f, 4.4f}, 0.75f, 31},
-                             CloudAt{{0.4f, -0.1f}, 0.6f, 41}}) {
+    for (const CloudAt& c : {CloudAt{{-half + 1.6f, 5.7f}, 0.9f, 23}, CloudAt{{half - 2.0f, 4.4f}, 0.75f, 31}}) {
         GameObject& cloud = Picture(engine, &root, "Cloud", c.at, "Shell/Cloud", -94, c.scale);
         auto& drift = cloud.AddComponent<engine::Animator>();
         const Vec2 home = c.at;

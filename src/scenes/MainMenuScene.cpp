@@ -112,7 +112,7 @@ void BuildToolBar(engine::Engine& e, MainMenu& menu) {
     // The tool bar is the plank; its first four children are its buttons.
     GameObject& tools = Picture(e, &back, "Tools", {0, -6.2f}, "Shell/Toolbar", kTools);
     auto& slides = tools.AddComponent<engine::Animator>();
-    const Vec2 home{0, -6.2f}, away{0, -12.5f};
+    const Vec2 home{0, -6.2f}, away{0, -14.5f};
     slides.AddState(Slide("ToolbarMoveIntro", away, home, 0.5, 0.2, "easeOutBack"));
     slides.AddState(Slide("ToolbarMoveOut", home, away, 0.3, 0, "easeInBack"));
     slides.AddState(Slide("ToolbarMoveIn", away, home, 0.45, 0, "easeOutBack"));
