@@ -140,7 +140,9 @@ void BuildToolBar(engine::Engine& e, MainMenu& menu) {
 void BuildCorners(engine::Engine& e, MainMenu& menu, float half) {
     constexpr float kTop = 8.45f;
     const Vec2 screen = e.platform().screenSize;
-    const float groupScale = screen.x > 0 && screen.y / screen.x >= 2.1f ? 0.8f : 1.0f;
+    const bool longScreen = screen.x > 0 && screen.y / screen.x >= 2.1f;
+    // On such a screen the start also shifts the group 0.3 to the left.
+    const float groupScale = longScreen ? 0.8f : 1.0f, shift = longScreen ? 0.3f : 0.0f;
     GameObject& benifit = e.CreateObject("Benifit");
     benifit.localPosition = {0, kTop};
     auto& slides = benifit.AddComponent<engine::Animator>();
@@ -149,7 +151,7 @@ void BuildCorners(engine::Engine& e, MainMenu& menu, float half) {
     slides.AddState(Slide("BenifitShow", {0, kTop + 4}, {0, kTop}, 0.45, 0.2, "easeOutBack"));
     menu.Benifit = &benifit;
     GameObject& back = e.CreateObject("BenifitBack", &benifit);
-    const float x = std::min(4.35f, (half - 0.8f) / groupScale);
+    const float x = std::min(4.35f, (half - 0.95f) / groupScale - shift);
 
     GameObject& checkIn = RoundButton(e, &back, "btnRegister", {-x, 0}, "Shell/BtnRegister", kCorner);
     Text(e, &checkIn, "btnRegisterText", {0, -0.95f}, "签到", "Check-in", Title(0.36f, kCorner + 2));
@@ -271,7 +273,7 @@ void BuildMainMenu(engine::SceneBuilder& scene) {
     menu.widthFit.tools = std::min(1.0f, fit(sh::kToolbar.x / 2, 0.12f));
     menu.widthFit.benifit = 1;
     // The sign leaves room for the corner buttons beside it.
-    menu.widthFit.logo = 100 * std::min(1.0f, fit(sh::kLogo.x / 2, 1.4f));
+    menu.widthFit.logo = 100 * std::min(1.0f, fit(sh::kLogo.x / 2, 1.65f));
     menu.widthFit.bonus = fit(sh::kPanel.x / 2, 0.2f);
     menu.GiftCode = "";
     menu.GiftStartDate = 0;
