@@ -16,6 +16,7 @@ esac
 packages() { sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$@"; }
 lists=(scripts/debian-packages.txt)
 [[ $mode == test ]] && lists+=(scripts/debian-test-packages.txt)
+[[ $mode == package ]] && lists+=(scripts/debian-packaging-packages.txt)
 mapfile -t wanted < <(packages "${lists[@]}")
 
 missing=()

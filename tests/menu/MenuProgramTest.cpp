@@ -32,7 +32,9 @@ protected:
     Run Start(const std::string& options, const std::string& script) {
         std::ofstream(dir_ / "session.txt", std::ios::binary) << script;
         fs::remove(dir_ / "log.txt");
-        const std::string command = Quoted(ORCHARD_BINARY) + " --headless --seed 4 " + options + " --script " +
+        // Pictures are kept in a cache of this test's own.
+        const std::string command = "ORCHARD_CACHE_DIR=" + Quoted((dir_ / "cache").string()) + " " + Quoted(ORCHARD_BINARY) +
+                                    " --headless --seed 4 " + options + " --script " +
                                     Quoted((dir_ / "session.txt").string()) + " --data-dir " + Quoted((dir_ / "data").string()) +
                                     " --log " + Quoted((dir_ / "log.txt").string()) + " 2>" + Quoted((dir_ / "err.txt").string());
         const int raw = std::system(command.c_str());
@@ -57,6 +59,8 @@ TEST_F(MenuProgram, ASessionGoesThroughTheMenuItsPagesAndAGameAndLeavesByTheBack
                           "tap ClassicModeBanner\ndialog OK\n"       // locked: its notice
                           "tap EasyModeBanner\nwait 1.2\n"           // the level chooser
                           "tap level2\nwait 0.6\n"                   // locked: nothing
+                          "tap level1\nwait 1.5\n"                   // plays level 1
+                          "key Escape\nwait 0.8\ntap btnBack\nwait 1.2\n"  // paused, then back to the chooser
                           "key Escape\nwait 1.2\n"                   // back to the mode page
                           "key Escape\nwait 1.2\n"                   // back to the main page
                           "tap TapStart2048\nwait 1\ntap BackButton\nwait 1.2\n"
@@ -64,9 +68,11 @@ TEST_F(MenuProgram, ASessionGoesThroughTheMenuItsPagesAndAGameAndLeavesByTheBack
                           "key Escape\nwait 1\n");                   // leaves the app
     ASSERT_EQ(run.status, 0) << run.log;
     for (const char* line : {"scene \"Splash\" loaded", "scene \"MainMenu\" loaded", "channel=desktop", "profile loaded, channel=desktop",
-                             "scene \"LevelSelect\" loaded", "scene \"Game2048/Scenes/Game2048\" loaded"})
+                             "scene \"LevelSelect\" loaded", "scene \"Playground\" loaded", "scene \"Game2048/Scenes/Game2048\" loaded"})
         EXPECT_TRUE(Has(run.log, line)) << line << "\n" << run.log;
-    EXPECT_FALSE(Has(run.log, "Playground"));
+    // The chooser came back after play, then the menu twice (the mode page, then its main page).
+    EXPECT_LT(run.log.find("scene \"Playground\" loaded"), run.log.rfind("scene \"LevelSelect\" loaded"));
+    EXPECT_EQ(Stored("CurrentLevel"), 1);
     EXPECT_EQ(Stored("AudioOn"), 0);
     EXPECT_EQ(Stored("MaxLevelMode1"), 1);
     EXPECT_EQ(Stored("CurrentMode"), 3);  // the mode page was left without choosing
