@@ -76,6 +76,8 @@ protected:
         std::string appId = "org.orchard.game";
         std::string channel = "desktop";
         bool failChannel = false;
+        // Every scene of the game, fruit-link play among them, instead of the shell's alone.
+        bool wholeGame = false;
     };
 
     void SetUp() override { Make(Setup{}); }
@@ -92,12 +94,16 @@ protected:
         options.prefs = std::move(nextPrefs_);
         engine_ = std::make_unique<engine::Engine>(std::move(options));
         Config::Of(e()).SetScreenClass(setup.screen.x, setup.screen.y);
-        // The sounds and the shell's own pictures; the game's other pictures are left out, as
-        // nothing here looks at them and drawing them would take most of every test.
-        orchard::art::RegisterSounds(e());
-        orchard::RegisterSoundEffectTemplate(e());
-        orchard::RegisterGame2048(e());
-        orchard::RegisterShell(e());
+        if (setup.wholeGame) {
+            orchard::RegisterGame(e());
+        } else {
+            // The sounds and the shell's own scenes; the rest of the game stays out, so that a
+            // stand-in can take a scene's place.
+            orchard::art::RegisterSounds(e());
+            orchard::RegisterSoundEffectTemplate(e());
+            orchard::RegisterGame2048(e());
+            orchard::RegisterShell(e());
+        }
         auto native = std::make_unique<orchard::bridge::RecordingNative>();
         native_ = native.get();
         native_->AnswerText("GetChannel", setup.channel);

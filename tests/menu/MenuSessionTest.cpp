@@ -1,5 +1,6 @@
 #include "menu/MenuFixture.h"
 
+#include "link/Playground.h"
 #include "shell/LevelElement.h"
 #include "shell/LevelSelect.h"
 #include "shell/ModeBanner.h"
@@ -116,4 +117,35 @@ TEST_F(MenuSession, AFirstSessionWalksThroughEveryPageAndBack) {
     Wait(1.5);
     Key(engine::Key::Escape);
     EXPECT_EQ(native().CountOf("DoExit"), 1);  // a channel that sells coins leaves through its own side
+}
+
+// The same road through fruit-link play itself: level 1 won, its panel's way back, level 2 open.
+TEST_F(MenuSession, LevelOneWonInPlayComesBackToTheChooserWithLevelTwoOpen) {
+    Make({.wholeGame = true});
+    e().scenes().LoadNow("Splash");
+    Wait(1);
+    Tap("TapStart");
+    Wait(1.2);
+    Tap("EasyModeBanner");
+    Wait(2);
+    ASSERT_EQ(Shown(), "LevelSelect");
+    Tap("level1");
+    Wait(1.5);
+    ASSERT_EQ(Shown(), "Playground");
+    orchard::Playground* play = nullptr;
+    e().ForEachObject([&](engine::GameObject& o) {
+        if (!play) play = o.GetComponent<orchard::Playground>();
+    });
+    ASSERT_NE(play, nullptr);
+    play->StartRoutine(play->GameOver());  // as clearing the board does
+    Wait(1.5);
+    ASSERT_NE(e().Find("WinPanelFrame"), nullptr);
+    Tap("btnBack");
+    Wait(1.5);
+    ASSERT_EQ(Shown(), "LevelSelect");
+    auto tile = [&](int level) { return e().Find("level" + std::to_string(level))->GetComponent<orchard::LevelElement>(); };
+    EXPECT_FALSE(tile(2)->locked);
+    EXPECT_TRUE(tile(3)->locked);
+    EXPECT_GE(tile(1)->star, 1);
+    EXPECT_EQ(config().MaxLevelMode1(), 2);
 }
