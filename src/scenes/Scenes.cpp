@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "engine/Engine.h"
+#include "scenes/art/ShellArt.h"
 
 namespace orchard {
 
@@ -12,9 +13,17 @@ void RegisterGame(engine::Engine& engine) {
     RegisterGame2048(engine);
     RegisterBlocks1010(engine);
     RegisterPopStar(engine);
+    RegisterShell(engine);
 }
 
-// Until the splash and the menu exist, the most complete scene there is.
-std::string DefaultFirstScene() { return "Game2048/Scenes/Game2048"; }
+std::string DefaultFirstScene() { return "Splash"; }
+
+void RegisterShell(engine::Engine& engine) {
+    art::RegisterShellArt(engine);
+    RegisterSplash(engine);
+    RegisterMainMenu(engine);
+    RegisterMainMenuPrefabs(engine);
+    RegisterLevelSelect(engine);
+}
 
 }  // namespace orchard

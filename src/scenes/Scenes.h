@@ -21,5 +21,11 @@ void RegisterBlocks1010(engine::Engine& engine);
 void RegisterPopStar(engine::Engine& engine);
 void RegisterArt(engine::Engine& engine);
 void RegisterGallery(engine::Engine& engine);
+// The shell: the splash, the main menu with its templates, the level chooser.
+void RegisterShell(engine::Engine& engine);
+void RegisterSplash(engine::Engine& engine);
+void RegisterMainMenu(engine::Engine& engine);
+void RegisterMainMenuPrefabs(engine::Engine& engine);
+void RegisterLevelSelect(engine::Engine& engine);
 
 }  // namespace orchard
