@@ -11,6 +11,7 @@ void RegisterGame(engine::Engine& engine) {
     RegisterGame2048(engine);
     RegisterBlocks1010(engine);
     RegisterPopStar(engine);
+    RegisterStore(engine);
 }
 
 // Until the splash and the menu exist, the most complete scene there is.

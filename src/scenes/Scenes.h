@@ -20,5 +20,11 @@ void RegisterBlocks1010(engine::Engine& engine);
 void RegisterPopStar(engine::Engine& engine);
 void RegisterArt(engine::Engine& engine);
 void RegisterGallery(engine::Engine& engine);
+// The coin store and the daily check-in (overlay pages), their pictures, and a page in the
+// menu's place to open them from ("OverlayStandIn").
+void RegisterStore(engine::Engine& engine);
+void RegisterStorePage(engine::Engine& engine);
+void RegisterRegisterPage(engine::Engine& engine);
+void RegisterOverlayStandIn(engine::Engine& engine);
 
 }  // namespace orchard
