@@ -33,6 +33,7 @@ void RegisterPage::MarkCollected(int throughDay) {
 
 void RegisterPage::Start() {
     Instance = this;
+    if (Config& config = Config::Of(engine()); !config.IsLoaded()) config.LoadAll();  // as the store does
     engine::Prefs& store = prefs();
     if (!store.HasKey(kLastKey)) store.SetInt(kLastKey, 0);
     if (!store.HasKey(kFirstKey)) store.SetInt(kFirstKey, 0);

@@ -43,6 +43,9 @@ StorePage::StorePage() {
 
 void StorePage::Start() {
     Instance = this;
+    // Opened before anything read the profile (a page on its own): read it, so that a credit
+    // adds to the stored balance rather than replacing it.
+    if (Config& config = Config::Of(engine()); !config.IsLoaded()) config.LoadAll();
     Flags(engine()).valid = true;
     ShowCoins();
     ShowState();
