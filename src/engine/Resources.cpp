@@ -112,15 +112,21 @@ const Resources::TemplateBuilder* Resources::GetTemplate(std::string_view path) 
 std::filesystem::path Resources::DefaultRoot() {
     if (const char* env = std::getenv("ORCHARD_ASSETS"); env && *env) return env;
     std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            if (std::filesystem::is_directory(dir / "assets" / "Maps", ec)) return dir / "assets";
-            if (std::filesystem::is_directory(dir / "share" / "orchard" / "assets", ec))
-                return dir / "share" / "orchard" / "assets";
-        }
-    }
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (auto beside = ec ? std::filesystem::path() : AssetsBeside(exe); !beside.empty()) return beside;
     return ORCHARD_SOURCE_ASSETS;
+}
+
+std::filesystem::path Resources::AssetsBeside(const std::filesystem::path& exe) {
+    std::error_code ec;
+    const auto dir = exe.parent_path();
+    // Installed: <prefix>/games/orchard (or bin/) keeps its data in <prefix>/share/orchard.
+    if (auto installed = dir.parent_path() / "share" / "orchard"; std::filesystem::is_directory(installed / "Maps", ec))
+        return installed;
+    // A build folder in the source tree: the nearest assets/ above it.
+    for (auto up = dir; !up.empty() && up != up.root_path(); up = up.parent_path())
+        if (std::filesystem::is_directory(up / "assets" / "Maps", ec)) return up / "assets";
+    return {};
 }
 
 }  // namespace engine

@@ -71,6 +71,9 @@ public:
 
     // $ORCHARD_ASSETS, else assets/ beside or above the executable, else the source tree's.
     static std::filesystem::path DefaultRoot();
+    // What DefaultRoot finds beside the program `exe`: <exe>/../share/orchard once installed,
+    // else the nearest assets/ above it (a build folder); empty when there is neither.
+    static std::filesystem::path AssetsBeside(const std::filesystem::path& exe);
     static bool IsSafeRelativePath(std::string_view path);
 
 private:

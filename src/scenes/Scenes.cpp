@@ -8,6 +8,7 @@ void RegisterGame(engine::Engine& engine) {
     RegisterArt(engine);  // first: scenes and templates look their pictures up
     RegisterGallery(engine);
     RegisterFruitLinkPrefabs(engine);
+    RegisterPlayground(engine);
     RegisterGame2048(engine);
     RegisterBlocks1010(engine);
     RegisterPopStar(engine);

@@ -15,6 +15,7 @@ void RegisterGame(engine::Engine& engine);
 std::string DefaultFirstScene();
 
 void RegisterFruitLinkPrefabs(engine::Engine& engine);
+void RegisterPlayground(engine::Engine& engine);
 void RegisterGame2048(engine::Engine& engine);
 void RegisterBlocks1010(engine::Engine& engine);
 void RegisterPopStar(engine::Engine& engine);

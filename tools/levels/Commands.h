@@ -93,8 +93,9 @@ struct PlayResult {
     std::string stopped;
 };
 
-// Plays the dealt board to the end as the bot of "play" does: it links the pair the board's
-// pair search finds, shifts after every link and thaws ice as play does.
+// Plays the dealt board to the end as the bot of "play" does: it taps the two fruits of the
+// pair the board's pair search finds, and the game's play controller does the rest (the link,
+// the thaw, the shift, the end of the level). The bot's time is counted, not played out.
 PlayResult PlayLevel(orchard::Map& map, engine::Engine& engine, double think);
 
 }  // namespace levels_tool
