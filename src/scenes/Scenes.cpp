@@ -14,6 +14,7 @@ void RegisterGame(engine::Engine& engine) {
     RegisterBlocks1010(engine);
     RegisterPopStar(engine);
     RegisterShell(engine);
+    RegisterStore(engine);
 }
 
 std::string DefaultFirstScene() { return "Splash"; }
