@@ -99,17 +99,36 @@ void Engine::ForEachObject(const std::function<void(GameObject&)>& visit) const 
         for (std::size_t i = 0; i < scene->roots().size(); ++i) scene->roots()[i]->ForEach(visit);
 }
 
-std::vector<Behaviour*> Engine::ActiveBehaviours() const {
-    std::vector<Behaviour*> result;
+void Engine::RefreshActiveLists() const {
+    if (listsVersion_ == treeVersion_) return;
+    listsVersion_ = treeVersion_;
+    activeBehaviours_.clear();
+    activeAnimators_.clear();
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
         if (!o.activeSelf() || o.destroyed()) return;
-        for (const auto& c : o.components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->enabled) result.push_back(b);
+        for (const auto& c : o.components()) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) activeBehaviours_.push_back(b);
+            else if (auto* a = dynamic_cast<Animator*>(c.get())) activeAnimators_.push_back(a);
+        }
         for (const auto& child : o.children()) walk(*child);
     };
     for (const auto& scene : scenes_->scenes())
         for (const auto& root : scene->roots()) walk(*root);
+}
+
+// Copies: a call made while walking them may change the tree.
+std::vector<Behaviour*> Engine::ActiveBehaviours() const {
+    RefreshActiveLists();
+    std::vector<Behaviour*> result;
+    result.reserve(activeBehaviours_.size());
+    for (Behaviour* b : activeBehaviours_)
+        if (b->enabled) result.push_back(b);
     return result;
+}
+
+std::vector<Animator*> Engine::ActiveAnimators() const {
+    RefreshActiveLists();
+    return activeAnimators_;
 }
 
 void Engine::ForEachBehaviour(const std::function<void(Behaviour&)>& call) {
@@ -163,12 +182,10 @@ void Engine::Step(double dt) {
     });
     routines_.ResumeDue();
     tweens_.Advance(clock_.deltaTime);
-    ForEachObject([this](GameObject& o) {
-        if (!o.activeInHierarchy() || o.destroyed()) return;
-        for (const auto& c : o.components())
-            if (auto* a = dynamic_cast<Animator*>(c.get()); a && a->enabled) a->Advance(clock_.deltaTime);
-    });
+    for (Animator* a : ActiveAnimators())
+        if (a->enabled && !a->gameObject().destroyed() && a->gameObject().activeInHierarchy()) a->Advance(clock_.deltaTime);
     FinishDestroys();
+    scenes_->DropEmptyOverlays();
     stepping_ = false;
     scenes_->ProcessLoads();
     // What was made, shown or loaded during the frame starts before the frame is drawn.
@@ -295,6 +312,7 @@ std::vector<GameObject*> Engine::FindAll(std::string_view name) const {
 }
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+    MarkTreeChanged();
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
     if (parent) {
@@ -319,6 +337,7 @@ GameObject* Engine::Instantiate(std::string_view path, GameObject* parent) {
 }
 
 void Engine::Destroy(GameObject& object, double delay) {
+    MarkTreeChanged();
     if (delay <= 0) object.pendingDestroy_ = true;
     doomed_.push_back({Ref<GameObject>(&object), delay <= 0 ? -std::numeric_limits<double>::infinity() : clock_.time + delay});
 }
@@ -336,6 +355,7 @@ void Engine::FinishDestroys() {
 }
 
 void Engine::DestroyNow(GameObject& object) {
+    MarkTreeChanged();
     object.ForEach([this](GameObject& o) {
         o.pendingDestroy_ = true;
         for (std::size_t i = 0; i < o.components().size(); ++i)
@@ -351,6 +371,7 @@ void Engine::DestroyNow(GameObject& object) {
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) {
+    MarkTreeChanged();
     GameObject* root = &object;
     while (root->parent_) root = root->parent_;
     Scene* from = root->scene_;

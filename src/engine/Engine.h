@@ -25,6 +25,7 @@
 
 namespace engine {
 
+class Animator;
 class Behaviour;
 class Camera;
 class Collider2D;
@@ -77,6 +78,8 @@ public:
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
     bool stepping() const { return stepping_; }
+    // Called by objects when the tree changes, so that per-frame lists are walked anew.
+    void MarkTreeChanged() { ++treeVersion_; }
 
     // For a front end that sleeps when nothing moves. Whether the next frame must follow at the
     // display's pace: a tween or an animator moves something, a routine waits on the next frame
@@ -161,7 +164,11 @@ private:
     void UpdateTapState();
     void StartNewBehaviours();
     void ForEachBehaviour(const std::function<void(Behaviour&)>& call);
+    // The behaviours and animators on active objects, in tree order; walked again only after
+    // the tree changed (an object made, destroyed, moved, shown or hidden, a component added).
     std::vector<Behaviour*> ActiveBehaviours() const;
+    std::vector<Animator*> ActiveAnimators() const;
+    void RefreshActiveLists() const;
     void FinishDestroys();
     struct Wake {
         bool everyFrame = false;
@@ -193,6 +200,10 @@ private:
     bool stepping_ = false;
     double fixedAccumulator_ = 0;
     int buildDepth_ = 0;
+    std::uint64_t treeVersion_ = 0;
+    mutable std::uint64_t listsVersion_ = ~std::uint64_t{0};
+    mutable std::vector<Behaviour*> activeBehaviours_;
+    mutable std::vector<Animator*> activeAnimators_;
     std::vector<Ref<Behaviour>> pendingAwake_;
     std::vector<std::unique_ptr<Prefs>> retiredPrefs_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;

@@ -71,6 +71,7 @@ void GameObject::SetWorldScale(Vec2 world) {
 }
 
 void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
+    engine_->MarkTreeChanged();
     if (newParent == parent_) return;
     for (GameObject* p = newParent; p; p = p->parent_)
         if (p == this) return;  // never under its own subtree
@@ -132,7 +133,14 @@ void GameObject::ForEach(const std::function<void(GameObject&)>& visit) {
     for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->ForEach(visit);
 }
 
+void GameObject::SetActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    engine_->MarkTreeChanged();
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    engine_->MarkTreeChanged();
     component->owner_ = this;
     components_.push_back(std::move(component));
     if (auto* b = dynamic_cast<Behaviour*>(components_.back().get())) engine_->BehaviourAdded(*b);

@@ -64,7 +64,7 @@ public:
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
     bool destroyed() const { return !life_->alive || pendingDestroy_; }
 
     // Transform. Local values are relative to the parent; world values are derived.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "bridge/DesktopNative.h"
@@ -101,7 +102,9 @@ int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd, const
     }
 
     std::vector<ScriptCommand> script;
-    if (options.script) {
+    // "-" reads the script from standard input, a line at a time as it arrives.
+    const bool scriptFromInput = options.script && *options.script == "-";
+    if (options.script && !scriptFromInput) {
         std::ifstream in(*options.script, std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "orchard: cannot read the script %s\n", options.script->c_str());
@@ -121,7 +124,7 @@ int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd, const
     if (!frontEnd) return 1;
     e.scenes().LoadNow(first);
 
-    ScriptRunner runner(e, *frontEnd, options.script.value_or("script"));
+    ScriptRunner runner(e, *frontEnd, scriptFromInput ? "standard input" : options.script.value_or("script"));
     if (auto* desktop = dynamic_cast<bridge::DesktopNative*>(&bridge::Native(e)))
         runner.answerDialog = [desktop](const std::string& button, std::string& error) {
             return desktop->dialogs().Answer(button, error);
@@ -130,7 +133,12 @@ int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd, const
     if (options.script) {
         runner.SetFrameTime(options.frameTime);
         frontEnd->SetFixedFrames(true);
-        const auto outcome = runner.Run(script);
+        const auto outcome = scriptFromInput ? runner.RunLines([]() -> std::optional<std::string> {
+            std::string line;
+            if (!std::getline(std::cin, line)) return std::nullopt;
+            return line;
+        })
+                                             : runner.Run(script);
         if (outcome == ScriptRunner::Outcome::Failed) {
             std::fprintf(stderr, "orchard: %s\n", runner.error().c_str());
             code = 2;

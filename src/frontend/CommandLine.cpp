@@ -131,7 +131,8 @@ Usage: orchard [options]
   --device NAME|WxH    screen: phone (720x1280, default), tablet (1536x2048), full (1080x2160),
                        long (1080x2340), or a size in pixels such as 800x1280
   --scene NAME         the first scene (default: the first scene of the game)
-  --script FILE        play a script (below), then exit
+  --script FILE        play a script (below), then exit; "-" reads it from standard input and
+                       runs each line as it arrives (the game stands still between lines)
   --frames N           run N frames, then exit
   --frame-time S       seconds per headless frame (default 1/60)
   --screenshot FILE    save the last frame as a PNG when the run ends
@@ -162,6 +163,11 @@ Points are world units (the screen is 20 units high, the origin at its centre).
   screenshot FILE           save the current frame as a PNG
   native OBJECT METHOD TEXT a message from the native side to a scene object
   dialog BUTTON             answer the open native dialog
+  board                     print the fruit-link board in play as "orchard-levels board"
+                            prints a deal, then "State=... TimeLeft=... MyCoin=...
+                            remainingBlocks=..."; with --seed N the first board a run deals is
+                            the one "orchard-levels board FILE LEVEL --seed N" prints, the
+                            next one that of N+1, and so on
 An unknown command, or a name that no object has, stops the run with exit code 2.
 )";
 }

@@ -1,6 +1,7 @@
 #include "frontend/ScriptRunner.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "frontend/FrontEnd.h"
+#include "link/Playground.h"
 
 namespace orchard {
 
@@ -21,6 +23,7 @@ const std::map<std::string, Arity, std::less<>>& Commands() {
         {"wait", {1, 1}},   {"frames", {1, 1}}, {"tap", {1, 2}},    {"press", {1, 2}},  {"move", {2, 2}},
         {"release", {0, 0}}, {"swipe", {5, 5}}, {"key", {1, 1}},    {"pause", {0, 0}},  {"resume", {0, 0}},
         {"quit", {0, 0}},   {"screenshot", {1, 1}}, {"native", {2, 3}}, {"dialog", {1, 1}},
+        {"board", {0, 0}},
     };
     return commands;
 }
@@ -39,46 +42,57 @@ std::string Trim(const std::string& s) {
 
 }  // namespace
 
+std::optional<ScriptCommand> ParseScriptLine(const std::string& raw, int lineNo, const std::string& source,
+                                             std::string& error) {
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') return std::nullopt;
+    std::istringstream words(line);
+    ScriptCommand c;
+    c.line = lineNo;
+    words >> c.name;
+    const auto it = Commands().find(c.name);
+    if (it == Commands().end()) {
+        error = source + ":" + std::to_string(lineNo) + ": unknown command \"" + c.name + "\"";
+        return std::nullopt;
+    }
+    std::string word;
+    if (c.name == "native") {
+        // OBJECT METHOD, then the rest of the line as one text.
+        for (int i = 0; i < 2 && words >> word; ++i) c.args.push_back(word);
+        std::string rest;
+        std::getline(words, rest);
+        if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+        c.args.push_back(rest);
+    } else {
+        while (words >> word) c.args.push_back(word);
+    }
+    if (c.args.size() < it->second.min || c.args.size() > it->second.max) {
+        error = source + ":" + std::to_string(lineNo) + ": wrong number of arguments for \"" + c.name + "\"";
+        return std::nullopt;
+    }
+    return c;
+}
+
 ParsedScript ParseScript(const std::string& text, const std::string& source) {
     ParsedScript result;
     std::istringstream in(text);
     std::string raw;
     int lineNo = 0;
     while (std::getline(in, raw)) {
-        ++lineNo;
-        const std::string line = Trim(raw);
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        ScriptCommand c;
-        c.line = lineNo;
-        words >> c.name;
-        const auto it = Commands().find(c.name);
-        if (it == Commands().end()) {
-            result.error = source + ":" + std::to_string(lineNo) + ": unknown command \"" + c.name + "\"";
-            return result;
-        }
-        std::string word;
-        if (c.name == "native") {
-            // OBJECT METHOD, then the rest of the line as one text.
-            for (int i = 0; i < 2 && words >> word; ++i) c.args.push_back(word);
-            std::string rest;
-            std::getline(words, rest);
-            if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-            c.args.push_back(rest);
-        } else {
-            while (words >> word) c.args.push_back(word);
-        }
-        if (c.args.size() < it->second.min || c.args.size() > it->second.max) {
-            result.error = source + ":" + std::to_string(lineNo) + ": wrong number of arguments for \"" + c.name + "\"";
-            return result;
-        }
-        result.commands.push_back(std::move(c));
+        auto command = ParseScriptLine(raw, ++lineNo, source, result.error);
+        if (!result.error.empty()) return result;
+        if (command) result.commands.push_back(std::move(*command));
     }
     return result;
 }
 
 ScriptRunner::ScriptRunner(engine::Engine& engine, FrontEnd& frontEnd, std::string source)
-    : engine_(engine), frontEnd_(frontEnd), source_(std::move(source)) {}
+    : engine_(engine), frontEnd_(frontEnd), source_(std::move(source)) {
+    print = [](const std::string& text) {
+        std::fputs(text.c_str(), stdout);
+        std::fflush(stdout);  // a player at the other end of a pipe reads it now
+    };
+}
 
 bool ScriptRunner::Fail(const ScriptCommand& c, const std::string& what) {
     error_ = source_ + ":" + std::to_string(c.line) + ": " + c.name + ": " + what;
@@ -223,7 +237,26 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
         Frame();
         return true;
     }
+    if (n == "board") {
+        const Playground* play = Playground::Instance.get();
+        if (!play || &play->engine() != &engine_) return Fail(c, "no fruit-link level is being played");
+        print(play->BoardReport());
+        return true;
+    }
     return Fail(c, "unknown command");
+}
+
+ScriptRunner::Outcome ScriptRunner::RunLines(const std::function<std::optional<std::string>()>& nextLine) {
+    int lineNo = 0;
+    while (!stopped_) {
+        const std::optional<std::string> line = nextLine();
+        if (!line) break;
+        auto command = ParseScriptLine(*line, ++lineNo, source_, error_);
+        if (!error_.empty()) return Outcome::Failed;
+        if (command && !Execute(*command)) return Outcome::Failed;
+    }
+    if (engine_.platform().quitRequested()) return Outcome::Quit;
+    return stopped_ ? Outcome::Closed : Outcome::Finished;
 }
 
 ScriptRunner::Outcome ScriptRunner::Run(const std::vector<ScriptCommand>& commands) {

@@ -27,6 +27,9 @@ struct ParsedScript {
     std::string error;
 };
 ParsedScript ParseScript(const std::string& text, const std::string& source);
+// One line of a script: a command, or none for a blank or comment line (or an error in `error`).
+std::optional<ScriptCommand> ParseScriptLine(const std::string& line, int lineNo, const std::string& source,
+                                             std::string& error);
 
 // Plays a script against the engine, a frame at a time through the front end.
 class ScriptRunner {
@@ -38,6 +41,11 @@ public:
     std::function<bool(const std::string& button, std::string& error)> answerDialog;
 
     Outcome Run(const std::vector<ScriptCommand>& commands);
+    // Runs each line as it arrives (a script on standard input, played by someone outside),
+    // until `nextLine` has none left. The game stands still while it waits for a line.
+    Outcome RunLines(const std::function<std::optional<std::string>()>& nextLine);
+    // Where "board" writes; standard output, flushed, unless set.
+    std::function<void(const std::string&)> print;
     // Script time is game time: every frame covers exactly this many seconds, in a window as
     // headless, so that a script with a seed replays the same. Unset: the front end's time.
     void SetFrameTime(double seconds) { frameTime_ = seconds; }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "profile/Config.h"
@@ -286,9 +287,12 @@ std::string GameModeName(GameMode mode) {
 }
 
 LevelData& LevelData::Shared() {
-    static LevelData shared;
-    return shared;
+    if (engine::Engine* current = engine::Engine::Current()) return Of(*current);
+    static LevelData detached;
+    return detached;
 }
+
+LevelData& LevelData::Of(engine::Engine& engine) { return engine.Shared<LevelData>(); }
 
 ParseResult LevelData::ProcessGameDataFromString(std::string_view mapText, const Config& config,
                                                  std::string_view resourceName) {

@@ -9,6 +9,7 @@
 #include "link/MoveType.h"
 
 namespace engine {
+class Engine;
 class Log;
 class Resources;
 }  // namespace engine
@@ -64,7 +65,9 @@ struct LevelData {
 
     static constexpr std::int32_t kMaxGridSide = 64;
 
+    // The record of the current engine (see engine::Engine::Current), or of no engine.
     static LevelData& Shared();
+    static LevelData& Of(engine::Engine& engine);
 
     // Parses the block "Level <CurrentLevel>" of `mapText` and works out the screen-dependent
     // fields from the profile's screen flags. `resourceName` names the text in error messages.

@@ -140,6 +140,11 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     LevelData& data_;
     bool lastFindWasShortcut_ = false;
+    // Tables the pair search reuses from call to call.
+    struct SearchScratch {
+        std::vector<std::uint8_t> blocked;
+        std::vector<int> start, fill, byKind;
+    } search_;
 };
 
 // "fruit" templates carry two digits at least: kind 3 is "Prefabs/FruitItem03".

@@ -24,6 +24,106 @@ bool Map::free(int x, int y) const {
     return !s || s->status == Slot::kEmpty;
 }
 
+namespace {
+
+// The path search of a link test, over any test of which positions a path may cross, so that
+// the pair search can run it on a copy of the board made for speed. `Corners` receives the
+// corners of the path found.
+template <class Free>
+class PathSearch {
+public:
+    PathSearch(const Free& free, int X, int Y) : free_(free), X_(X), Y_(Y) {}
+
+    bool One(int x1, int y1, int x2, int y2) const {
+        if (x1 == x2) {
+            for (int y = std::min(y1, y2) + 1; y < std::max(y1, y2); ++y)
+                if (!free_(x1, y)) return false;
+            return true;
+        }
+        if (y1 == y2) {
+            for (int x = std::min(x1, x2) + 1; x < std::max(x1, x2); ++x)
+                if (!free_(x, y1)) return false;
+            return true;
+        }
+        return false;
+    }
+
+    bool Two(int x1, int y1, int x2, int y2, Map& map) const {
+        auto via = [&](int cx, int cy) { return free_(cx, cy) && One(x1, y1, cx, cy) && One(cx, cy, x2, y2); };
+        if (via(x1, y2)) {
+            map.hotPoint1x = x1;
+            map.hotPoint1y = y2;
+            return true;
+        }
+        if (via(x2, y1)) {
+            map.hotPoint1x = x2;
+            map.hotPoint1y = y1;
+            return true;
+        }
+        return false;
+    }
+
+    // Walks outward from the first cell, nearest candidates first. A direction ends at the
+    // first blocked corner next to the first cell: every candidate further out crosses it.
+    bool Three(int x1, int y1, int x2, int y2, Map& map) const {
+        auto tryColumn = [&](int c) {
+            if (c == x2 || !free_(c, y2) || !One(c, y1, c, y2) || !One(c, y2, x2, y2)) return false;
+            map.hotPoint1x = c;
+            map.hotPoint1y = y1;
+            map.hotPoint2x = c;
+            map.hotPoint2y = y2;
+            return true;
+        };
+        auto tryRow = [&](int r) {
+            if (r == y2 || !free_(x2, r) || !One(x1, r, x2, r) || !One(x2, r, x2, y2)) return false;
+            map.hotPoint1x = x1;
+            map.hotPoint1y = r;
+            map.hotPoint2x = x2;
+            map.hotPoint2y = r;
+            return true;
+        };
+        auto columns = [&] {
+            for (int c = x1 - 1; c >= -1 && free_(c, y1); --c)
+                if (tryColumn(c)) return true;
+            for (int c = x1 + 1; c <= X_ && free_(c, y1); ++c)
+                if (tryColumn(c)) return true;
+            return false;
+        };
+        auto rows = [&] {
+            for (int r = y1 - 1; r >= -1 && free_(x1, r); --r)
+                if (tryRow(r)) return true;
+            for (int r = y1 + 1; r <= Y_ && free_(x1, r); ++r)
+                if (tryRow(r)) return true;
+            return false;
+        };
+        if (x1 == x2) return columns();
+        if (y1 == y2) return rows();
+        return columns() || rows();
+    }
+
+    bool Link(int x1, int y1, int x2, int y2, Map& map) const {
+        if (One(x1, y1, x2, y2)) {
+            map.linkSteps = 1;
+            return true;
+        }
+        if (Two(x1, y1, x2, y2, map)) {
+            map.linkSteps = 2;
+            return true;
+        }
+        if (Three(x1, y1, x2, y2, map)) {
+            map.linkSteps = 3;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    const Free& free_;
+    int X_, Y_;
+};
+
+}  // namespace
+
 bool Map::canLink(const Slot& x, const Slot& y) {
     if (x.status != y.status || x.isStake()) return false;
     if (x.isSpecial == Slot::kIce || y.isSpecial == Slot::kIce) return false;
@@ -31,90 +131,23 @@ bool Map::canLink(const Slot& x, const Slot& y) {
 }
 
 bool Map::canLink(int x1, int y1, int x2, int y2) {
-    if (canLinkOne(x1, y1, x2, y2)) {
-        linkSteps = 1;
-        return true;
-    }
-    if (canLinkTwo(x1, y1, x2, y2)) {
-        linkSteps = 2;
-        return true;
-    }
-    if (canLinkThree(x1, y1, x2, y2)) {
-        linkSteps = 3;
-        return true;
-    }
-    return false;
+    auto isFree = [this](int x, int y) { return free(x, y); };
+    return PathSearch(isFree, data_.XMax, data_.YMax).Link(x1, y1, x2, y2, *this);
 }
 
 bool Map::canLinkOne(int x1, int y1, int x2, int y2) const {
-    if (x1 == x2) {
-        for (int y = std::min(y1, y2) + 1; y < std::max(y1, y2); ++y)
-            if (!free(x1, y)) return false;
-        return true;
-    }
-    if (y1 == y2) {
-        for (int x = std::min(x1, x2) + 1; x < std::max(x1, x2); ++x)
-            if (!free(x, y1)) return false;
-        return true;
-    }
-    return false;
+    auto isFree = [this](int x, int y) { return free(x, y); };
+    return PathSearch(isFree, data_.XMax, data_.YMax).One(x1, y1, x2, y2);
 }
 
 bool Map::canLinkTwo(int x1, int y1, int x2, int y2) {
-    auto via = [&](int cx, int cy) {
-        return free(cx, cy) && canLinkOne(x1, y1, cx, cy) && canLinkOne(cx, cy, x2, y2);
-    };
-    if (via(x1, y2)) {
-        hotPoint1x = x1;
-        hotPoint1y = y2;
-        return true;
-    }
-    if (via(x2, y1)) {
-        hotPoint1x = x2;
-        hotPoint1y = y1;
-        return true;
-    }
-    return false;
+    auto isFree = [this](int x, int y) { return free(x, y); };
+    return PathSearch(isFree, data_.XMax, data_.YMax).Two(x1, y1, x2, y2, *this);
 }
 
-// Walks outward from the first cell, nearest candidates first. A direction ends at the first
-// blocked corner next to the first cell: every candidate further out crosses it.
 bool Map::canLinkThree(int x1, int y1, int x2, int y2) {
-    const int X = data_.XMax;
-    const int Y = data_.YMax;
-    auto tryColumn = [&](int c) {
-        if (c == x2 || !free(c, y2) || !canLinkOne(c, y1, c, y2) || !canLinkOne(c, y2, x2, y2)) return false;
-        hotPoint1x = c;
-        hotPoint1y = y1;
-        hotPoint2x = c;
-        hotPoint2y = y2;
-        return true;
-    };
-    auto tryRow = [&](int r) {
-        if (r == y2 || !free(x2, r) || !canLinkOne(x1, r, x2, r) || !canLinkOne(x2, r, x2, y2)) return false;
-        hotPoint1x = x1;
-        hotPoint1y = r;
-        hotPoint2x = x2;
-        hotPoint2y = r;
-        return true;
-    };
-    auto columns = [&] {
-        for (int c = x1 - 1; c >= -1 && free(c, y1); --c)
-            if (tryColumn(c)) return true;
-        for (int c = x1 + 1; c <= X && free(c, y1); ++c)
-            if (tryColumn(c)) return true;
-        return false;
-    };
-    auto rows = [&] {
-        for (int r = y1 - 1; r >= -1 && free(x1, r); --r)
-            if (tryRow(r)) return true;
-        for (int r = y1 + 1; r <= Y && free(x1, r); ++r)
-            if (tryRow(r)) return true;
-        return false;
-    };
-    if (x1 == x2) return columns();
-    if (y1 == y2) return rows();
-    return columns() || rows();
+    auto isFree = [this](int x, int y) { return free(x, y); };
+    return PathSearch(isFree, data_.XMax, data_.YMax).Three(x1, y1, x2, y2, *this);
 }
 
 bool Map::FindCanLink() {
@@ -126,23 +159,48 @@ bool Map::FindCanLink() {
         lastFindWasShortcut_ = true;
         return true;
     }
-    // Pairs in the order "higher index first, then its lowest partner", visiting only pairs
-    // of one kind: every other pair fails the kind test at once.
-    std::vector<std::vector<int>> byKind;
-    for (int i = 0; i < static_cast<int>(Slots.size()); ++i) {
+    const int X = data_.XMax;
+    const int Y = data_.YMax;
+    const int cells = static_cast<int>(Slots.size());
+
+    // The board with its ring of free positions, one byte a position, so that a path test
+    // reads memory instead of asking for slots.
+    const int stride = X + 2;
+    search_.blocked.assign(static_cast<std::size_t>(stride * (Y + 2)), 0);
+    for (int i = 0; i < cells; ++i)
+        if (Slots[static_cast<std::size_t>(i)].status != Slot::kEmpty)
+            search_.blocked[static_cast<std::size_t>(i % X + 1 + (i / X + 1) * stride)] = 1;
+    const std::uint8_t* blocked = search_.blocked.data();
+    auto isFree = [blocked, stride](int x, int y) { return blocked[(x + 1) + (y + 1) * stride] == 0; };
+    const PathSearch search(isFree, X, Y);
+
+    // Pairs in the order "higher index first, then its lowest partner", visiting only pairs of
+    // one kind: every other pair fails the kind test at once. Each kind's slots are listed in
+    // index order in one table, without allocating per call.
+    auto linkable = [](const Slot& s) { return s.status > 0 && !s.isStake() && s.isSpecial != Slot::kIce; };
+    std::int32_t maxKind = 0;
+    for (const Slot& s : Slots)
+        if (linkable(s)) maxKind = std::max(maxKind, s.status);
+    search_.start.assign(static_cast<std::size_t>(maxKind) + 2, 0);
+    for (const Slot& s : Slots)
+        if (linkable(s)) ++search_.start[static_cast<std::size_t>(s.status) + 1];
+    for (std::size_t k = 1; k < search_.start.size(); ++k) search_.start[k] += search_.start[k - 1];
+    search_.fill.assign(search_.start.begin(), search_.start.end());
+    search_.byKind.resize(static_cast<std::size_t>(search_.start.back()));
+
+    for (int i = 0; i < cells; ++i) {
         Slot& a = Slots[static_cast<std::size_t>(i)];
-        if (a.status <= 0 || a.isStake() || a.isSpecial == Slot::kIce) continue;
-        if (static_cast<std::size_t>(a.status) >= byKind.size()) byKind.resize(static_cast<std::size_t>(a.status) + 1);
-        auto& same = byKind[static_cast<std::size_t>(a.status)];
-        for (int j : same) {
-            Slot& b = Slots[static_cast<std::size_t>(j)];
-            if (canLink(a.X, a.Y, b.X, b.Y)) {
+        if (!linkable(a)) continue;
+        const auto kind = static_cast<std::size_t>(a.status);
+        for (int k = search_.start[kind]; k < search_.fill[kind]; ++k) {
+            Slot& b = Slots[static_cast<std::size_t>(search_.byKind[static_cast<std::size_t>(k)])];
+            if (search.Link(a.X, a.Y, b.X, b.Y, *this)) {
                 lastLink1 = &a;
                 lastLink2 = &b;
                 return true;
             }
         }
-        same.push_back(i);
+        search_.byKind[static_cast<std::size_t>(search_.fill[kind]++)] = i;
     }
     return false;
 }

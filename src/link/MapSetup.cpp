@@ -180,6 +180,8 @@ engine::GameObject* Map::CreateFruitObject(Slot& slot, engine::GameObject* fruit
         if (!object) return nullptr;
         object->SetName(CellName("fruit", slot.X, slot.Y) + "." + std::to_string(slot.status) + ";");
         object->SetParent(fruitBack, true);
+        // Drawn at the size of its cell, whatever the layer's own scale.
+        object->SetWorldScale({scale, scale});
     }
     return object;
 }

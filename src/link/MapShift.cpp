@@ -139,8 +139,11 @@ void Map::AddWaiting(Slot& cell, bool grow) {
     if (fruit) fruit->SetWorldPosition(start);
     if (seg) seg->SetWorldPosition(start);
     if (grow && fruit) {
-        fruit->localScale = {0.1f, 0.1f};
-        engine_.tweens().ScaleTo(*fruit, {CellScale(), CellScale()}, 0.5);
+        // From a tenth of its size to the size of its cell (a scale in the fruit layer's terms).
+        fruit->SetWorldScale({CellScale(), CellScale()});
+        const engine::Vec2 full = fruit->localScale;
+        fruit->localScale = full * 0.1f;
+        engine_.tweens().ScaleTo(*fruit, full, 0.5);
     }
     MoveSlot(w, cell, 1.0f, nullptr);
     // A stake that enters is no fruit to remove.

@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "engine/Engine.h"
+#include "scenes/art/ShellArt.h"
 
 namespace orchard {
 
@@ -8,12 +9,22 @@ void RegisterGame(engine::Engine& engine) {
     RegisterArt(engine);  // first: scenes and templates look their pictures up
     RegisterGallery(engine);
     RegisterFruitLinkPrefabs(engine);
+    RegisterPlayground(engine);
     RegisterGame2048(engine);
     RegisterBlocks1010(engine);
     RegisterPopStar(engine);
+    RegisterShell(engine);
+    RegisterStore(engine);
 }
 
-// Until the splash and the menu exist, the most complete scene there is.
-std::string DefaultFirstScene() { return "Game2048/Scenes/Game2048"; }
+std::string DefaultFirstScene() { return "Splash"; }
+
+void RegisterShell(engine::Engine& engine) {
+    art::RegisterShellArt(engine);
+    RegisterSplash(engine);
+    RegisterMainMenu(engine);
+    RegisterMainMenuPrefabs(engine);
+    RegisterLevelSelect(engine);
+}
 
 }  // namespace orchard

@@ -115,12 +115,12 @@ TEST_F(Blocks1010Session, DragsClearARowAndAColumnAtOnceLeaveComeBackAndLose) {
           "@0&3@" + std::to_string(kPair) + "&1@" + std::to_string(kBar) + "&6", "1@2@2@2@0", 0);
 
     // First start: the pair and the bar go onto the grid, the single block into the crossing;
-    // then pause, back (the menu is still to come: the game stays), and the app closes.
+    // then pause, back to the menu, and the app closes.
     const std::string play = "wait 0.3\n" + DragLines(1, "prefab1_0", {0, 0}) + DragLines(2, "prefab5_1", {6, 0}) +
                              DragLines(0, "prefab0", {4, 7}) + "wait 1.5\nkey Escape\nkey Escape\nwait 1\nquit\n";
     const std::string first = Run(play);
     EXPECT_NE(first.find("1010: the saved game is restored"), std::string::npos) << first;
-    EXPECT_NE(first.find("\"MainMenu\" cannot be loaded"), std::string::npos);
+    EXPECT_NE(first.find("scene \"MainMenu\" loaded"), std::string::npos);
     const Stored left = Read();
     ASSERT_TRUE(left.grid && left.slots && left.counts);
     EXPECT_EQ(*left.counts, "1@2@2@2@20");  // 10 a line, the crossing counted in both

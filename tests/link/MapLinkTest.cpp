@@ -23,6 +23,10 @@ struct LinkCase {
     int h1x, h1y, h2x, h2y;
 };
 
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name << ": (" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2 << ")";
+}
+
 class LinkSearch : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(LinkSearch, FindsTheFirstPathInTheSearchOrderAndRecordsItsCorners) {

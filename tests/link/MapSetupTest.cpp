@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 
@@ -121,6 +122,21 @@ TEST(LevelCheck, RefusesShiftsThatLeaveTheGridAndTablesThatOverflow) {
     EXPECT_FALSE(LevelProblems(Level(15, 15)).empty());     // 225 cells, more than a shuffle holds
     EXPECT_FALSE(LevelProblems(Level(10, 10, 200)).empty()); // 300 tokens
     EXPECT_FALSE(LevelProblems(Level(10, 10, 0, 0, 0, 0, 1)).empty());  // 100 kinds
+}
+
+// A level that deals an odd number of some kind can never be cleared; counts a level text may
+// give at the int32 limit must not wrap past the limits.
+TEST(LevelCheck, RefusesOddKindsAndHugeCounts) {
+    EXPECT_TRUE(LevelProblems(Level(4, 3)).empty());        // 12 fruits: three kinds of 4
+    EXPECT_FALSE(LevelProblems(Level(5, 3)).empty());       // 15: the fourth kind gets 3
+    EXPECT_FALSE(LevelProblems(Level(4, 2, 0, 0, 0, 0, 3)).empty());  // FN 3
+    EXPECT_TRUE(LevelProblems(Level(4, 2, 0, 0, 0, 0, 6)).empty());   // 6 and 2
+    EXPECT_FALSE(LevelProblems(Level(4, 2, 0, 1)).empty());  // a stake leaves 7 fruits
+    for (auto [add, stakes, ice, hide] : {std::array{0, 0, 2147483647, 2147483647}, std::array{2147483647, 0, 0, 0},
+                                          std::array{2147483647, 2147483647, 0, 0}, std::array{0, 2147483647, 0, 0}}) {
+        const auto problems = LevelProblems(Level(4, 4, add, stakes, ice, hide));
+        EXPECT_FALSE(problems.empty()) << add << " " << stakes << " " << ice << " " << hide;
+    }
 }
 
 TEST(Setup, TilesAndFruitsAreNamedPlacedAndDropIn) {

@@ -21,6 +21,8 @@ struct PatternCase {
     const char* after;
 };
 
+void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name << " (" << MoveTypeName(c.move) << ")"; }
+
 class Patterns : public ::testing::TestWithParam<PatternCase> {};
 
 // Ones link easily, so no shuffle hides the packing; marks and other kinds show the order.

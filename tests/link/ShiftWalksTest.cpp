@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "CaseNames.h"
+
 namespace orchard {
 namespace {
 
@@ -91,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{MoveType::None, 3, 3, ""},
         LinesCase{MoveType::Round, 3, 3, ""},
         LinesCase{MoveType::NoneAdd1, 3, 3, ""},
-        LinesCase{MoveType::NoneAdd2, 3, 3, ""}));
+        LinesCase{MoveType::NoneAdd2, 3, 3, ""}),
+    testing::CaseName{});
 
 TEST(WalkPatterns, SnakeAndSpiralsUseTheirCornerRulesAndTheRestMoveStraight) {
     EXPECT_EQ(Plan(MoveType::ZigzagAdd, 3, 3).lines.at(0).corner, CornerRule::Zigzag);
@@ -262,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{MoveType::Sequence, 10, 8, {12, 13, 12}, 3, "entry 2 (12) names (2, 6) again, as entry 0 does"},
         ErrorCase{MoveType::Down, 0, 5, {}, 0, "1 to 64 columns and rows"},
         ErrorCase{MoveType::None, 4, 0, {}, 0, "1 to 64 columns and rows"},
-        ErrorCase{MoveType::Zigzag, -3, 2, {}, 0, "1 to 64 columns and rows"}));
+        ErrorCase{MoveType::Zigzag, -3, 2, {}, 0, "1 to 64 columns and rows"}),
+    testing::CaseName{});
 
 TEST(WalkSizes, RollSizeChecksAgreeWithThePlans) {
     EXPECT_FALSE(IsRollInSize(7, 7));
@@ -322,7 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
         CornerCase{CornerRule::RollOut, 4, 4, {3, 2}, {2, 0}, GridCell{3, 0}},
         CornerCase{CornerRule::RollOut, 6, 4, {0, 2}, {1, 0}, GridCell{0, 0}},
         CornerCase{CornerRule::RollOut, 6, 4, {5, 3}, {4, 1}, GridCell{5, 1}},
-        CornerCase{CornerRule::Straight, 4, 4, {3, 2}, {2, 0}, std::nullopt}));
+        CornerCase{CornerRule::Straight, 4, 4, {3, 2}, {2, 0}, std::nullopt}),
+    testing::CaseName{});
 
 }  // namespace
 }  // namespace orchard

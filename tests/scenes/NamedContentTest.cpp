@@ -35,7 +35,7 @@ void FindTemplates(const std::string& code, std::set<std::string>& out) {
 
 // The first literal argument of every call of a function that plays a state by name.
 void FindStates(const std::string& code, std::set<std::string>& out) {
-    for (const std::string call : {"Play(", "SetTrigger(", "PlayOnFruit(", "PlayState("}) {
+    for (const std::string call : {"Play(", "SetTrigger(", "PlayOnFruit(", "PlayState(", "PlayOn("}) {
         for (std::size_t at = code.find(call); at != std::string::npos; at = code.find(call, at + 1)) {
             if (at > 0 && IsNameChar(code[at - 1])) continue;
             const std::size_t open = code.find_first_of("\";)", at + call.size());

@@ -39,7 +39,7 @@ protected:
     std::string File() const { return Quoted((dir_ / "levels.txt").string()); }
 
     static constexpr const char* kLevels =
-        "Level 1\nFS 150\nMOVE Down\nSTAR1 90\nSTAR2 60\nSTAR3 30\nSIZE 4X2\n1 1 1 1\n1 1 1 0\n"
+        "Level 1\nFS 150\nMOVE Down\nSTAR1 90\nSTAR2 60\nSTAR3 30\nSIZE 4X2\n1 1 1 1\n1 1 0 0\n"
         "Level 2\nFS 150\nMOVE RollIn\nSTAR1 90\nSIZE 7X7\n"
         "Level 3\nFS 150\nMOVE DownAdd\nADD 4\nICE 2\nHIDE 1\nSTAR1 200\nSIZE 6X6\n"
         "Level 4\nFS 150\nICE 9\nSTAR1 90\nSIZE 3X3\n";

@@ -9,6 +9,7 @@
 
 #include "Commands.h"
 #include "engine/Engine.h"
+#include "link/BoardText.h"
 #include "link/LevelCheck.h"
 #include "link/LevelData.h"
 #include "link/Map.h"
@@ -33,23 +34,14 @@ constexpr const char* kBoardUsage =
     "Exit status: 0 when the board was dealt, 2 on a usage error or a level that cannot be\n"
     "played safely.\n";
 
-std::string CellText(const orchard::Slot& s) {
-    if (!s.occupied()) return ".";
-    std::string t = s.isStake() ? "S" : std::to_string(s.status);
-    if (s.isSpecial == orchard::Slot::kGrass) t += "g";
-    if (s.isSpecial == orchard::Slot::kIce) t += "i";
-    if (s.isSpecial == orchard::Slot::kHidden) t += "h";
-    return t;
-}
-
 }  // namespace
 
 int WithDealtBoard(std::string_view command, std::string_view usage, Args args, double* think,
                    const std::function<int(orchard::Map&, engine::Engine&)>& use) {
     const std::string name(command);
     auto usageError = [&](const std::string& message) {
-        std::fprintf(stderr, "orchard-levels %s: %s\n\n%.*s", name.c_str(), message.c_str(), static_cast<int>(usage.size()),
-                     usage.data());
+        std::fprintf(stderr, "orchard-levels %s: %s\n\n%.*s", name.c_str(), message.c_str(),
+                     static_cast<int>(usage.size()), usage.data());
         return kExitFailure;
     };
     std::optional<std::int32_t> mode;
@@ -119,7 +111,11 @@ int WithDealtBoard(std::string_view command, std::string_view usage, Args args, 
     engine::Engine::Options options;
     options.seed = seed;
     engine::Engine engine(std::move(options));
-    orchard::RegisterFruitLinkPrefabs(engine);
+    if (mode) orchard::Config::Of(engine).SetCurrentMode(*mode);
+    // The board's templates as the game registers them; their pictures drawn once and then read
+        // back from the cache, as the game does, rather than drawn again for every engine.
+        engine.resources().SetDiskCache(SharedArtCache());
+        orchard::RegisterGame(engine);
     engine.CreateObject("FruitBack");
     orchard::Map map(engine, data);
     map.InitMap();
@@ -130,25 +126,7 @@ int WithDealtBoard(std::string_view command, std::string_view usage, Args args, 
 
 int Board(Args args) {
     return WithDealtBoard("board", kBoardUsage, args, nullptr, [](orchard::Map& map, engine::Engine&) {
-        const int X = map.XMax();
-        std::size_t width = 1;
-        for (const auto& s : map.Slots) width = std::max(width, CellText(s).size());
-        for (const auto& w : map.SlotsAdd) width = std::max(width, CellText(w).size());
-        std::string out;
-        for (int y = map.YMax() - 1; y >= 0; --y) {
-            std::string row;
-            for (int x = 0; x < X; ++x) {
-                std::string cell = CellText(*map.GetSlot(x, y));
-                if (x + 1 < X) cell.resize(width + 1, ' ');
-                row += cell;
-            }
-            out += row + "\n";
-        }
-        out += "waiting:";
-        if (map.SlotsAdd.empty()) out += " none";
-        for (const auto& w : map.SlotsAdd) out += " " + CellText(w);
-        out += "\n";
-        std::fputs(out.c_str(), stdout);
+        std::fputs(orchard::BoardText(map).c_str(), stdout);
         return kExitOk;
     });
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -177,19 +178,13 @@ void ContentProblems(const orchard::LevelData& data, const Screen& screen, std::
                      std::vector<std::string>& problems) {
     int B = 0;
     for (std::int32_t code : data.MapType) B += code == 1;
-    const int fruits = B + data.AddNumber - data.StakeNumber;
-    const int fn = data.RepeatNumber;
+    const std::int64_t fruits = static_cast<std::int64_t>(B) + data.AddNumber - data.StakeNumber;
+    const std::int64_t fn = data.RepeatNumber;
     if (fn >= 1 && fruits > 0) {
-        const int kinds = (fruits + fn - 1) / fn;
+        const std::int64_t kinds = (fruits + fn - 1) / fn;
         if (kinds > orchard::art::kFruitKinds)
             problems.push_back("deals " + std::to_string(kinds) + " fruit kinds, more than the " +
                                std::to_string(orchard::art::kFruitKinds) + " fruit pictures");
-        // Every kind gets FN fruits, the last one what is left over.
-        const int last = fruits - (kinds - 1) * fn;
-        if (fn % 2 != 0 || last % 2 != 0)
-            problems.push_back("kind " + std::to_string(fn % 2 != 0 ? 1 : kinds) + " is dealt " +
-                               std::to_string(fn % 2 != 0 ? fn : last) +
-                               " times, an odd number: its last fruit can never go");
     }
     if (data.AddNumber > 0 && !AddsWaitingFruits(data.MoveType))
         problems.push_back("ADD " + std::to_string(data.AddNumber) + " but " +
@@ -250,6 +245,12 @@ void ModeProblems(const orchard::LevelData& data, std::string_view mode, int lev
         problems.push_back("Classic levels 11 to 20 show the ice note, so they need ice");
 }
 
+int ModeNumber(std::string_view word) {
+    for (int m = 0; m < 3; ++m)
+        if (word == kModeWords[m]) return m + 1;
+    return 0;
+}
+
 LevelReport CheckLevel(std::string_view text, const std::string& name, std::string_view mode, int level,
                        const Screen& screen, int seeds, bool play) {
     LevelReport report;
@@ -271,8 +272,11 @@ LevelReport CheckLevel(std::string_view text, const std::string& name, std::stri
     report.board = std::to_string(data.XMax) + "x" + std::to_string(data.YMax);
     report.cells = B;
     report.fn = data.RepeatNumber;
-    report.kinds =
-        data.RepeatNumber > 0 ? (B + data.AddNumber - data.StakeNumber + data.RepeatNumber - 1) / data.RepeatNumber : 0;
+    const std::int64_t fruits = static_cast<std::int64_t>(B) + data.AddNumber - data.StakeNumber;
+    report.kinds = data.RepeatNumber > 0
+                       ? static_cast<int>(std::clamp<std::int64_t>((fruits + data.RepeatNumber - 1) / data.RepeatNumber, 0,
+                                                                   std::numeric_limits<int>::max()))
+                       : 0;
     report.add = data.AddNumber;
     report.stakes = data.StakeNumber;
     report.ice = data.IceNumber;
@@ -293,7 +297,11 @@ LevelReport CheckLevel(std::string_view text, const std::string& name, std::stri
         engine::Engine::Options options;
         options.seed = static_cast<std::uint64_t>(seed);
         engine::Engine engine(std::move(options));
-        orchard::RegisterFruitLinkPrefabs(engine);
+        orchard::Config::Of(engine).SetCurrentMode(ModeNumber(mode));
+        // The board's templates as the game registers them; their pictures drawn once and then read
+        // back from the cache, as the game does, rather than drawn again for every engine.
+        engine.resources().SetDiskCache(SharedArtCache());
+        orchard::RegisterGame(engine);
         engine.CreateObject("FruitBack");
         orchard::LevelData dealt = data;
         orchard::Map map(engine, dealt);

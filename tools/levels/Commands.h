@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
+
+#include "engine/DiskCache.h"
 
 namespace engine {
 class Engine;
@@ -43,6 +46,12 @@ inline std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return text.str();
+}
+
+// The game's cache of made pictures, one for the whole run of the tool.
+inline std::shared_ptr<engine::DiskCache> SharedArtCache() {
+    static const auto cache = std::make_shared<engine::DiskCache>(engine::CacheFolder());
+    return cache;
 }
 
 struct Command {
@@ -93,8 +102,9 @@ struct PlayResult {
     std::string stopped;
 };
 
-// Plays the dealt board to the end as the bot of "play" does: it links the pair the board's
-// pair search finds, shifts after every link and thaws ice as play does.
+// Plays the dealt board to the end as the bot of "play" does: it taps the two fruits of the
+// pair the board's pair search finds, and the game's play controller does the rest (the link,
+// the thaw, the shift, the end of the level). The bot's time is counted, not played out.
 PlayResult PlayLevel(orchard::Map& map, engine::Engine& engine, double think);
 
 }  // namespace levels_tool

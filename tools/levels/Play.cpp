@@ -2,11 +2,9 @@
 #include <string>
 
 #include "Commands.h"
-#include "engine/Animator.h"
-#include "engine/Behaviour.h"
 #include "engine/Engine.h"
-#include "link/FruitItem.h"
 #include "link/Map.h"
+#include "link/Playground.h"
 
 namespace levels_tool {
 namespace {
@@ -14,9 +12,11 @@ namespace {
 constexpr const char* kPlayUsage =
     "usage: orchard-levels play FILE LEVEL [--mode N] [--seed N] [--think SECONDS]\n"
     "\n"
-    "Deals the board of block \"Level LEVEL\" of the level text FILE and lets a bot play it on\n"
-    "the board's own rules: it links the pair the board's pair search finds, as a tap would,\n"
-    "shifts the board after every link, and thaws ice as play does. Prints one JSON object:\n"
+    "Deals the board of block \"Level LEVEL\" of the level text FILE and lets a bot play it\n"
+    "through the game's own play controller: it taps the two fruits of the pair the board's\n"
+    "pair search finds; the controller links them, thaws ice, shifts the board and ends the\n"
+    "level as in the game (its clock stands: the bot's time is counted below). Prints one JSON\n"
+    "object:\n"
     "  cleared    whether the board was emptied\n"
     "  links      pairs linked\n"
     "  shuffles   shuffles during the shifts\n"
@@ -31,43 +31,8 @@ constexpr const char* kPlayUsage =
     "Exit status: 0 when the bot played (cleared or not), 2 on a usage error or a level that\n"
     "cannot be played safely.\n";
 
-// Owns the shift routines, as the play controller does.
-class Host : public engine::Behaviour {};
-
 // A board never needs more links than fruits can enter it; past this the bot is looping.
 constexpr int kMaxLinks = 10000;
-
-void Play(engine::GameObject* object, const char* state) {
-    if (!object) return;
-    if (auto* animator = object->GetComponent<engine::Animator>()) animator->Play(state);
-}
-
-// What the tap of the second fruit of a pair does to the board.
-void Link(orchard::Map& map, engine::Engine& engine, orchard::Slot& tapped, orchard::Slot& selected) {
-    for (orchard::Slot* s : {&selected, &tapped}) {
-        if (orchard::FruitItem* fruit = s->Fruit.get()) {
-            Play(&fruit->gameObject(), "Vanish");
-            engine.Destroy(fruit->gameObject(), 1.0);
-        }
-        if (engine::GameObject* seg = s->Seg.get()) engine.Destroy(*seg, 0.2);
-        s->status = orchard::Slot::kEmpty;
-    }
-    map.remainingBlocks -= 2;
-}
-
-// The first frozen fruit, column by column, thaws.
-bool IceBreak(orchard::Map& map) {
-    for (int x = 0; x < map.XMax(); ++x)
-        for (int y = 0; y < map.YMax(); ++y) {
-            orchard::Slot& s = *map.GetSlot(x, y);
-            if (s.occupied() && s.isSpecial == orchard::Slot::kIce) {
-                if (orchard::FruitItem* fruit = s.Fruit.get()) Play(&fruit->gameObject(), "IceBreak");
-                s.isSpecial = orchard::Slot::kPlain;
-                return true;
-            }
-        }
-    return false;
-}
 
 std::string Number(double value) {
     char text[32];
@@ -81,11 +46,15 @@ std::string Number(double value) {
 }  // namespace
 
 PlayResult PlayLevel(orchard::Map& map, engine::Engine& engine, double think) {
-    const orchard::LevelData& data = map.data();
-    auto& host = engine.CreateObject("Playground").AddComponent<Host>();
+    // The game's own controller plays: the bot only chooses the pairs and taps them.
+    auto& play = engine.CreateObject("Playground").AddComponent<orchard::Playground>();
+    play.PlayDealtBoard(map);
     PlayResult result;
-    int nIce = data.IceNumber;
     while (map.remainingBlocks > 0) {
+        if (play.State != orchard::GameState::Playing) {
+            result.stopped = "the level ended after " + std::to_string(result.links) + " links with fruits left";
+            break;
+        }
         if (result.links >= kMaxLinks) {
             result.stopped = "gave up after " + std::to_string(kMaxLinks) + " links";
             break;
@@ -107,14 +76,18 @@ PlayResult PlayLevel(orchard::Map& map, engine::Engine& engine, double think) {
             result.stopped = "the last two fruits do not link";
             break;
         }
-        Link(map, engine, *tapped, *selected);
+        play.TouchBegun(selected->Position);
+        play.TouchBegun(tapped->Position);
+        if (tapped->occupied() || selected->occupied()) {
+            result.stopped = "the play controller did not link the pair it was shown";
+            break;
+        }
         ++result.links;
-        if (nIce > static_cast<double>(data.IceNumber) * map.remainingBlocks / map.TotalBlocks && IceBreak(map)) --nIce;
         if (map.remainingBlocks == 0) break;
-        host.StartRoutine(map.Move());
+        // The shift waits 0.4 s after the link; a moment more lets its routine run.
         ++result.shifts;
         engine.Step(0.4);
-        for (int frame = 0; frame < 10 && engine.routines().Count() > 0; ++frame) engine.Step(0.001);
+        engine.Step(0.001);
         result.shuffles += map.lastShuffles;
         if (!map.lastShiftError.empty()) {
             result.stopped = "shift failed: " + map.lastShiftError;
@@ -122,6 +95,8 @@ PlayResult PlayLevel(orchard::Map& map, engine::Engine& engine, double think) {
         }
         engine.Step(think);
     }
+    // The board outlives this controller's game: it keeps no selection of it.
+    map.selection = nullptr;
     result.cleared = map.remainingBlocks == 0;
     if (result.cleared) result.stopped.clear();
     result.seconds = result.links * think + result.shifts * 0.4;

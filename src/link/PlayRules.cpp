@@ -1,0 +1,80 @@
+#include "link/PlayRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "link/LevelData.h"
+#include "profile/Config.h"
+
+namespace orchard {
+
+std::int64_t CountDown(std::int64_t millisLeft, std::int64_t stepMillis) {
+    return millisLeft <= stepMillis ? 0 : millisLeft - stepMillis;
+}
+
+bool CrossedSmileMark(std::int64_t millisLeft, std::int64_t stepMillis) {
+    constexpr std::int64_t kMark = 4000;
+    return millisLeft / kMark != (millisLeft + stepMillis) / kMark;
+}
+
+namespace {
+
+// Seconds as whole hundredths, for limits that level texts give in whole seconds.
+double Hundredths(float seconds) {
+    return static_cast<double>(seconds) * 100.0;
+}
+
+}  // namespace
+
+LevelResult ScoreWin(float Time1, float Time2, float Time3, std::int64_t millisLeft, int totalCombo) {
+    LevelResult r;
+    const std::int64_t limit = std::llround(static_cast<double>(Time1) * 1000.0);
+    const std::int64_t used = std::max<std::int64_t>(0, limit - std::max<std::int64_t>(0, millisLeft));
+    r.timeUsedHundredths =
+        static_cast<std::int32_t>(std::min<std::int64_t>(used / 10, std::numeric_limits<std::int32_t>::max()));
+    const double usedH = r.timeUsedHundredths;
+    r.stars = usedH < Hundredths(Time3) ? 3 : usedH < Hundredths(Time2) ? 2 : 1;
+    const std::int64_t wholeLeft = std::max<std::int64_t>(0, millisLeft) / 1000;
+    const std::int64_t score = r.stars * 100LL + wholeLeft * wholeLeft + static_cast<std::int64_t>(totalCombo) * 10;
+    r.score = static_cast<std::int32_t>(std::clamp<std::int64_t>(score, 0, std::numeric_limits<std::int32_t>::max()));
+    const std::int64_t hundredthsLeft = std::max<std::int64_t>(0, millisLeft) / 10;
+    r.record = Config::RecordValue(r.stars, static_cast<int>(std::min<std::int64_t>(hundredthsLeft, 1000000)), 0);
+    return r;
+}
+
+BarClip TimeBarClip(float timeLeft, float Time1) {
+    const float a = Time1 > 0 ? std::clamp(timeLeft / Time1, 0.0f, 1.0f) : 0.0f;
+    return {(1 - a) * -kTimeBarLength * 0.5f, a * kTimeBarLength};
+}
+
+float StarMarkerX(float usedTime, float Time1) {
+    if (Time1 <= 0) return -kTimeBarLength * 0.5f;
+    return (0.5f - usedTime / Time1) * kTimeBarLength;
+}
+
+std::optional<GridCell> CellAt(engine::Vec2 world, const LevelData& data) {
+    if (data.FruitSize <= 0) return std::nullopt;
+    // nearbyint rounds halves to the even neighbour in the default rounding mode.
+    const double fx = std::nearbyint((static_cast<double>(world.x) * 100.0 - data.XOffset) / data.FruitSize);
+    const double fy = std::nearbyint((static_cast<double>(world.y) * 100.0 - data.YOffset) / data.FruitSize);
+    if (!(fx >= 0 && fy >= 0 && fx < data.XMax && fy < data.YMax)) return std::nullopt;
+    return GridCell{static_cast<int>(fx), static_cast<int>(fy)};
+}
+
+engine::Vec2 CellPosition(int x, int y, const LevelData& data) {
+    return {(data.XOffset + data.FruitSize * static_cast<float>(x)) / 100,
+            (data.YOffset + data.FruitSize * static_cast<float>(y)) / 100};
+}
+
+int GrassCoins(float timeLeft, float Time1) {
+    if (Time1 <= 0) return 1;
+    return std::clamp(static_cast<int>(std::ceil(static_cast<double>(timeLeft) / Time1 * 5.0)), 0, 5);
+}
+
+bool ShouldThaw(int nIce, int IceNumber, int remainingBlocks, int TotalBlocks) {
+    if (nIce <= 0 || TotalBlocks <= 0) return false;
+    return nIce > static_cast<double>(IceNumber) * remainingBlocks / TotalBlocks;
+}
+
+}  // namespace orchard

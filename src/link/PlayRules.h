@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/Math.h"
+#include "link/ShiftWalks.h"
+
+namespace orchard {
+
+struct LevelData;
+
+// The arithmetic of one level attempt, apart from the scene that shows it. The clock is kept
+// in whole milliseconds, so that a level finished with exactly Time3 seconds used is 2 stars
+// however many fixed steps it took.
+
+// The clock after one fixed step of `stepMillis`: never below 0.
+std::int64_t CountDown(std::int64_t millisLeft, std::int64_t stepMillis);
+// Whether the step that left `millisLeft` crossed one of the 4-second marks at which a fruit
+// smiles.
+bool CrossedSmileMark(std::int64_t millisLeft, std::int64_t stepMillis);
+
+struct LevelResult {
+    std::int32_t timeUsedHundredths = 0;  // cut off to hundredths
+    int stars = 1;
+    std::int32_t score = 0;
+    std::int32_t record = 0;  // as the profile stores it, combo field 0
+    double timeUsed() const { return timeUsedHundredths / 100.0; }
+};
+// Stars by the used time (3 below Time3, 2 below Time2, else 1), the score (100 a star, the
+// whole seconds left squared, 10 a combo link) and the record.
+LevelResult ScoreWin(float Time1, float Time2, float Time3, std::int64_t millisLeft, int totalCombo);
+
+// The lit part of the time bar in the tool bar's units: its full length is 1524 and its left
+// end stays at -762 as the right end moves left with the time left.
+inline constexpr float kTimeBarLength = 1524;
+inline constexpr float kTimeBarHeight = 40;
+struct BarClip {
+    float centerX = 0;
+    float width = 0;
+};
+BarClip TimeBarClip(float timeLeft, float Time1);
+// Where the bar's end stands when `usedTime` seconds of `Time1` are used: the star markers.
+float StarMarkerX(float usedTime, float Time1);
+
+// The grid cell under a world point, rounding halves to the even cell; none outside the grid.
+std::optional<GridCell> CellAt(engine::Vec2 world, const LevelData& data);
+// The world position of a cell or of a corner just outside the grid.
+engine::Vec2 CellPosition(int x, int y, const LevelData& data);
+
+// Coins for one grass fruit linked with `timeLeft` of `Time1` left: 1 to 5, more the earlier.
+int GrassCoins(float timeLeft, float Time1);
+// Ice thaws one fruit a link while the frozen share is above the level's starting share.
+bool ShouldThaw(int nIce, int IceNumber, int remainingBlocks, int TotalBlocks);
+
+}  // namespace orchard

@@ -1,0 +1,518 @@
+#include "link/Playground.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "bridge/AdsManager.h"
+#include "engine/Animator.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "link/BoardText.h"
+#include "link/FruitItem.h"
+#include "link/LevelCheck.h"
+#include "link/ToolBar.h"
+#include "link/WinPanel.h"
+#include "profile/Config.h"
+#include "shell/SoundEffect.h"
+
+namespace orchard {
+
+namespace {
+
+// The k-th board a run deals starts from the run's seed + k, so that with --seed N the first
+// board is the one "orchard-levels board FILE LEVEL --seed N" prints.
+struct DealSeeds {
+    std::uint64_t base = 1;
+    std::uint64_t dealt = 0;
+};
+
+constexpr double kLeavingSeconds = 0.5;
+
+}  // namespace
+
+std::string_view GameStateName(GameState state) {
+    switch (state) {
+        case GameState::WaitingForStart:
+            return "WaitingForStart";
+        case GameState::Playing:
+            return "Playing";
+        case GameState::Paused:
+            return "Paused";
+        case GameState::GameOver:
+            return "GameOver";
+        case GameState::Guiding:
+            return "Guiding";
+    }
+    return "Unknown";
+}
+
+Config& Playground::profile() const {
+    return Config::Of(engine());
+}
+
+const LevelData& Playground::data() const {
+    return map ? map->data() : LevelData::Of(engine());
+}
+
+void Playground::SetTimeLeft(float seconds) {
+    millisLeft_ = std::max<std::int64_t>(0, std::llround(static_cast<double>(seconds) * 1000.0));
+    UpdateTimeBar();
+}
+
+void Playground::Awake() {
+    Instance = this;
+}
+
+void Playground::Start() {
+    Instance = this;
+    if (boardGiven_) return;
+    Config& config = profile();
+    if (!config.IsLoaded()) config.LoadAll();
+    if (!LoadLevel()) {
+        StartRoutine(RefuseLevel());
+        return;
+    }
+    if (ToolBar* bar = toolbar.get()) {
+        if (engine::GameObject* star = bar->Star2.get()) star->localPosition.x = StarMarkerX(Time2, Time1);
+        if (engine::GameObject* star = bar->Star3.get()) star->localPosition.x = StarMarkerX(Time3, Time1);
+        bar->SetLevel(level_);
+        bar->SetMyCoin(config.MyCoin());
+    }
+    FitScreen();
+    UpdateTimeBar();
+    nIce = LevelData::Of(engine()).IceNumber;
+    SoundEffect::Instance(engine()).PlayBgm(true, mode_);
+    StartRoutine(InitLater());
+}
+
+bool Playground::LoadLevel() {
+    Config& config = profile();
+    // A profile from elsewhere may name a mode or level the game does not have.
+    mode_ = config.CurrentMode();
+    if (mode_ < 1 || mode_ > 3) {
+        log().Warning("the profile's mode " + std::to_string(mode_) + " is not 1 to 3; playing Easy");
+        mode_ = std::clamp(mode_, 1, 3);
+        config.SetCurrentMode(mode_);
+    }
+    level_ = config.CurrentLevel();
+    if (level_ < 1 || level_ > kLastLevel) {
+        log().Warning("the profile's level " + std::to_string(level_) + " is not 1 to 100");
+        level_ = std::clamp(level_, 1, kLastLevel);
+        config.SetCurrentLevel(level_);
+    }
+    levelString = (mode_ == 1 ? "easy" : mode_ == 2 ? "normal" : "challenge") + std::to_string(level_);
+    IsShowingStorePage = false;
+
+    // Without its text the load plays Easy 1 instead; such a win is no win of this level.
+    const std::string resource = LevelResourceName(level_, config);
+    credited_ = resources().Text(resource).has_value();
+    if (!credited_) log().Warning("no level text \"" + resource + "\"; Easy 1 is played and its result is not stored");
+
+    LevelData& d = LevelData::Of(engine());
+    const engine::Vec2 screen = engine().platform().screenSize;
+    const ParseResult parsed = d.LoadDataFromLocal(level_, resources(), config, screen.x, screen.y, &log());
+    std::string refused;
+    if (!parsed.ok)
+        refused = parsed.error;
+    else if (!parsed.blockFound)
+        refused = "its text has no block for the level";
+    else if (d.Time1 <= 0)
+        refused = "its time limit is not above 0";
+    else if (const auto problems = LevelProblems(d); !problems.empty())
+        refused = problems.front();
+    if (!refused.empty()) {
+        log().Error(levelString + " cannot be played: " + refused);
+        return false;
+    }
+    Time1 = d.Time1;
+    Time2 = d.Time2;
+    Time3 = d.Time3;
+    SetTimeLeft(Time1);
+    return true;
+}
+
+engine::Routine Playground::RefuseLevel() {
+    if (engine::GameObject* message = LevelMessage.get()) message->SetActive(true);
+    co_await engine::Seconds(2);
+    StartRoutine(GoBack());
+}
+
+void Playground::FitScreen() {
+    const engine::Vec2 screen = engine().platform().screenSize;
+    if (screen.y <= 0) return;
+    if (ToolBar* bar = toolbar.get()) bar->FitScreen(screen.x / screen.y * 4.0f / 3.0f);
+}
+
+engine::Routine Playground::InitLater() {
+    co_await engine::Seconds(0.1);
+    Deal();
+    State = GameState::Playing;
+    co_await engine::Seconds(1);
+    doIceShine();
+    Config& config = profile();
+    if (!config.EnterFirstLevel() && mode_ == 1 && level_ == 1) config.SetEnterFirstLevel(true);
+    if (engine::GameObject* pool = PanelPool.get()) {
+        if (config.isLongScreen)
+            pool->localScale = {0.83f, 0.83f};
+        else if (config.isFullScreen)
+            pool->localScale = {0.88f, 0.88f};
+    }
+}
+
+void Playground::Deal() {
+    auto& seeds = engine().Shared<DealSeeds>([this] {
+        auto s = std::make_unique<DealSeeds>();
+        s->base = random().SeedValue();
+        return s;
+    });
+    random().Seed(seeds.base + seeds.dealt++);
+    ownMap_ = std::make_unique<Map>(engine(), LevelData::Of(engine()));
+    map = ownMap_.get();
+    map->selection = this;
+    map->InitMap();
+    map->InitSeg();
+    map->InitFruits();
+    const float scale = map->CellScale();
+    if (engine::GameObject* marker = SelectSprite.get()) {
+        marker->localScale = {scale, scale};
+        marker->SetActive(false);
+    }
+    if (engine::GameObject* cursor = KeyCursor.get()) cursor->localScale = {scale, scale};
+    cursor_ = {map->XMax() / 2, map->YMax() / 2};
+}
+
+void Playground::PlayDealtBoard(Map& board) {
+    boardGiven_ = true;
+    credited_ = false;
+    clockRuns_ = false;
+    map = &board;
+    map->selection = this;
+    const LevelData& d = board.data();
+    mode_ = std::clamp(profile().CurrentMode(), 1, 3);
+    level_ = d.CurrentLevel;
+    Time1 = d.Time1;
+    Time2 = d.Time2;
+    Time3 = d.Time3;
+    SetTimeLeft(Time1);
+    nIce = d.IceNumber;
+    State = GameState::Playing;
+}
+
+// The countdown runs on fixed steps while the level is played and nothing is shown over it.
+void Playground::FixedUpdate() {
+    if (State != GameState::Playing || IsShowingStorePage || GoRateIt || !clockRuns_) return;
+    const std::int64_t step = std::llround(time().fixedDeltaTime * 1000.0);
+    millisLeft_ = CountDown(millisLeft_, step);
+    if (CrossedSmileMark(millisLeft_, step)) Smile();
+    UpdateTimeBar();
+    if (millisLeft_ == 0 && State == GameState::Playing) GameFailed();
+}
+
+void Playground::UpdateTimeBar() {
+    engine::ClipPanel* mask = ProgressBarMask.get();
+    if (!mask) return;
+    const BarClip clip = TimeBarClip(TimeLeft(), Time1);
+    mask->offset = {clip.centerX, 0};
+    mask->size = {clip.width, kTimeBarHeight};
+}
+
+// Now and then a fruit smiles at the player, a pick among the fruits on the board.
+void Playground::Smile() {
+    if (!map || map->remainingBlocks <= 0 || map->Slots.empty()) return;
+    const int k = random().RangeInclusive(0, map->remainingBlocks - 1);
+    Slot* slot = &map->Slots.front();
+    if (k >= 1) {
+        int count = 0;
+        slot = nullptr;
+        for (Slot& s : map->Slots)
+            if (s.occupied() && !s.isStake() && ++count == k) {
+                slot = &s;
+                break;
+            }
+    }
+    // The selected fruit is busy showing that it is selected.
+    if (!slot || slot == selected || slot->status < 1 || slot->status > 999) return;
+    if (slot->isSpecial != Slot::kPlain && slot->isSpecial != Slot::kGrass) return;
+    if (FruitItem* fruit = slot->Fruit.get()) PlayOn(&fruit->gameObject(), "Smile");
+}
+
+void Playground::Update() {
+    if (leaving_) return;
+    if (BackPressed()) {
+        if (IsShowingStorePage) return;
+        if (State == GameState::Playing) {
+            State = GameState::Paused;
+            StartRoutine(DoPause());
+        } else if (State == GameState::Paused) {
+            StartRoutine(DoContinue());
+        } else if (State == GameState::GameOver) {
+            StartRoutine(GoBack());
+        }
+        return;
+    }
+    HandleKeys();
+    // The engine's tap service: one tap per new press, none while a page or dialog is over us.
+    if (const auto tap = TapThisFrame()) HandlePress(*tap);
+}
+
+void Playground::HandlePress(const engine::Tap& tap) {
+    // The store page takes the presses while it is open, also while it is still loading.
+    if (IsShowingStorePage || GoRateIt) return;
+    const std::string& name = tap.name;
+    engine::GameObject* button = tap.object.get();
+    auto clicked = [&] { PlayOn(button, "btnClicked"); };
+    switch (State) {
+        case GameState::Playing:
+            if (name == "btnPause") {
+                PlaySound(SoundEffect::Click);
+                clicked();
+                StartRoutine(DoPause());
+                return;
+            }
+            // The tools, the store and the level label answer these presses themselves.
+            if (name == "BuyCoin" || name == "btnHint" || name == "btnRefresh" || name == "btnBomb" ||
+                name == "levelText")
+                return;
+            break;
+        case GameState::GameOver:
+        case GameState::Paused:
+            if (name == "btnBack") {
+                clicked();
+                StartRoutine(GoBack());
+                return;
+            }
+            if (name == "btnRetry") {
+                clicked();
+                StartRoutine(DoRetry());
+                return;
+            }
+            if (State == GameState::GameOver && name == "btnNext") {
+                clicked();
+                StartRoutine(DoNext());
+                return;
+            }
+            if (State == GameState::GameOver && name == "btnTime") {
+                clicked();
+                return;
+            }
+            if (State == GameState::Paused && name == "btnContinue") {
+                clicked();
+                StartRoutine(DoContinue());
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    TouchBegun(tap.world);
+}
+
+// Arrow keys move a cursor over the cells; Space or Return taps the cell under it.
+void Playground::HandleKeys() {
+    if (State != GameState::Playing || !map || IsShowingStorePage || GoRateIt || !PressesReachMe()) return;
+    const engine::Input& in = input();
+    const int dx = (in.GetKeyDown(engine::Key::Right) ? 1 : 0) - (in.GetKeyDown(engine::Key::Left) ? 1 : 0);
+    const int dy = (in.GetKeyDown(engine::Key::Up) ? 1 : 0) - (in.GetKeyDown(engine::Key::Down) ? 1 : 0);
+    const bool press = in.GetKeyDown(engine::Key::Space) || in.GetKeyDown(engine::Key::Return);
+    if (dx != 0 || dy != 0) MoveCursor(dx, dy);
+    if (!press) return;
+    if (!cursorShown_) {
+        MoveCursor(0, 0);
+        return;
+    }
+    TouchBegun(CellPosition(cursor_.x, cursor_.y, data()));
+}
+
+void Playground::MoveCursor(int dx, int dy) {
+    cursor_.x = std::clamp(cursor_.x + dx, 0, std::max(0, map->XMax() - 1));
+    cursor_.y = std::clamp(cursor_.y + dy, 0, std::max(0, map->YMax() - 1));
+    engine::GameObject* cursor = KeyCursor.get();
+    if (!cursor) return;
+    const engine::Vec2 at = CellPosition(cursor_.x, cursor_.y, data());
+    if (!cursorShown_) {
+        cursor->SetWorldPosition(at);
+        cursor->SetActive(true);
+        cursorShown_ = true;
+    } else {
+        tweens().MoveTo(*cursor, at, 0.08).Ease("easeOutQuad");
+    }
+}
+
+void Playground::GameFailed() {
+    if (State == GameState::GameOver) return;
+    PlaySound(SoundEffect::Failed);
+    SoundEffect::Instance(engine()).PlayBgm(false, mode_);
+    State = GameState::GameOver;
+    if (engine::GameObject* marker = SelectSprite.get()) marker->SetActive(false);
+    if (engine::GameObject* cursor = KeyCursor.get()) cursor->SetActive(false);
+    if (engine::GameObject* panel = engine().Instantiate("Prefabs/FailedPanel", PanelPool.get())) {
+        panel->SetName("FailedPanel");
+        panel->localScale = {1, 1};
+        if (!profile().IsSupportIAP())
+            if (engine::GameObject* iap = panel->FindDescendant("btnTimeIAP")) iap->SetActive(false);
+    }
+    if (map)
+        for (Slot& s : map->Slots) {
+            FruitItem* fruit = s.occupied() ? s.Fruit.get() : nullptr;
+            if (!fruit) continue;
+            if (engine::GameObject* seg = s.Seg.get()) seg->SetActive(false);
+            tweens().Kill(fruit->gameObject());
+            fruit->Drop();
+        }
+    AdsManager::SHowIntl(engine(), "LLKFail");
+}
+
+engine::Routine Playground::GameOver() {
+    PlaySound(SoundEffect::Win);
+    SoundEffect::Instance(engine()).PlayBgm(false, mode_);
+    State = GameState::GameOver;
+    if (engine::GameObject* marker = SelectSprite.get()) marker->SetActive(false);
+    if (engine::GameObject* cursor = KeyCursor.get()) cursor->SetActive(false);
+    // The chain the last link belongs to closes with the level and is paid now, and the result
+    // is stored before the wait: a back key in that second keeps both.
+    CloseComboChain();
+    const LevelResult result = ScoreWin(Time1, Time2, Time3, millisLeft_, TotalCombo);
+    result_ = result;
+    StoreResult(result);
+    co_await engine::Seconds(1);
+    engine::GameObject* panel = engine().Instantiate("Prefabs/WinPanelFrame", PanelPool.get());
+    if (!panel) co_return;
+    panel->SetName("WinPanelFrame");
+    panel->localScale = {1, 1};
+    if (auto* win = panel->GetComponent<WinPanel>())
+        win->UpdateResult(result.timeUsed(), TotalCombo, result.score, result.stars);
+}
+
+void Playground::StoreResult(const LevelResult& result) {
+    if (!credited_) return;
+    Config& config = profile();
+    Config::Records* records = config.RecordsOf(mode_);
+    if (!records) return;
+    std::int32_t& stored = (*records)[static_cast<std::size_t>(level_ - 1)];
+    if (result.record > stored) stored = result.record;
+    config.SaveRecord(mode_);
+    const int open = mode_ == 1 ? config.MaxLevelMode1() : mode_ == 2 ? config.MaxLevelMode2() : config.MaxLevelMode3();
+    if (level_ >= open) {
+        if (mode_ == 1) config.SetMaxLevelMode1(level_ + 1);
+        if (mode_ == 2) config.SetMaxLevelMode2(level_ + 1);
+        if (mode_ == 3) config.SetMaxLevelMode3(level_ + 1);
+    }
+}
+
+engine::Routine Playground::DoPause() {
+    State = GameState::Paused;
+    if (engine::GameObject* marker = SelectSprite.get()) marker->SetActive(false);
+    if (engine::GameObject* cursor = KeyCursor.get()) cursor->SetActive(false);
+    co_await engine::Seconds(0.5);
+    // Continued within the half second: the board stays as it is.
+    if (State != GameState::Paused || pausedPanel_) co_return;
+    const Config& config = profile();
+    if (engine::GameObject* pool = PausePool.get()) {
+        if (config.isLongScreen)
+            pool->localScale = {0.85f, 0.85f};
+        else if (config.isFullScreen)
+            pool->localScale = {0.9f, 0.9f};
+    }
+    if (engine::GameObject* panel = engine().Instantiate("Prefabs/PausedPanel", PausePool.get())) {
+        panel->SetName("PausedPanel");
+        pausedPanel_ = panel;
+    }
+    // The fruits fly about, so that the board cannot be studied while the clock stands.
+    if (map)
+        for (Slot& s : map->Slots)
+            if (FruitItem* fruit = s.occupied() ? s.Fruit.get() : nullptr)
+                tweens().MoveTo(fruit->gameObject(), {random().Range(-6.66f, 6.66f), random().Range(-9.0f, 0.0f)}, 0.6);
+    AdsManager::SHowIntl(engine(), "LLKPause");
+}
+
+engine::Routine Playground::DoContinue() {
+    if (continuing_) co_return;
+    continuing_ = true;
+    co_await engine::Seconds(0.5);
+    continuing_ = false;
+    if (State != GameState::Paused) co_return;
+    if (engine::GameObject* panel = pausedPanel_.get()) {
+        PlayOn(panel, "PanelHide");
+        panel->SetName("PausedPanelHiding");
+        engine().Destroy(*panel, 1);
+    }
+    pausedPanel_ = nullptr;
+    State = GameState::Playing;
+    if (map) {
+        for (Slot& s : map->Slots)
+            if (FruitItem* fruit = s.occupied() ? s.Fruit.get() : nullptr)
+                tweens().MoveTo(fruit->gameObject(), s.Position, 0.6);
+        if (selected)
+            if (engine::GameObject* marker = SelectSprite.get()) {
+                marker->SetWorldPosition(selected->Position);
+                marker->SetActive(true);
+            }
+    }
+    if (cursorShown_)
+        if (engine::GameObject* cursor = KeyCursor.get()) cursor->SetActive(true);
+}
+
+void Playground::OpenContinue() {
+    StartRoutine(DoContinue());
+}
+
+bool Playground::StartLeaving() {
+    if (leaving_) return false;
+    leaving_ = true;
+    return true;
+}
+
+// The scene change pattern: load behind the scenes with the switch held, let the leaving
+// moment pass, then switch. A scene that cannot be loaded leaves the player where he was.
+engine::Routine Playground::LeaveFor(std::string scene, bool nextLevel) {
+    engine::SceneLoad load = scenes().LoadInBackground(scene);
+    co_await engine::Seconds(kLeavingSeconds);
+    if (load.failed()) {
+        leaving_ = false;
+        co_return;
+    }
+    if (nextLevel) profile().SetCurrentLevel(level_ + 1);
+    load.AllowSwitch();
+}
+
+engine::Routine Playground::DoRetry() {
+    if (!StartLeaving()) co_return;
+    co_await LeaveFor("Playground", false);
+}
+
+engine::Routine Playground::DoNext() {
+    if (!StartLeaving()) co_return;
+    // There is no level after the last: back to the chooser.
+    if (level_ < kLastLevel)
+        co_await LeaveFor("Playground", true);
+    else
+        co_await LeaveFor("LevelSelect", false);
+}
+
+engine::Routine Playground::GoBack() {
+    if (!StartLeaving()) co_return;
+    SoundEffect::Instance(engine()).PlayBgm(false, mode_);
+    co_await LeaveFor("LevelSelect", false);
+}
+
+std::string Playground::BoardReport() const {
+    std::string out = map ? BoardText(*map) : "";
+    char time[32];
+    std::snprintf(time, sizeof time, "%.2f", static_cast<double>(millisLeft_) / 1000.0);
+    out += "State=" + std::string(GameStateName(State)) + " TimeLeft=" + time +
+           " MyCoin=" + std::to_string(profile().MyCoin()) +
+           " remainingBlocks=" + std::to_string(map ? map->remainingBlocks : 0) + "\n";
+    return out;
+}
+
+void Playground::PlayOn(engine::GameObject* object, std::string_view state) const {
+    if (!object) return;
+    if (auto* animator = object->GetComponent<engine::Animator>()) animator->Play(state);
+}
+
+void Playground::PlaySound(const std::vector<std::string>& table) const {
+    SoundEffect::Instance(engine()).PlaySound(table, 0);
+}
+
+}  // namespace orchard

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Renderers.h"
+#include "engine/Taps.h"
+#include "link/Map.h"
+#include "link/PlayRules.h"
+
+namespace orchard {
+
+class Config;
+class ToolBar;
+
+enum class GameState : std::int32_t { WaitingForStart = 0, Playing = 1, Paused = 2, GameOver = 3, Guiding = 4 };
+std::string_view GameStateName(GameState state);
+
+// The controller of the play scene "Playground": it loads the level, deals the board, runs the
+// clock and the time bar, turns taps and keys into actions, links fruits, counts combos and
+// pays coins, thaws ice, and ends the level won or lost.
+class Playground : public engine::Behaviour, public Selection {
+public:
+    // The controller of the running play scene; null once it is gone.
+    static inline engine::Ref<Playground> Instance;
+
+    static constexpr int kBombPrice = 300;
+    static constexpr int kLastLevel = 100;
+
+    // Scene objects, wired by the scene's builder.
+    engine::Ref<ToolBar> toolbar;
+    engine::Ref<engine::ClipPanel> ProgressBarMask;
+    engine::Ref<engine::GameObject> SelectSprite;
+    engine::Ref<engine::GameObject> ComboText;
+    engine::Ref<engine::Label> ComboNumber;
+    engine::Ref<engine::GameObject> ComboGameObject;
+    engine::Ref<engine::Label> AddCoinText;
+    engine::Ref<engine::Label> AddCoinNumber;
+    engine::Ref<engine::GameObject> goAddCoin;
+    engine::Ref<engine::Label> CoinLabel;
+    engine::Ref<engine::GameObject> PanelPool;
+    engine::Ref<engine::GameObject> PausePool;
+    // The keyboard's cell cursor and the message shown when a level cannot be played.
+    engine::Ref<engine::GameObject> KeyCursor;
+    engine::Ref<engine::GameObject> LevelMessage;
+
+    GameState State = GameState::WaitingForStart;
+    Map* map = nullptr;
+    bool IsShowingStorePage = false;
+    int nIce = 0;
+    std::string levelString;
+    int LevelClicked = 0;
+    bool PendingBomb = false;
+    float Time1 = 0, Time2 = 0, Time3 = 0;
+    Slot* selected = nullptr;
+    // Game-clock time of the last link; long ago until the first.
+    static constexpr double kNoLink = -1e9;
+    double LastTime = kNoLink;
+    int nCombo = 0;
+    bool isCombo = false;
+    float comboThreshold = 2;
+    int lastCombo = 0;
+    bool isCountingCombo = false;
+    int TotalCombo = 0;
+    engine::Ref<engine::GameObject> GuidePannel;
+    engine::Ref<engine::GameObject> GoRateIt;
+
+    // The clock, kept in whole milliseconds.
+    float TimeLeft() const { return static_cast<float>(millisLeft_) / 1000.0f; }
+    void SetTimeLeft(float seconds);
+    std::int64_t millisLeft() const { return millisLeft_; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    engine::Routine InitLater();
+    void GameFailed();
+    // The level is won: the result is stored at once, the panel follows a second later.
+    engine::Routine GameOver();
+    engine::Routine DoPause();
+    engine::Routine DoContinue();
+    engine::Routine DoRetry();
+    engine::Routine DoNext();
+    engine::Routine GoBack();
+    void OpenContinue();
+
+    // Touch on the board at a world point.
+    void TouchBegun(engine::Vec2 pos);
+    void ShowGuide(bool show, const Slot* s);
+    void UpdateCombo(engine::Vec2 p, bool isLink);
+    // The combo reward, started by every link that extends a chain.
+    engine::Routine addCoin();
+    // The grass reward of a linked pair.
+    engine::Routine addCoin(const Slot& s1, const Slot& s2);
+    void doIceShine();
+    void DoIceBreak();
+    // Not enough coins: the store offer, or a message where coins cannot be bought.
+    engine::Routine GoStore();
+
+    // Plays a board dealt elsewhere through this controller: the level tools' bot taps its
+    // pairs as a player would. No level is loaded, the clock stands (the bot counts its own
+    // time) and nothing is credited to the profile.
+    void PlayDealtBoard(Map& board);
+
+    // What a player or a bot outside can read: the board as text, then
+    // "State=... TimeLeft=... MyCoin=... remainingBlocks=...".
+    std::string BoardReport() const;
+
+    // The result of the level won in this attempt, once it is won.
+    const std::optional<LevelResult>& result() const { return result_; }
+    bool leaving() const { return leaving_; }
+    int mode() const { return mode_; }
+    int level() const { return level_; }
+    // The keyboard cursor's cell.
+    GridCell cursor() const { return cursor_; }
+
+    // Selection: the board carries the selection along when it shifts.
+    Slot* Selected() const override { return selected; }
+    void SetSelected(Slot* slot) override { selected = slot; }
+    void PlaceMarker(const Slot& slot) override;
+
+private:
+    Config& profile() const;
+    bool LoadLevel();
+    engine::Routine RefuseLevel();
+    void Deal();
+    void FitScreen();
+    void UpdateTimeBar();
+    void Smile();
+    void HandlePress(const engine::Tap& tap);
+    void HandleKeys();
+    void MoveCursor(int dx, int dy);
+    void Select(Slot& slot);
+    void ClearSelection();
+    void LinkPair(Slot& tapped, Slot& other);
+    void RunLinkEffect(const Slot& from, const Slot& to);
+    void UseBomb(Slot& slot);
+    void BoardCleared();
+    // Ends the running chain and pays it: links - 1 coins for a chain of two links or more.
+    void CloseComboChain();
+    void ShowCoinReward(engine::Vec2 at, int coins, const std::string& text, double rise, double fly);
+    void AddCoins(int coins);
+    void ShowCoins();
+    void PlayOn(engine::GameObject* object, std::string_view state) const;
+    void PlaySound(const std::vector<std::string>& table) const;
+    void StoreResult(const LevelResult& result);
+    bool StartLeaving();
+    engine::Routine LeaveFor(std::string scene, bool nextLevel);
+    bool LevelBetween(int mode, int first, int last) const;
+    const LevelData& data() const;
+
+    std::unique_ptr<Map> ownMap_;
+    std::int64_t millisLeft_ = 0;
+    int mode_ = 1;
+    int level_ = 1;
+    // False for a fallback level and for boards played by the tools: their wins store nothing.
+    bool credited_ = true;
+    bool boardGiven_ = false;
+    bool clockRuns_ = true;
+    bool leaving_ = false;
+    bool continuing_ = false;
+    // Bumped whenever a combo chain closes, so that a reward still counting knows its chain ended.
+    int comboChain_ = 0;
+    std::optional<LevelResult> result_;
+    engine::Ref<engine::GameObject> pausedPanel_;
+    GridCell cursor_{0, 0};
+    bool cursorShown_ = false;
+};
+
+}  // namespace orchard

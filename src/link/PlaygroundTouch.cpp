@@ -1,0 +1,353 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "bridge/AdsManager.h"
+#include "engine/Animator.h"
+#include "engine/Engine.h"
+#include "link/FruitItem.h"
+#include "link/Playground.h"
+#include "link/ToolBar.h"
+#include "profile/Config.h"
+#include "shell/SoundEffect.h"
+
+namespace orchard {
+
+bool Playground::LevelBetween(int mode, int first, int last) const {
+    return mode_ == mode && level_ >= first && level_ <= last;
+}
+
+void Playground::TouchBegun(engine::Vec2 pos) {
+    if (State != GameState::Playing || !map || leaving_) return;
+    const std::optional<GridCell> cell = CellAt(pos, data());
+    if (!cell) return;
+    Slot* slot = map->GetSlot(cell->x, cell->y);
+    if (!slot || !slot->occupied() || slot == selected) return;
+    if (GuidePannel) ShowGuide(false, nullptr);
+    // Stakes and frozen fruits cannot be taken; the first Classic levels explain why.
+    if (slot->isStake()) {
+        if (LevelBetween(2, 1, 10)) ShowGuide(true, slot);
+        return;
+    }
+    if (slot->isSpecial == Slot::kIce) {
+        if (LevelBetween(2, 1, 20)) ShowGuide(true, slot);
+        return;
+    }
+    if (PendingBomb) {
+        UseBomb(*slot);
+        return;
+    }
+    if (selected && map->canLink(*slot, *selected)) {
+        LinkPair(*slot, *selected);
+        return;
+    }
+    Select(*slot);
+}
+
+void Playground::Select(Slot& slot) {
+    Slot* previous = selected;
+    engine::GameObject* marker = SelectSprite.get();
+    if (previous && previous->Fruit) {
+        PlayOn(&previous->Fruit->gameObject(), previous->isSpecial == Slot::kHidden ? "Hide" : "Idle");
+        if (marker) {
+            tweens().MoveTo(*marker, slot.Position, 0.2);
+            marker->SetActive(true);
+        }
+    } else if (marker) {
+        tweens().Kill(*marker);
+        marker->SetWorldPosition(slot.Position);
+        marker->SetActive(true);
+    }
+    selected = &slot;
+    if (FruitItem* fruit = slot.Fruit.get()) PlayOn(&fruit->gameObject(), "ItemSelect");
+    PlaySound(SoundEffect::Click);
+    UpdateCombo(slot.Position, false);
+}
+
+void Playground::ClearSelection() {
+    selected = nullptr;
+    if (engine::GameObject* marker = SelectSprite.get()) marker->SetActive(false);
+}
+
+void Playground::PlaceMarker(const Slot& slot) {
+    engine::GameObject* marker = SelectSprite.get();
+    if (!marker || State != GameState::Playing) return;
+    tweens().MoveTo(*marker, slot.Position, 0.25);
+}
+
+void Playground::LinkPair(Slot& tapped, Slot& other) {
+    PlaySound(SoundEffect::Link);
+    for (Slot* s : {&other, &tapped})
+        if (FruitItem* fruit = s->Fruit.get()) {
+            PlayOn(&fruit->gameObject(), "Vanish");
+            engine().Destroy(fruit->gameObject(), 1.0);
+        }
+    RunLinkEffect(other, tapped);
+    for (Slot* s : {&other, &tapped}) {
+        if (engine::GameObject* seg = s->Seg.get()) engine().Destroy(*seg, 0.2);
+        s->status = Slot::kEmpty;  // the mark stays: the grass reward reads it
+    }
+    StartRoutine(addCoin(tapped, other));
+    ClearSelection();
+    map->remainingBlocks -= 2;
+    // The link counts toward its chain before the board can end, so that the chain the win
+    // closes includes it.
+    UpdateCombo(tapped.Position, true);
+    if (ShouldThaw(nIce, data().IceNumber, map->remainingBlocks, map->TotalBlocks)) DoIceBreak();
+    if (map->remainingBlocks <= 0)
+        BoardCleared();
+    else
+        StartRoutine(map->Move());
+}
+
+void Playground::RunLinkEffect(const Slot& from, const Slot& to) {
+    engine::GameObject* light = engine().Instantiate("Prefabs/LinkEffect");
+    if (!light) return;
+    light->SetWorldPosition(from.Position);
+    const LevelData& d = data();
+    const engine::Vec2 first = CellPosition(map->hotPoint1x, map->hotPoint1y, d);
+    const engine::Vec2 second = CellPosition(map->hotPoint2x, map->hotPoint2y, d);
+    auto& tw = tweens();
+    switch (map->linkSteps) {
+        case 1:
+            tw.MoveTo(*light, to.Position, 0.5);
+            engine().Destroy(*light, 0.6);
+            break;
+        case 2:
+            tw.MoveTo(*light, first, 0.25);
+            tw.MoveTo(*light, to.Position, 0.25).Delay(0.2);
+            engine().Destroy(*light, 0.5);
+            break;
+        default:
+            // The second corner lies next to the fruit the light starts from.
+            tw.MoveTo(*light, second, 0.2);
+            tw.MoveTo(*light, first, 0.2).Delay(0.15);
+            tw.MoveTo(*light, to.Position, 0.2).Delay(0.3);
+            engine().Destroy(*light, 0.6);
+            break;
+    }
+}
+
+void Playground::UseBomb(Slot& slot) {
+    PendingBomb = false;
+    ToolBar* bar = toolbar.get();
+    if (bar) PlayOn(&bar->gameObject(), "Idle");
+    Config& config = profile();
+    // The balance may have fallen below the price since the bomb was armed: no bomb on credit.
+    if (config.MyCoin() < kBombPrice) {
+        StartRoutine(GoStore());
+        return;
+    }
+    config.SetMyCoin(config.MyCoin() - kBombPrice);
+    ShowCoins();
+    ClearSelection();
+    const std::int32_t kind = slot.status;
+    for (const Slot& s : map->Slots)
+        if (s.status == kind && s.isSpecial == Slot::kIce) --nIce;
+    nIce = std::max(0, nIce);
+    map->DoBomb(slot);
+    PlaySound(SoundEffect::Bomb);
+    if (map->remainingBlocks <= 0)
+        BoardCleared();
+    else
+        StartRoutine(map->Move());
+}
+
+void Playground::BoardCleared() {
+    StartRoutine(GameOver());
+}
+
+void Playground::ShowGuide(bool show, const Slot* s) {
+    if (!show) {
+        if (engine::GameObject* note = GuidePannel.get()) {
+            note->SetName(note->name() + "Hiding");
+            engine().Destroy(*note, 0.3);
+        }
+        GuidePannel = nullptr;
+        return;
+    }
+    if (!s) return;
+    const char* path = s->isStake() ? "prefabs/noteStake" : s->isSpecial == Slot::kIce ? "prefabs/noteIce" : nullptr;
+    if (!path) return;
+    engine::GameObject* note = engine().Instantiate(path);
+    if (!note) return;
+    note->SetWorldPosition(s->Position);
+    GuidePannel = note;
+}
+
+// Links that follow each other within comboThreshold seconds of game time form a chain.
+void Playground::UpdateCombo(engine::Vec2 p, bool isLink) {
+    if (!isLink) return;
+    const double now = time().time;
+    if (now - LastTime < comboThreshold) {
+        if (nCombo == 0) nCombo = 1;
+        ++nCombo;
+        isCombo = true;
+        if (engine::GameObject* text = ComboText.get()) text->SetActive(true);
+        if (engine::Label* number = ComboNumber.get()) {
+            number->enabled = true;
+            number->text = "+" + std::to_string(nCombo);
+        }
+        if (engine::GameObject* badge = ComboGameObject.get()) {
+            badge->SetWorldPosition(p);
+            PlayOn(badge, "ComboIdle");
+            PlayOn(badge, "ComboShown");
+        }
+        StartRoutine(addCoin());
+    } else {
+        // A slow link ends the chain; the chain is still paid.
+        CloseComboChain();
+    }
+    LastTime = now;
+}
+
+void Playground::CloseComboChain() {
+    const int length = nCombo;
+    isCombo = false;
+    TotalCombo += length;
+    nCombo = 0;
+    lastCombo = 0;
+    ++comboChain_;
+    if (length > 0)
+        if (engine::GameObject* badge = ComboGameObject.get()) PlayOn(badge, "ComboHide");
+    if (length < 2) return;
+    const int coins = length - 1;
+    AddCoins(coins);
+    const bool chinese = profile().IsChinese();
+    const std::string text =
+        LevelBetween(1, 1, 5) ? (chinese ? "连击" + std::to_string(length) + "次" : "Combo +" + std::to_string(length))
+                              : "";
+    const engine::GameObject* badge = ComboGameObject.get();
+    const engine::Vec2 anchor = badge ? badge->WorldPosition() : engine::Vec2{};
+    ShowCoinReward(anchor + engine::Vec2{text.empty() ? -2.0f : 0.0f, 2.84f}, coins, text, 0.5, 0.5);
+    StartRoutine([](Playground* self) -> engine::Routine {
+        co_await engine::Seconds(1.5);
+        self->ShowCoins();
+    }(this));
+}
+
+engine::Routine Playground::addCoin() {
+    const int chain = comboChain_;
+    while (isCountingCombo) {
+        co_await engine::Seconds(0.5);
+        if (chain != comboChain_) co_return;  // closed meanwhile, and paid as it closed
+    }
+    if (chain != comboChain_) co_return;
+    lastCombo = nCombo;
+    isCountingCombo = true;
+    co_await engine::Seconds(comboThreshold + 0.1);
+    const int nAdd = nCombo - 1;
+    // Extended since the claim: a later reward pays the longer chain. Closed: paid already.
+    if (chain != comboChain_ || nCombo != lastCombo || nAdd < 1) {
+        isCountingCombo = false;
+        co_return;
+    }
+    const int length = nCombo;
+    const bool chinese = profile().IsChinese();
+    const bool early = LevelBetween(1, 1, 5);
+    const std::string text =
+        early ? (chinese ? "连击" + std::to_string(length) + "次" : "Combo +" + std::to_string(length)) : "";
+    const engine::GameObject* badge = ComboGameObject.get();
+    const engine::Vec2 anchor = badge ? badge->WorldPosition() : engine::Vec2{};
+    ShowCoinReward(anchor + engine::Vec2{early ? 0.0f : -2.0f, 2.84f}, nAdd, text, 0.5, 0.5);
+    // The chain is closed and paid; the next link starts a new one.
+    TotalCombo += length;
+    nCombo = lastCombo = 0;
+    isCombo = false;
+    LastTime = kNoLink;
+    ++comboChain_;
+    AddCoins(nAdd);
+    co_await engine::Seconds(1.5);
+    ShowCoins();
+    isCountingCombo = false;
+}
+
+engine::Routine Playground::addCoin(const Slot& s1, const Slot& s2) {
+    int nAdd = 0;
+    for (const Slot* s : {&s1, &s2})
+        if (s->isSpecial == Slot::kGrass) nAdd += GrassCoins(TimeLeft(), Time1);
+    if (nAdd > 0) {
+        const bool early = LevelBetween(1, 1, 10);
+        const std::string text = early ? (profile().IsChinese() ? "消除草坪" : "Lawn Bonus") : "";
+        const engine::Vec2 mid = (s1.Position + s2.Position) * 0.5f;
+        ShowCoinReward(mid + engine::Vec2{early ? 0.0f : -2.0f, 1.0f}, nAdd, text, 1.0, 1.0);
+        // Coins are the player's at once; the counter follows the flying coins.
+        AddCoins(nAdd);
+    }
+    co_await engine::Seconds(1.5);
+    ShowCoins();
+}
+
+void Playground::ShowCoinReward(engine::Vec2 at, int coins, const std::string& text, double rise, double fly) {
+    engine::GameObject* reward = goAddCoin.get();
+    if (!reward) return;
+    if (engine::Label* number = AddCoinNumber.get()) number->text = "+" + std::to_string(coins);
+    if (engine::Label* caption = AddCoinText.get()) caption->text = text;
+    reward->SetActive(true);
+    tweens().Kill(*reward);
+    reward->SetWorldPosition(at);
+    tweens().MoveBy(*reward, {0, 1}, rise);
+    const engine::GameObject* counter = CoinLabel ? &CoinLabel->gameObject() : nullptr;
+    if (counter) tweens().MoveTo(*reward, counter->WorldPosition(), fly).Delay(0.5);
+    PlayOn(reward, "AddCoinFadeanim");
+}
+
+void Playground::AddCoins(int coins) {
+    Config& config = profile();
+    const std::int64_t total = static_cast<std::int64_t>(config.MyCoin()) + coins;
+    config.SetMyCoin(static_cast<int>(std::clamp<std::int64_t>(total, 0, std::numeric_limits<std::int32_t>::max())));
+}
+
+void Playground::ShowCoins() {
+    const int coins = profile().MyCoin();
+    if (ToolBar* bar = toolbar.get()) bar->SetMyCoin(coins);
+    if (engine::Label* label = CoinLabel.get()) label->text = std::to_string(coins);
+}
+
+void Playground::DoIceBreak() {
+    if (!map) return;
+    for (int x = 0; x < map->XMax(); ++x)
+        for (int y = 0; y < map->YMax(); ++y) {
+            Slot& s = *map->GetSlot(x, y);
+            if (!s.occupied() || s.isSpecial != Slot::kIce) continue;
+            // The sound only with a real thaw.
+            PlaySound(SoundEffect::IceBreak);
+            if (FruitItem* fruit = s.Fruit.get()) PlayOn(&fruit->gameObject(), "IceBreak");
+            s.isSpecial = Slot::kPlain;
+            --nIce;
+            return;
+        }
+}
+
+void Playground::doIceShine() {
+    if (!map) return;
+    for (Slot& s : map->Slots) {
+        if (!s.occupied() || s.isSpecial != Slot::kIce) continue;
+        FruitItem* fruit = s.Fruit.get();
+        auto* animator = fruit ? fruit->gameObject().GetComponent<engine::Animator>() : nullptr;
+        if (!animator) continue;
+        // Neighbouring diagonals shine out of phase, so the shimmer sweeps across the board.
+        const double R = std::nearbyint((static_cast<double>(s.X - s.Y) * -0.3528 + 4.5 + 450) * 100);
+        const double offset = std::fmod(R, 450.0) / 100.0 / 4.5;
+        animator->SetFloat("CycleOffset", static_cast<float>(offset));
+        animator->Play("IceShine");
+    }
+}
+
+engine::Routine Playground::GoStore() {
+    Config& config = profile();
+    if (config.IsSupportIAP()) {
+        co_await engine::Seconds(0.5);
+        AdsManager::ShowTips(engine(), 1, "金币不足", "商店金币正在促销中，现在就去购买金币吧", "去商店", "取消");
+        co_return;
+    }
+    if (config.ChannelString == "huawei")
+        AdsManager::ShowTile(engine(), 1, 100, "金币不足", "请继续在游戏中获取", "知道了");
+    else if (config.IsChinese())
+        AdsManager::ShowTile(engine(), 1, 100, "暂不支持", "暂不支持", "知道了");
+    else
+        AdsManager::ShowTile(engine(), 1, 100, "Not available now.", "Buying coins is not supported in your region now",
+                             "OK");
+}
+
+}  // namespace orchard

@@ -1,0 +1,584 @@
+#include "shell/MainMenu.h"
+
+#include <algorithm>
+
+#include "bridge/AdsManager.h"
+#include "bridge/NativeBridge.h"
+#include "engine/Animator.h"
+#include "engine/Collider2D.h"
+#include "engine/Engine.h"
+#include "engine/Renderers.h"
+#include "profile/Config.h"
+#include "shell/Channel.h"
+#include "shell/MenuState.h"
+#include "shell/ModeBanner.h"
+#include "shell/SoundEffect.h"
+
+namespace orchard {
+
+namespace {
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+// The overlays the menu opens; when one has closed (its objects gone) it is unloaded.
+constexpr const char* kOverlays[] = {"StorePage", "RegisterPage"};
+
+}  // namespace
+
+bool MainMenu::Started(engine::Engine& engine) { return MenuStateOf(engine).started; }
+
+MainMenu::MainMenu() {
+    OnMessage("SetTileEnd", [this](const std::string&) { SetTileEnd(); });
+    // The overlays may also call back by name.
+    OnMessage("BackFromStore", [this](const std::string&) {
+        currentPage = Page::Main;
+        BackFromStore();
+    });
+    OnMessage("BacktoMenu", [this](const std::string&) {
+        currentPage = Page::Main;
+        BacktoMenu();
+    });
+}
+
+engine::GameObject* MainMenu::Find(const char* name) const { return engine().FindIncludingInactive(name); }
+
+void MainMenu::Play(engine::GameObject* object, const char* state) {
+    if (!object) return;
+    if (auto* animator = object->GetComponent<engine::Animator>()) animator->Play(state);
+}
+
+void MainMenu::PlayClick() { SoundEffect::Instance(engine()).PlaySound(SoundEffect::Click, 0); }
+
+// The tool bar's own animator would hold the pressed button's place; it rests while one plays.
+void MainMenu::ToolFreeze() {
+    if (engine::GameObject* tools = Find("Tools"))
+        if (auto* animator = tools->GetComponent<engine::Animator>()) animator->enabled = false;
+}
+
+void MainMenu::ToolBarPlay(const char* state) {
+    if (!ToolBar) return;
+    if (auto* animator = ToolBar->GetComponent<engine::Animator>()) {
+        animator->enabled = true;
+        animator->Play(state);
+    }
+}
+
+void MainMenu::Start() {
+    Config& config = Config::Of(engine());
+    MenuState& state = MenuStateOf(engine());
+    if (!state.started) FirstStart();
+    if (Logo2) tweens().MoveTo(*Logo2, {0, 8.5f}, 0.5);
+    LayOut();
+    ShowSwitches();
+    if (!config.IsSupportIAP()) {
+        if (engine::GameObject* o = Find("audioOn")) o->localPosition = {-3, 0};
+        if (engine::GameObject* o = Find("music")) o->localPosition = {0, 0};
+        if (engine::GameObject* o = Find("btnHelp")) o->localPosition = {3, 0};
+    }
+    ApplyStoreButton();
+    const int today = engine().DayNumber();
+    if (redDot) redDot->SetActive(prefs().GetInt("LastRegisterDate", 0) < today);
+    if (btnShare)
+        if (auto* picture = btnShare->GetComponent<engine::SpriteRenderer>()) picture->enabled = false;
+    if (btnGift) btnGift->SetActive(config.ShowGift);
+    if (Contains(engine().platform().appIdentifier, "jinli")) AdsManager::ShowAds = false;
+    if (BtnGameMore) BtnGameMore->SetActive(config.ChannelString == "oppo");
+    SoundEffect::Instance(engine());
+    AdsManager::InitBanner(engine());
+    FocusRows();
+    if (state.openModePage) {
+        // Back from the level chooser: one page back is the mode page.
+        state.openModePage = false;
+        StartRoutine(GoMode());
+    }
+}
+
+void MainMenu::FirstStart() {
+    Config& config = Config::Of(engine());
+    MenuState& state = MenuStateOf(engine());
+    const std::string& id = engine().platform().appIdentifier;
+    const auto channel = WorkOutChannel(engine());
+    // Without an answer the menu still opens, on the profile as stored; the next start asks again.
+    if (channel) config.ChannelString = *channel;
+    else log().Warning("the app-store channel is unknown for now (channel=" + config.ChannelString + "); asked again at the next start");
+    config.LoadAll();
+    log().Info("profile loaded, channel=" + config.ChannelString);
+    const std::string& ch = config.ChannelString;
+    if (btnHexa && ch != "oppo" && ch != "xiaomi" && !Contains(id, "qihu") && !Contains(id, "jinli") &&
+        !Contains(id, "lenovo") && !Contains(id, "smartisan") && !Contains(id, "huawei") &&
+        (Contains(id, "Brambleway2016En") || Contains(ch, "gc")))
+        btnHexa->SetActive(true);
+    state.started = channel.has_value();
+    config.SetScreenClass(engine().platform().screenSize.x, engine().platform().screenSize.y);
+}
+
+void MainMenu::LayOut() {
+    const Config& config = Config::Of(engine());
+    auto scale = [](engine::GameObject* o, float s) {
+        if (o) o->localScale = {s, s};
+    };
+    float logo = 100, tools = 1, gameList = 1, bonus = 1, benifit = 1;
+    engine::Vec2 toolsAt{0, 0}, benifitBackAt{0, 0};
+    bool moveBenifitBack = false;
+    if (config.isLongScreen) {
+        logo = 85, tools = 0.85f, gameList = 0.85f, bonus = 0.7f, benifit = 0.8f;
+        toolsAt = {0, -0.5f};
+        benifitBackAt = {-0.3f, 0};
+        moveBenifitBack = true;
+    } else if (config.isFullScreen) {
+        logo = 90, tools = 0.85f, gameList = 0.9f, bonus = 0.8f;
+        toolsAt = {0, -0.5f};
+        moveBenifitBack = true;
+    }
+    // A screen narrower than its class (9:21 and the like) takes the scale that fits it.
+    scale(Logo2.get(), std::min(logo, widthFit.logo));
+    scale(Find("ToolsBack"), std::min(tools, widthFit.tools));
+    if (engine::GameObject* o = Find("ToolsBack")) o->localPosition = toolsAt;
+    scale(Find("GameListBack"), std::min(gameList, widthFit.gameList));
+    scale(BonusPanel.get(), std::min(bonus, widthFit.bonus));
+    if (moveBenifitBack)
+        if (engine::GameObject* o = Find("BenifitBack")) o->localPosition = benifitBackAt;
+    scale(Benifit.get(), std::min(benifit, widthFit.benifit));
+    // A wide screen (a tablet) may take the groups larger, as far as they fit.
+    if (!config.isLongScreen && !config.isFullScreen) {
+        scale(Logo2.get(), widthFit.logo);
+        scale(Find("ToolsBack"), widthFit.tools);
+        scale(Find("GameListBack"), widthFit.gameList);
+        scale(BonusPanel.get(), widthFit.bonus);
+        scale(Benifit.get(), widthFit.benifit);
+    }
+}
+
+void MainMenu::ShowSwitches() {
+    const Config& config = Config::Of(engine());
+    auto show = [](const engine::Ref<engine::GameObject>& sw, const std::shared_ptr<const engine::Sprite>& picture) {
+        if (!sw || sw->children().empty()) return;
+        if (auto* r = sw->children().front()->GetComponent<engine::SpriteRenderer>()) r->sprite = picture;
+    };
+    show(goAudio, config.AudioOn() ? AudioOn : AudioOff);
+    show(goMusic, config.MusicOn() ? MusicOn : MusicOff);
+}
+
+// Only a channel that sells coins has a store to open.
+void MainMenu::ApplyStoreButton() {
+    if (engine::GameObject* store = Find("btnStore")) store->SetActive(Config::Of(engine()).IsSupportIAP());
+}
+
+void MainMenu::DropClosedOverlays() {
+    for (const char* name : kOverlays) {
+        engine::Scene* scene = scenes().Get(name);
+        if (!scene) continue;
+        const auto& roots = scene->roots();
+        if (std::all_of(roots.begin(), roots.end(), [](const auto& r) { return r->destroyed(); })) scenes().Unload(name);
+    }
+}
+
+void MainMenu::Update() {
+    DropClosedOverlays();
+    if (!enableTouch) return;  // leaving for another scene: nothing more
+    if (BackPressed()) {
+        BackKey();
+        return;
+    }
+    if (focusPage_ != currentPage) FocusRows();
+    Keys();
+    if (!enableTouch) return;
+    if (auto tap = TapThisFrame()) Dispatch(tap->name);
+}
+
+void MainMenu::BackKey() {
+    // One press does one thing: an open panel closes first.
+    if (Shown(opinionPanel)) {
+        ButtonCloseOpinion();
+        return;
+    }
+    if (Shown(BonusPanel)) {
+        StartRoutine(CloseBonus());
+        return;
+    }
+    switch (currentPage) {
+        case Page::Mode: StartRoutine(BackFromMode()); return;
+        case Page::Help: StartRoutine(BackFromHelp()); return;
+        case Page::Store:     // the store's page takes its own back key
+        case Page::Register:  // so does the check-in's, which is opening or open
+            return;
+        case Page::Main: break;
+    }
+    const Config& config = Config::Of(engine());
+    if (!config.IsSupportIAP() || config.ChannelString == "huawei") engine().Quit();
+    else bridge::Native(engine()).Call("DoExit", {1});
+}
+
+void MainMenu::FocusRows() {
+    focusPage_ = currentPage;
+    switch (currentPage) {
+        case Page::Main:
+            focus_.SetRows(engine(),
+                           {{"btnRegister", "btnBonus"},
+                            {"TapStart"},
+                            {"TapStartStar", "TapStart1010", "TapStart2048"},
+                            {"audioOnPNG", "musicPNG", "btnStore", "btnHelp"},
+                            {"btnPrivacy", "btnOpinion"}},
+                           "TapStart");
+            break;
+        case Page::Mode:
+            focus_.SetRows(engine(), {{"EasyModeBanner"}, {"ClassicModeBanner"}, {"ChallengeModeBanner"}, {"btnHome"}},
+                           "EasyModeBanner");
+            break;
+        case Page::Help: focus_.SetRows(engine(), {{"helpIKnow"}}, "helpIKnow"); break;
+        case Page::Store:
+        case Page::Register: focus_.SetRows(engine(), {}); break;
+    }
+}
+
+void MainMenu::Keys() {
+    if (!PressesReachMe()) return;
+    const auto& in = input();
+    if (in.GetKeyDown(engine::Key::Left)) focus_.Move(engine(), -1, 0);
+    if (in.GetKeyDown(engine::Key::Right)) focus_.Move(engine(), 1, 0);
+    if (in.GetKeyDown(engine::Key::Up)) focus_.Move(engine(), 0, -1);
+    if (in.GetKeyDown(engine::Key::Down)) focus_.Move(engine(), 0, 1);
+    if (in.GetKeyDown(engine::Key::Return)) {
+        const std::string target = focus_.Current(engine());
+        if (target.empty()) focus_.Move(engine(), 0, 0);
+        else Dispatch(target);
+    }
+}
+
+bool MainMenu::LoginGate() {
+    const std::string& id = engine().platform().appIdentifier;
+    auto& native = bridge::Native(engine());
+    if (Contains(id, "nearme.gamecenter")) {
+        const auto in = native.CallBool("GetIsDoLogin");
+        if (!in) return false;  // the failure is logged; this tap does nothing more
+        if (!*in) native.Call("DoLogin");
+        return *in;
+    }
+    if (Contains(id, "vivo")) {
+        const auto in = native.CallBool("GetLoginFlag");
+        if (!in) return false;
+        if (!*in) native.Call("loginVivoAccount");
+        return *in;
+    }
+    return true;
+}
+
+void MainMenu::Dispatch(const std::string& name) {
+    if (name.empty()) return;
+    // A panel that is modal lets only its own buttons act.
+    if (Shown(opinionPanel)) {
+        if (name == "btnClose") {
+            PlayClick();
+            ButtonCloseOpinion();
+        }
+        return;
+    }
+    if (Shown(HuaWeiLoginTips)) {
+        if (name == "DoLogin") bridge::Native(engine()).Call("signIn");
+        else if (name == "DoExit") bridge::Native(engine()).Call("DoExit", {1});
+        return;
+    }
+    auto tile = [&](engine::Routine (MainMenu::*go)()) {
+        if (!LoginGate()) return;
+        if (engine::GameObject* o = Find(name.c_str()))
+            if (auto* animator = o->GetComponent<engine::Animator>()) animator->SetTrigger("click");
+        PlayClick();
+        StartRoutine((this->*go)());
+    };
+    auto button = [&](const char* object, engine::Routine (MainMenu::*go)(), bool freeze, bool click) {
+        if (freeze) ToolFreeze();
+        Play(Find(object), "btnClicked");
+        if (click) PlayClick();
+        StartRoutine((this->*go)());
+    };
+
+    Config& config = Config::Of(engine());
+    if (name == "TapStart") tile(&MainMenu::GoMode);
+    else if (name == "TapStart1010") tile(&MainMenu::Go1010);
+    else if (name == "TapStart2048") tile(&MainMenu::Go2048);
+    else if (name == "TapStartStar") tile(&MainMenu::GoPopStar);
+    else if (name == "logo2en") {
+        if (++logoClicked != 10) return;
+        if (engine::GameObject* logo = Find("logo2en")) tweens().ScaleTo(*logo, {0.8f, 0.8f}, 0.5);
+        // Opens the first 40 Easy levels; never takes progress away nor gives the rating reward again.
+        config.SetMaxLevelMode1(std::max(40, config.MaxLevelMode1()));
+    } else if (name == "btnStore") {
+        if (config.IsSupportIAP()) button("btnStore", &MainMenu::GoStore, true, true);
+    } else if (name == "btnHelp") button("btnHelp", &MainMenu::GoHelp, true, true);
+    else if (name == "btnRegister") {
+        if (!LoginGate()) return;
+        button("btnRegister", &MainMenu::GoRegister, false, true);
+    } else if (name == "btnGetBonusClose") button("btnGetBonusClose", &MainMenu::CloseBonus, false, true);
+    else if (name == "btnGetBonus") button("btnGetBonus", &MainMenu::GetBonus, false, true);
+    else if (name == "btnBonus") button("btnBonus", &MainMenu::ShowBonus, false, true);
+    else if (name == "btnShare") button("btnShare", &MainMenu::DoShare, false, true);
+    else if (name == "audioOnPNG") button("audioOnPNG", &MainMenu::ToggleAudio, true, false);
+    else if (name == "musicPNG") button("musicPNG", &MainMenu::ToggleMusic, true, false);
+    else if (name == "hexaIcon") {
+        Play(btnHexa.get(), "btnClicked");
+        StartRoutine(GoHexa());
+    } else if (name == "btnHome") {
+        Play(btnHome.get(), "btnClicked");
+        PlayClick();
+        if (currentPage == Page::Help) StartRoutine(BackFromHelp());
+        else if (currentPage == Page::Mode) StartRoutine(BackFromMode());
+    } else if (name == "helpIKnow") button("helpIKnow", &MainMenu::BackFromHelp, false, true);
+    else if (name == "EasyModeBanner" || name == "ClassicModeBanner" || name == "ChallengeModeBanner") ChooseMode(name);
+    else if (name == "btnPrivacy") {
+        PlayClick();
+        ButtonPrivacyClicked();
+    } else if (name == "btnOpinion") {
+        PlayClick();
+        ButtonOpinionClicked();
+    } else if (name == "btnClose") {
+        PlayClick();
+        ButtonCloseOpinion();
+    } else if (name == "btnGameMore") {
+        PlayClick();
+        ButtonGoGameMoreClicked();
+    }
+}
+
+engine::Routine MainMenu::LoadScene(std::string scene, double wait) {
+    enableTouch = false;
+    engine::SceneLoad load = scenes().LoadInBackground(scene);
+    if (load.failed()) {
+        // A game not in this build yet: the log says so and the menu goes on.
+        log().Warning("the menu cannot open \"" + scene + "\": it is not in this build");
+        enableTouch = true;
+        co_return;
+    }
+    co_await engine::Seconds(wait);
+    load.AllowSwitch();
+}
+
+engine::Routine MainMenu::GoLevelSelect() { return LoadScene("LevelSelect", 0.5); }
+engine::Routine MainMenu::Go1010() { return LoadScene("1010game", 0.5); }
+engine::Routine MainMenu::Go2048() { return LoadScene("Game2048/Scenes/Game2048", 0.4); }
+engine::Routine MainMenu::GoPopStar() { return LoadScene("PopStar", 0.4); }
+
+engine::Routine MainMenu::ToggleAudio() {
+    co_await engine::Seconds(0.2);
+    Config& config = Config::Of(engine());
+    config.SetAudioOn(!config.AudioOn());
+    ShowSwitches();
+}
+
+engine::Routine MainMenu::ToggleMusic() {
+    co_await engine::Seconds(0.2);
+    Config& config = Config::Of(engine());
+    config.SetMusicOn(!config.MusicOn());
+    ShowSwitches();
+}
+
+engine::Routine MainMenu::GoHelp() {
+    co_await engine::Seconds(0.3);
+    if (currentPage == Page::Help) co_return;
+    currentPage = Page::Help;
+    Play(Benifit.get(), "BenifitHide");
+    if (Logo2) tweens().MoveTo(*Logo2, {0, 11.5f}, 0.3);
+    Play(GameList.get(), "GameListMoveLeft");
+    ToolBarPlay("ToolbarMoveOut");
+    engine::GameObject* page = engine().Instantiate("Prefabs/helpText");
+    if (!page) co_return;
+    page->SetName("HelpPage");
+    page->SetParent(Find("UI Root"));
+    page->SetWorldPosition({-14, 0});
+    const Config& config = Config::Of(engine());
+    page->localScale = config.isLongScreen ? engine::Vec2{0.8f, 1} : config.isFullScreen ? engine::Vec2{0.88f, 1} : engine::Vec2{1, 1};
+    tweens().MoveTo(*page, {0, 0}, 0.3).Delay(0.4);
+    FocusRows();
+}
+
+engine::Routine MainMenu::BackFromHelp() {
+    co_await engine::Seconds(0.5);
+    // The help page's button and the back key together go back once.
+    if (currentPage != Page::Help) co_return;
+    currentPage = Page::Main;
+    if (engine::GameObject* page = Find("HelpPage")) {
+        tweens().MoveTo(*page, {-14, 0}, 0.8);
+        engine().Destroy(*page, 1);
+    }
+    if (btnHome) tweens().MoveTo(*btnHome, {-4, -12}, 0.5).Delay(0.5);
+    if (Logo2) tweens().MoveTo(*Logo2, {0, 8.5f}, 0.8);
+    Play(Benifit.get(), "BenifitShow");
+    Play(GameList.get(), "GameListMoveInWithDelay");
+    ToolBarPlay("ToolbarMoveInWithDelay");
+    FocusRows();
+}
+
+engine::Routine MainMenu::GoStore() {
+    if (currentPage == Page::Store) co_return;
+    currentPage = Page::Store;
+    Play(Benifit.get(), "BenifitHide");
+    co_await engine::Seconds(0.4);
+    Play(GameList.get(), "GameListMoveLeft");
+    ToolBarPlay("ToolbarMoveOut");
+    co_await engine::Seconds(0.2);
+    if (!scenes().Has("StorePage")) {
+        log().Warning("the menu cannot open \"StorePage\": it is not in this build");
+        currentPage = Page::Main;
+        BackFromStore();
+        co_return;
+    }
+    scenes().LoadAdditive("StorePage");
+}
+
+void MainMenu::BackFromStore() {
+    Play(GameList.get(), "GameListMoveInWithDelay");
+    ToolBarPlay("ToolbarMoveInWithDelay");
+    Play(Benifit.get(), "BenifitShow");
+}
+
+engine::Routine MainMenu::GoRegister() {
+    if (currentPage == Page::Register) co_return;
+    currentPage = Page::Register;
+    co_await engine::Seconds(0.5);
+    const int today = engine().DayNumber();
+    if (prefs().HasKey("LastRegisterDate") && prefs().GetInt("LastRegisterDate") == today) {
+        const bool chinese = Config::Of(engine()).IsChinese();
+        if (chinese)
+            AdsManager::ShowTile(engine(), 1, 100, "今日已签到", "您今天已经签过到了，明天再来吧", "好的");
+        else
+            AdsManager::ShowTile(engine(), 1, 100, "Checked in today", "You have checked in today. Come back tomorrow!", "OK");
+        currentPage = Page::Main;
+        co_return;
+    }
+    if (!scenes().Has("RegisterPage")) {
+        log().Warning("the menu cannot open \"RegisterPage\": it is not in this build");
+        currentPage = Page::Main;
+        co_return;
+    }
+    LeaveFromMenu();
+    if (redDot) redDot->SetActive(false);
+    scenes().LoadAdditive("RegisterPage");
+}
+
+void MainMenu::LeaveFromMenu() {
+    for (const auto* group : {&GameList, &ToolBar}) {
+        if (!*group) continue;
+        const auto& children = (*group)->children();
+        for (std::size_t i = 0; i < children.size() && i < 4; ++i) children[i]->SetActive(false);
+    }
+    Play(Benifit.get(), "BenifitHide");
+}
+
+void MainMenu::BacktoMenu() {
+    for (const auto* group : {&GameList, &ToolBar}) {
+        if (!*group) continue;
+        const auto& children = (*group)->children();
+        for (std::size_t i = 0; i < children.size() && i < 4; ++i) children[i]->SetActive(true);
+    }
+    ApplyStoreButton();
+    Play(Benifit.get(), "BenifitShow");
+}
+
+engine::Routine MainMenu::GoMode() {
+    if (currentPage != Page::Main) co_return;
+    currentPage = Page::Mode;
+    Play(Benifit.get(), "BenifitHide");
+    co_await engine::Seconds(0.3);
+    Play(GameList.get(), "GameListMoveLeft");
+    ToolBarPlay("ToolbarMoveOut");
+
+    Config& config = Config::Of(engine());
+    engine::GameObject* uiRoot = Find("UI Root");
+    struct Made {
+        const char* templ;
+        const char* name;
+        int mode;
+        float y;
+        const char* moveIn;
+    };
+    static constexpr Made kBanners[] = {
+        {"Prefabs/ModeBanner1", "EasyModeBanner", 1, 3, "ModeMovein"},
+        {"Prefabs/ModeBanner2", "ClassicModeBanner", 2, 0, "ModeMovein2"},
+        {"Prefabs/ModeBanner3", "ChallengeModeBanner", 3, -3, "ModeMovein3"},
+    };
+    int easyStars = 0, classicStars = 0;
+    for (const Made& made : kBanners) {
+        config.SetCurrentMode(made.mode);
+        const int stars = config.StarMode();
+        if (made.mode == 1) easyStars = stars;
+        if (made.mode == 2) classicStars = stars;
+        engine::GameObject* object = engine().Instantiate(made.templ);
+        if (!object) continue;
+        object->SetName(made.name);
+        ModeBanner* banner = object->GetComponent<ModeBanner>();
+        if (banner) {
+            banner->Mode = made.mode;
+            banner->Score = config.ScoreMode();
+            banner->Star = stars;
+            banner->Locked = made.mode == 2 ? easyStars < 30 : made.mode == 3 ? easyStars + classicStars < 50 : false;
+            banner->UpdateMode();
+        }
+        object->localScale = {0.01f, 0.01f};
+        object->SetWorldPosition({16, made.y});
+        object->SetParent(uiRoot);
+        Play(object, made.moveIn);
+        if (made.mode == 2) Play(GameList.get(), "GameListMoveLeft");
+    }
+    if (btnHome) tweens().MoveTo(*btnHome, {-3.5f, -7}, 0.25).Delay(0.55);
+    FocusRows();
+}
+
+engine::Routine MainMenu::BackFromMode() {
+    co_await engine::Seconds(0.5);
+    if (currentPage != Page::Mode) co_return;
+    currentPage = Page::Main;
+    engine::GameObject* easy = Find("EasyModeBanner");
+    engine::GameObject* classic = Find("ClassicModeBanner");
+    engine::GameObject* challenge = Find("ChallengeModeBanner");
+    Play(easy, "ModeMoveout");
+    Play(classic, "ModeMoveout2");
+    Play(challenge, "ModeMoveout3");
+    co_await engine::NextFrame();
+    // Untappable at once; they go once they have slid away.
+    for (const char* name : {"EasyModeBanner", "ClassicModeBanner", "ChallengeModeBanner"})
+        if (engine::GameObject* banner = Find(name)) {
+            if (auto* collider = banner->GetComponent<engine::Collider2D>()) collider->enabled = false;
+            banner->SetName(std::string(name) + "Leaving");
+            engine().Destroy(*banner, 0.3);
+        }
+    if (btnHome) tweens().MoveTo(*btnHome, {-4, -12}, 0.1).Delay(0.1);
+    Play(Benifit.get(), "BenifitShow");
+    Play(GameList.get(), "GameListMoveInWithDelay");
+    ToolBarPlay("ToolbarMoveIn");
+    FocusRows();
+}
+
+void MainMenu::ChooseMode(const std::string& name) {
+    PlayClick();
+    engine::GameObject* object = Find(name.c_str());
+    ModeBanner* banner = object ? object->GetComponent<ModeBanner>() : nullptr;
+    if (!banner) return;
+    if (banner->Locked && name == "ClassicModeBanner") {
+        ShowClassicLocked();
+        return;
+    }
+    if (banner->Locked && name == "ChallengeModeBanner") {
+        ShowChallengeLocked();
+        return;
+    }
+    Play(object, "ModeClick");
+    Config::Of(engine()).SetCurrentMode(name == "EasyModeBanner" ? 1 : name == "ClassicModeBanner" ? 2 : 3);
+    if (currentPage == Page::Mode) StartRoutine(GoLevelSelect());
+}
+
+void MainMenu::ShowClassicLocked() {
+    if (Config::Of(engine()).IsChinese())
+        AdsManager::ShowTile(engine(), 1, 100, "经典模式未解锁", "您需要30颗星星才能经典模式", "知道了");
+    else
+        AdsManager::ShowTile(engine(), 1, 100, "Normal Mode is locked", "You need colloect 30 starts to unlock it.", "OK");
+}
+
+void MainMenu::ShowChallengeLocked() {
+    if (Config::Of(engine()).IsChinese())
+        AdsManager::ShowTile(engine(), 1, 100, "挑战模式未解锁", "您需要50颗星星才能挑战模式", "知道了");
+    else
+        AdsManager::ShowTile(engine(), 1, 100, "Hard Mode is locked", "You need colloect 50 starts to unlock it.", "OK");
+}
+
+}  // namespace orchard

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Renderers.h"
+
+namespace orchard::store {
+
+// The Chinese or the English text, by the player's language.
+std::string Say(engine::Engine& engine, const char* chinese, const char* english);
+
+// Puts the text of the player's language on the object's label, and the English one on its
+// LabelEn (which may yet start and would put its own there).
+void SetText(engine::GameObject& object, const std::string& chinese, const std::string& english);
+
+// A pressed button: the click sound and its "btnClicked" state.
+void ClickButton(engine::GameObject& button);
+
+// An overlay page's coming and going, on its panel's root: the panel grows in when the page
+// opens; when it leaves, the panel drops away and the shade behind it fades.
+class PageMotion : public engine::Behaviour {
+public:
+    engine::Ref<engine::SpriteRenderer> shade;
+
+    void Start() override;
+    void Update() override;
+    void Leave(double seconds);
+
+private:
+    float shadeAlpha_ = 0;
+    double leaveBegan_ = -1, leaveSeconds_ = 0;
+};
+
+// Ends an overlay page: its root objects go at once, and with them the page's scene, so that
+// the scene below takes the presses again. Objects another scene made while the page was open
+// joined the page's scene (new objects join the last one loaded); they are left alive, and the
+// emptied page then only stops taking the presses. Destroys `page`: nothing of it may be used
+// after this call.
+void CloseOverlay(engine::Behaviour& page, std::initializer_list<const char*> roots);
+
+}  // namespace orchard::store

@@ -1,0 +1,120 @@
+#include "store/RegisterPage.h"
+
+#include "bridge/AdsManager.h"
+#include "engine/Collider2D.h"
+#include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "engine/Renderers.h"
+#include "profile/Config.h"
+#include "store/Overlay.h"
+
+namespace orchard::store {
+
+int RegisterPage::OfferedDay(int today, int last, int first) {
+    const int since = today - last;
+    if (since == 0) return 0;
+    if (since == 1) return (today - first) % 7 + 1;  // C++ keeps the sign of today - first
+    if (since > 1) return 1;
+    return 0;  // the clock went back
+}
+
+bool RegisterPage::CheckInDue(engine::Engine& engine) { return engine.prefs().GetInt(kLastKey, 0) < engine.DayNumber(); }
+
+engine::GameObject* RegisterPage::Day(int day) const {
+    const engine::Scene* scene = gameObject().scene();
+    return scene ? scene->Find("Register" + std::to_string(day), true) : nullptr;
+}
+
+void RegisterPage::MarkCollected(int throughDay) {
+    for (int day = 1; day <= static_cast<int>(regBonus.size()); ++day)
+        if (engine::GameObject* cell = Day(day))
+            if (engine::GameObject* done = cell->Find("Done")) done->SetActive(day <= throughDay);
+}
+
+void RegisterPage::Start() {
+    Instance = this;
+    if (Config& config = Config::Of(engine()); !config.IsLoaded()) config.LoadAll();  // as the store does
+    engine::Prefs& store = prefs();
+    if (!store.HasKey(kLastKey)) store.SetInt(kLastKey, 0);
+    if (!store.HasKey(kFirstKey)) store.SetInt(kFirstKey, 0);
+    const int today = engine().DayNumber();
+    const int last = store.GetInt(kLastKey, 0), first = store.GetInt(kFirstKey, 0);
+    offered_ = OfferedDay(today, last, first);
+    if (offered_ > 0) {
+        if (engine::GameObject* cell = Day(offered_); cell && !cell->children().empty()) cell->children().front()->SetActive(true);
+        MarkCollected(offered_ - 1);
+        return;
+    }
+    engine::Engine& e = engine();
+    if (Success) SetText(*Success, "今日已签到，明天再来吧", "Checked in today. Come back tomorrow!");
+    if (last != today) return;
+    MarkCollected(today >= first ? (today - first) % 7 + 1 : 0);
+    if (Config::Of(e).IsChinese())
+        AdsManager::ShowTile(e, 1, 100, "今日已签到", "您今天已经签过到了，明天再来吧", "好的");
+    else
+        AdsManager::ShowTile(e, 1, 100, "Checked in today", "You have checked in today. Come back tomorrow!", "OK");
+}
+
+void RegisterPage::Update() {
+    if (returning_) return;
+    if (BackPressed()) {
+        StartReturn();
+        return;
+    }
+    const auto tap = TapThisFrame();
+    if (!tap || !tap->object) return;
+    if (tap->name == "btnHomeReg") {
+        ClickButton(*tap->object);
+        StartReturn();
+        return;
+    }
+    for (std::size_t i = 0; i < RegButtonNames.size(); ++i)
+        if (tap->name == RegButtonNames[i]) Collect(*tap->object, static_cast<int>(i) + 1);
+}
+
+void RegisterPage::Collect(engine::GameObject& button, int day) {
+    // A day is credited once: only the day on offer, only while today's reward is not yet taken.
+    engine::Engine& e = engine();
+    const int today = e.DayNumber();
+    const int last = prefs().GetInt(kLastKey, 0);
+    if (collected_ || day != offered_ || today - last < 1) {
+        log().Info("check-in: day " + std::to_string(day) + " is not on offer");
+        return;
+    }
+    collected_ = true;
+    if (auto* collider = button.GetComponent<engine::Collider2D>()) collider->enabled = false;  // a second press misses it
+
+    ClickButton(button);
+    e.Destroy(button, 0.5);
+    if (Success) e.Destroy(*Success, 1.5);
+    MarkCollected(day);
+
+    const int bonus = regBonus[static_cast<std::size_t>(day - 1)];
+    Config& config = Config::Of(e);
+    config.SetMyCoin(config.MyCoin() + bonus);
+    const std::string amount = std::to_string(bonus);
+    if (config.IsChinese())
+        AdsManager::ShowTile(e, 1, 100, "签到成功", amount + "金币已放入您的账户中", "好的");
+    else
+        AdsManager::ShowTile(e, 1, 100, "Checked in", amount + " coins are in your account now.", "OK");
+
+    prefs().SetInt(kLastKey, today);
+    if (today - last > 1) prefs().SetInt(kFirstKey, today);
+    log().Info("check-in: day " + std::to_string(day) + " collected, " + amount + " coins");
+}
+
+void RegisterPage::StartReturn() {
+    if (returning_) return;
+    returning_ = true;
+    if (motion) motion->Leave(0.8);
+    StartRoutine(Return());
+}
+
+engine::Routine RegisterPage::Return() {
+    co_await engine::Seconds(0.8);
+    if (engine().SendMessage("bg", kReturnMessage, "") == engine::Engine::MessageResult::NoObject)
+        log().Info("check-in: no menu below to return to");
+    CloseOverlay(*this, {kRoots[0], kRoots[1], kRoots[2]});
+}
+
+}  // namespace orchard::store

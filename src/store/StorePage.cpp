@@ -1,0 +1,157 @@
+#include "store/StorePage.h"
+
+#include <algorithm>
+
+#include "bridge/NativeBridge.h"
+#include "engine/Engine.h"
+#include "profile/Config.h"
+#include "store/Overlay.h"
+
+namespace orchard::store {
+
+namespace {
+
+struct StoreFlags {
+    bool valid = false;
+    bool showByCoinPage = false;
+};
+
+StoreFlags& Flags(engine::Engine& e) { return e.Shared<StoreFlags>(); }
+
+bool IsPack(int coins) {
+    return std::any_of(StorePage::kPacks.begin(), StorePage::kPacks.end(), [coins](const auto& p) { return p.coins == coins; });
+}
+
+void Tint(engine::GameObject& card, float alpha) {
+    card.ForEach([alpha](engine::GameObject& o) {
+        if (auto* s = o.GetComponent<engine::SpriteRenderer>()) s->color.a = alpha;
+        if (auto* l = o.GetComponent<engine::Label>()) l->color.a = alpha;
+    });
+}
+
+constexpr double kLeaveWait = 0.8;
+
+}  // namespace
+
+bool StorePage::Valid(engine::Engine& engine) { return Flags(engine).valid; }
+bool StorePage::ShowByCoinPage(engine::Engine& engine) { return Flags(engine).showByCoinPage; }
+void StorePage::SetShowByCoinPage(engine::Engine& engine, bool value) { Flags(engine).showByCoinPage = value; }
+
+StorePage::StorePage() {
+    OnMessage("UpdateCoin", [this](const std::string& msg) { UpdateCoin(msg); });
+}
+
+void StorePage::Start() {
+    Instance = this;
+    // Opened before anything read the profile (a page on its own): read it, so that a credit
+    // adds to the stored balance rather than replacing it.
+    if (Config& config = Config::Of(engine()); !config.IsLoaded()) config.LoadAll();
+    Flags(engine()).valid = true;
+    ShowCoins();
+    ShowState();
+}
+
+void StorePage::OnDestroy() {
+    // A store taken away by a scene change has ended too; play must be able to open the next.
+    Flags(engine()).valid = false;
+}
+
+void StorePage::Update() {
+    if (returning_) return;
+    if (BackPressed()) {
+        StartReturn();
+        return;
+    }
+    const auto tap = TapThisFrame();
+    if (!tap || !tap->object) return;
+    if (tap->name == "btnHomeStore") {
+        ClickButton(*tap->object);
+        StartReturn();
+        return;
+    }
+    for (const Pack& pack : kPacks)
+        if (tap->name == pack.button) ChoosePack(*tap->object, pack.coins);
+}
+
+void StorePage::ChoosePack(engine::GameObject& button, int coins) {
+    // One payment at a time, and the credit follows the pack that was paid: while one is on its
+    // way, the other packs wait. The same pack may be asked again (after a cancelled payment).
+    if (requesting_) return;
+    if (paymentSent_ && coins != coin2buy) {
+        log().Info("store: the payment of " + std::to_string(coin2buy) + " coins is pending; " + button.name() + " waits");
+        return;
+    }
+    ClickButton(button);
+    coin2buy = coins;
+    requesting_ = true;
+    ShowState();
+    StartRoutine(RequestPayment());
+}
+
+engine::Routine StorePage::RequestPayment() {
+    co_await engine::Seconds(0.5);
+    requesting_ = false;
+    // Leaving meanwhile drops the choice: nothing would be here to credit it.
+    if (!returning_ && coin2buy != 0 && bridge::Native(engine()).Call("doPay", {coin2buy})) paymentSent_ = true;
+    ShowState();
+}
+
+void StorePage::UpdateCoin(const std::string&) {
+    // Each payment is credited once: its report consumes it, so a repeated or late report, or
+    // one with no payment asked for, adds nothing.
+    if (paymentSent_ && IsPack(coin2buy)) {
+        Config& config = Config::Of(engine());
+        config.SetMyCoin(config.MyCoin() + coin2buy);
+        paymentSent_ = false;
+        lastCredited_ = coin2buy;
+        log().Info("store: " + std::to_string(coin2buy) + " coins credited");
+    } else {
+        log().Info("store: a success report with no payment pending credits nothing");
+    }
+    ShowCoins();
+    ShowState();
+}
+
+void StorePage::StartReturn() {
+    if (returning_) return;
+    returning_ = true;
+    ShowState();
+    if (motion) motion->Leave(kLeaveWait);
+    StartRoutine(Return());
+}
+
+engine::Routine StorePage::Return() {
+    co_await engine::Seconds(kLeaveWait);
+    engine::Engine& e = engine();
+    Flags(e).valid = false;
+    // Play shows the coins on its tool bar and lets its clock run again; the menu brings its
+    // page back.
+    const std::string coins = std::to_string(Config::Of(e).MyCoin());
+    if (e.SendMessage("ToolBar", kReturnMessage, coins) == engine::Engine::MessageResult::NoObject &&
+        e.SendMessage("bg", kReturnMessage, "") == engine::Engine::MessageResult::NoObject)
+        log().Info("store: no scene below to return to");
+    co_await engine::Seconds(0.5);
+    CloseOverlay(*this, {kRoots[0], kRoots[1], kRoots[2]});
+}
+
+void StorePage::ShowCoins() {
+    if (CoinLabel) CoinLabel->text = std::to_string(Config::Of(engine()).MyCoin());
+}
+
+void StorePage::ShowState() {
+    engine::Engine& e = engine();
+    const bool waiting = (requesting_ || paymentSent_) && !returning_;
+    for (std::size_t i = 0; i < kPacks.size(); ++i)
+        if (engine::GameObject* card = PackCards[i].get()) Tint(*card, waiting && kPacks[i].coins != coin2buy ? 0.4f : 1.0f);
+    if (!StatusLabel) return;
+    const std::string amount = std::to_string(coin2buy);
+    if (waiting)
+        StatusLabel->text = Say(e, "正在等待 ", "Waiting for the payment of ") + amount +
+                            Say(e, " 金币的支付\n再点一次这个礼包可重新支付", " coins.\nTap the same pack to try again.");
+    else if (lastCredited_ != 0)
+        StatusLabel->text = std::to_string(lastCredited_) + Say(e, " 金币已到账\n谢谢惠顾！", " coins are in your balance.\nThank you!");
+    else
+        StatusLabel->text = Say(e, "价格在支付页面显示\n确认支付后才会扣款", "The price is shown on the payment page.\nNothing is charged until you confirm.");
+}
+
+}  // namespace orchard::store
