@@ -223,11 +223,9 @@ Engine::Wake Engine::NextWake() const {
     atScaled(tweens_.NextStartIn());
     for (const Doomed& d : doomed_)
         if (d.object) atScaled(d.at - clock_.time);
-    ForEachObject([&](GameObject& o) {
-        if (wake.everyFrame || !o.activeInHierarchy() || o.destroyed()) return;
-        for (const auto& c : o.components())
-            if (auto* a = dynamic_cast<const Animator*>(c.get()); a && a->enabled) atScaled(a->NextChangeIn());
-    });
+    for (const Animator* a : ActiveAnimators())
+        if (!wake.everyFrame && a->enabled && !a->gameObject().destroyed() && a->gameObject().activeInHierarchy())
+            atScaled(a->NextChangeIn());
     if (wake.in && *wake.in <= 0) wake.everyFrame = true;
     return wake;
 }
