@@ -327,4 +327,37 @@ TEST_F(WindowInput, AScaledWindowShowsTheGameWhereItsClicksLand) {
     }
 }
 
+struct Vec2Size {
+    int w, h;
+};
+
+// A picture that moved by less than a pixel comes to the same pixels: the frame is not drawn
+// or shown again; a move by whole pixels is.
+TEST_F(WindowInput, AFrameThatComesToTheSamePixelsIsNotShownAgain) {
+    engine_->scenes().Register("Square", [](engine::SceneBuilder& b) {
+        b.Camera();
+        auto red = std::make_shared<engine::Sprite>();
+        red->size = {2, 2};
+        red->image = std::make_shared<const engine::Image>(4, 4, 0xff0000ffu);
+        b.Sprite(nullptr, "Square", {0, 0}, red, 1);
+    });
+    engine_->scenes().LoadNow("Square");
+    orchard::ScriptRunner loop(*engine_, *window_, "window");
+    for (const Vec2Size window : {Vec2Size{720, 1280}, Vec2Size{360, 640}}) {
+        SCOPED_TRACE(std::to_string(window.w) + "x" + std::to_string(window.h));
+        SDL_SetWindowSize(sdlWindow_, window.w, window.h);
+        ASSERT_TRUE(loop.Frame());
+        ASSERT_TRUE(loop.Frame());
+        const auto painted = window_->pacer().painted(), shown = window_->presented();
+        engine::GameObject& square = *engine_->Find("Square");
+        square.localPosition.x += 0.1f / 64;  // a tenth of a game pixel
+        ASSERT_TRUE(loop.Frame());
+        EXPECT_EQ(window_->pacer().painted(), painted + 1) << "the frame differs";
+        EXPECT_EQ(window_->presented(), shown) << "but not in its pixels";
+        square.localPosition.x += 4.0f / 64;
+        ASSERT_TRUE(loop.Frame());
+        EXPECT_EQ(window_->presented(), shown + 1);
+    }
+}
+
 }  // namespace

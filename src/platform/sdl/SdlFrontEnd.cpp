@@ -300,12 +300,14 @@ bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
 }
 
 void WindowFrontEnd::Present(engine::Engine& engine) {
-    plan_ = pacer_.Plan(engine, repaint_);
+    const bool repaint = repaint_ || presented_ == 0;
+    plan_ = pacer_.Plan(engine, repaint);
     repaint_ = false;
     planned_ = true;
-    if (!plan_.paint) return;
-    painter_->Draw(pacer_.shown());
+    // A frame that moved by less than a pixel draws what is shown already.
+    if (!plan_.paint || !painter_->Draw(pacer_.shown(), repaint)) return;
     SDL_RenderPresent(renderer_);
+    ++presented_;
     if (reportFirstFrame_) {
         reportFirstFrame_ = false;
         const auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();

@@ -47,6 +47,8 @@ public:
     bool software() const { return software_; }
     const FramePacer& pacer() const { return pacer_; }
     const FramePlan& plan() const { return plan_; }
+    // Frames drawn and shown in the window.
+    std::int64_t presented() const { return presented_; }
 
 private:
     WindowFrontEnd() = default;
@@ -63,6 +65,7 @@ private:
     FramePlan plan_;
     bool planned_ = false;  // a frame was presented since the last sleep
     bool repaint_ = false;  // the window was exposed or resized
+    std::int64_t presented_ = 0;
     bool reportFirstFrame_ = false;
     DrawList list_;  // screenshots
     engine::Vec2 screen_;
