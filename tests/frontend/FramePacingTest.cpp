@@ -328,7 +328,8 @@ TEST(FramePacing, EveryTapCountsWhenTheWindowSleepsBetweenThem) {
 }
 
 // Left alone, every scene of the game comes to rest once its opening is over, so that its
-// window sleeps: a looping animator state that only holds a pose would keep it awake.
+// window sleeps, or keeps showing something new (drifting clouds): a looping animator state
+// that only holds a pose would keep the window stepping for a picture that never changes.
 TEST(FramePacing, EverySceneOfTheGameComesToRestWhenNobodyPlays) {
     const auto dir = testsupport::ScratchDir("orchard-pacing");
     const char* before = std::getenv("ORCHARD_CACHE_DIR");
@@ -344,8 +345,12 @@ TEST(FramePacing, EverySceneOfTheGameComesToRestWhenNobodyPlays) {
         ASSERT_TRUE(e->scenes().LoadNow(name));
         PacedWindow window(*e);
         window.Frame();
-        while (!(window.plan.sleep && *window.plan.sleep > 0) && e->clock().unscaledTime < 30) window.Frame();
-        EXPECT_TRUE(window.plan.sleep && *window.plan.sleep > 0) << "still stepping every frame after 30 s";
+        auto resting = [&] { return window.plan.sleep && *window.plan.sleep > 0; };
+        while (!resting() && e->clock().unscaledTime < 30) window.Frame();
+        if (resting()) continue;
+        const auto painted = window.pacer.painted();
+        window.RunFor(2);
+        EXPECT_GT(window.pacer.painted(), painted) << "stepping every frame after 30 s, and nothing changes";
     }
     if (before) setenv("ORCHARD_CACHE_DIR", saved.c_str(), 1);
     else unsetenv("ORCHARD_CACHE_DIR");
