@@ -3,8 +3,8 @@
 # while the screen does not change, and a headless one-frame run; medians of several runs, one
 # line a figure. Builds what it needs in build/ (ORCHARD_BUILD_DIR to change), measures that
 # build's orchard (ORCHARD_BINARY for another), and brings Xvfb when there is no display.
-#   bash benchmarks/startup.sh [--runs N] [--idle SECONDS] [--settle SECONDS] [--window-only|--headless-only]
-#                              [-- GAME OPTIONS]
+#   bash benchmarks/startup.sh [--runs N] [--idle SECONDS] [--settle SECONDS] [--still-scene NAME]
+#                              [--window-only|--headless-only] [-- GAME OPTIONS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ORCHARD_BUILD_DIR:-build}

@@ -33,6 +33,7 @@ struct Settings {
     double idleSeconds = 10;
     double settleSeconds = 2;  // the opening animations end before the idle CPU is counted
     std::vector<std::string> extra;  // passed on to the game
+    std::string stillScene = "Game2048/Scenes/Game2048";  // a screen that does not change once shown
     fs::path scratch;
 };
 
@@ -152,12 +153,12 @@ struct Figures {
 };
 
 // One windowed run: to the first frame, then (when asked) the idle CPU; the peak memory at the end.
-void WindowRun(const Settings& s, const fs::path& cache, bool idle, Figures& out) {
+void WindowRun(const Settings& s, const fs::path& cache, bool idle, Figures& out, std::vector<std::string> args = {}) {
     const fs::path err = s.scratch / "window.err", log = s.scratch / "window.log";
     std::error_code ec;
     fs::remove(log, ec);
-    const Child c = Launch(s, {"--data-dir", (s.scratch / "data").string(), "--log", log.string()}, err,
-                           {"ORCHARD_REPORT_FIRST_FRAME=1", "XDG_CACHE_HOME=" + cache.string()});
+    args.insert(args.end(), {"--data-dir", (s.scratch / "data").string(), "--log", log.string()});
+    const Child c = Launch(s, args, err, {"ORCHARD_REPORT_FIRST_FRAME=1", "XDG_CACHE_HOME=" + cache.string()});
     std::optional<double> stamp;
     const auto limit = Clock::now() + std::chrono::seconds(10);
     while (!(stamp = FirstFrameStamp(err)) && Alive(c.pid) && Clock::now() < limit) Sleep(0.002);
@@ -208,9 +209,11 @@ void Print(const std::string& name, std::vector<double> v, const char* unit, int
 
 int Usage() {
     std::fputs(
-        "usage: orchard_startup_bench BINARY [--runs N] [--idle SECONDS] [--settle SECONDS] [--window-only|--headless-only]\n"
-        "                             [-- GAME OPTIONS]\n"
-        "The idle CPU is counted from --settle seconds (2) after the first frame, for --idle seconds (10).\n"
+        "usage: orchard_startup_bench BINARY [--runs N] [--idle SECONDS] [--settle SECONDS] [--still-scene NAME]\n"
+        "                             [--window-only|--headless-only] [-- GAME OPTIONS]\n"
+        "The idle CPU is counted from --settle seconds (2) after the first frame, for --idle seconds (10), in\n"
+        "the game as it starts and in --still-scene (Game2048/Scenes/Game2048, a screen that does not\n"
+        "change; \"\" for none).\n"
         "Window runs need a display (benchmarks/startup.sh brings Xvfb when there is none).\n",
         stderr);
     return 2;
@@ -226,6 +229,7 @@ int main(int argc, char** argv) {
         if (a == "--runs" && i + 1 < argc) s.runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--idle" && i + 1 < argc) s.idleSeconds = std::max(1.0, std::atof(argv[++i]));
         else if (a == "--settle" && i + 1 < argc) s.settleSeconds = std::max(0.0, std::atof(argv[++i]));
+        else if (a == "--still-scene" && i + 1 < argc) s.stillScene = argv[++i];
         else if (a == "--window-only") headless = false;
         else if (a == "--headless-only") window = false;
         else if (a == "--") {
@@ -242,6 +246,7 @@ int main(int argc, char** argv) {
 
     std::printf("orchard start-up and footprint: %s, %d runs each, idle CPU over %.0f s\n", s.binary.c_str(), s.runs,
                 s.idleSeconds);
+    if (!s.stillScene.empty()) std::printf("unchanging screen: --scene %s\n", s.stillScene.c_str());
     if (window && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::fputs("no display: skipping the window (run benchmarks/startup.sh, which brings Xvfb)\n", stderr);
         window = false;
@@ -253,6 +258,9 @@ int main(int argc, char** argv) {
         WindowRun(s, warmCache, false, warmUp);  // fills the picture cache and the data folder
         for (int i = 0; i < s.runs; ++i) WindowRun(s, warmCache, true, warm);
         for (int i = 0; i < s.runs; ++i) WindowRun(s, coldCache(i), false, cold);
+        Figures still;
+        if (!s.stillScene.empty())
+            for (int i = 0; i < s.runs; ++i) WindowRun(s, warmCache, true, still, {"--scene", s.stillScene});
         std::vector<double> wholeMs;
         for (int i = 0; i < s.runs; ++i)
             if (auto f = WholeRun(s, {}, warmCache)) wholeMs.push_back(f->wallSeconds * 1000);
@@ -263,8 +271,9 @@ int main(int argc, char** argv) {
         Print("window --frames 1, whole process", wholeMs, "ms", 1);
         Print("window peak RSS", warm.peakMiB, "MiB", 1);
         Print("window peak RSS, no cache", cold.peakMiB, "MiB", 1);
-        Print("window idle CPU (cores)", warm.idleCores, "cores", 4);
-        failures += warm.failures + cold.failures;
+        Print("window idle CPU, as started", warm.idleCores, "cores", 4);
+        if (!s.stillScene.empty()) Print("window idle CPU, unchanging screen", still.idleCores, "cores", 4);
+        failures += warm.failures + cold.failures + still.failures;
     }
     if (headless) {
         std::vector<double> ms, mib, coldMs;
