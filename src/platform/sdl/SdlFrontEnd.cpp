@@ -189,6 +189,7 @@ bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
                     else in.KeyUp(*key);
                 }
                 break;
+            case SDL_TEXTINPUT: in.TextInput(ev.text.text); break;
             default: break;
         }
     }
