@@ -320,3 +320,44 @@ TEST_F(MenuLinks, TheInternationalEditionOpensInTheMarketAfterHalfASecond) {
     Wait(0.2);
     EXPECT_EQ(e().platform().openedUrls(), (std::vector<std::string>{"market://details?id=com.Corvanta.Tumblegrove"}));
 }
+
+// Each extra's button asks the native side for its page, some after the button's half second.
+TEST_F(MenuLinks, TheExtrasButtonsAskTheNativeSideForTheirPages) {
+    struct Case {
+        const char* channel;
+        const char* button;
+        std::string call;
+        bool delayed;
+    } cases[] = {
+        {"desktop", "btnShare", "DoShare(1)", true},
+        {"desktop", "btnPrivacy", "GoPrivacy()", false},
+        {"oppo", "btnGameMore", "GoMoreGame(1)", false},
+        {"gc", "hexaIcon",
+         R"(startActivity("android.intent.action.VIEW", "market://details?id=com.corvanta.puzzle", "com.android.vending", 268435456))",
+         true},
+    };
+    for (const Case& c : cases) {
+        Make({.channel = c.channel});
+        OpenMenu();
+        auto made = [&] {
+            const auto calls = native().CallTexts();
+            return std::count(calls.begin(), calls.end(), c.call);
+        };
+        Tap(c.button);
+        EXPECT_EQ(made(), c.delayed ? 0 : 1) << c.button;
+        Wait(0.5);
+        EXPECT_EQ(made(), 1) << c.button;
+    }
+}
+
+TEST_F(MenuLinks, TheFeedbackPanelIsModalUntilItsButtonClosesIt) {
+    OpenMenu();
+    Tap("btnOpinion");
+    ASSERT_TRUE(Active("opinionPanel"));
+    for (const char* other : {"btnRegister", "btnHelp", "btnBonus"}) Menu().Dispatch(other);
+    Wait(1);
+    EXPECT_EQ(Menu().currentPage, MainMenu::Page::Main);
+    EXPECT_EQ(e().scenes().Get("RegisterPage"), nullptr);
+    Key(engine::Key::Return);  // the keyboard's way to its button
+    EXPECT_FALSE(Active("opinionPanel"));
+}
