@@ -270,9 +270,9 @@ GameObject& BuildRateIt(engine::Engine& engine, GameObject* parent) {
     GameObject& frame = *root.Find("Frame");
     for (int i = 0; i < 5; ++i) {
         GameObject& star =
-            Picture(engine, &frame, "RateStar" + std::to_string(i + 1), {-360.0f + 180.0f * static_cast<float>(i), 330},
+            Picture(engine, &frame, "RateStar" + std::to_string(i + 1), {-320.0f + 160.0f * static_cast<float>(i), 330},
                     "StarBig", kPanel + 2);
-        star.localScale = {0.62f, 0.62f};
+        star.localScale = {0.56f, 0.56f};
     }
     Text(engine, &frame, "RateText", {0, 140},
          Words{"给我们打个好评吧，\n送您 5000 金币！", "Rate us in the store\nand get 5000 coins!"}, 60,
