@@ -185,6 +185,7 @@ void Engine::Step(double dt) {
     for (Animator* a : ActiveAnimators())
         if (a->enabled && !a->gameObject().destroyed() && a->gameObject().activeInHierarchy()) a->Advance(clock_.deltaTime);
     FinishDestroys();
+    scenes_->DropEmptyOverlays();
     stepping_ = false;
     scenes_->ProcessLoads();
     // What was made, shown or loaded during the frame starts before the frame is drawn.

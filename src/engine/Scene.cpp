@@ -52,8 +52,19 @@ Scene* SceneManager::Get(std::string_view name) const {
 }
 
 Scene& SceneManager::Active() {
+    if (building_) return *building_;
     if (scenes_.size() == 1) scenes_.push_back(std::make_unique<Scene>("Untitled", false));
+    for (std::size_t i = scenes_.size(); i-- > 1;)
+        if (!scenes_[i]->overlay()) return *scenes_[i];
     return *scenes_.back();
+}
+
+void SceneManager::DropEmptyOverlays() {
+    for (std::size_t i = scenes_.size(); i-- > 1;)
+        if (scenes_[i]->overlay() && scenes_[i]->roots().empty() && scenes_[i].get() != building_) {
+            engine_.log().Info("scene \"" + scenes_[i]->name() + "\" closed: nothing of it is left");
+            scenes_.erase(scenes_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
 }
 
 void SceneManager::Load(std::string_view name) { Request(name, false, false, 1); }
@@ -115,7 +126,10 @@ bool SceneManager::Build(const std::string& name, bool additive) {
     SceneBuilder builder(engine_, scene);
     {
         Engine::BuildScope build(engine_);
+        Scene* outer = building_;
+        building_ = &scene;
         builders_.find(name)->second(builder);
+        building_ = outer;
     }
     engine_.log().Info("scene \"" + name + "\" loaded" + (additive ? " (additive)" : ""));
     return true;

@@ -103,13 +103,16 @@ public:
 
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
     Scene* Get(std::string_view name) const;
-    // The scene that new root objects join: the last one loaded that is not the persistent one.
+    // The scene that new root objects join: the one being built, else the last one loaded that
+    // is neither the persistent one nor an overlay (a page over play must not adopt play's objects).
     Scene& Active();
     Scene& Persistent() { return *scenes_.front(); }
     const std::string& ActiveName() { return Active().name(); }
 
     // Called by the engine at the end of every frame.
     void ProcessLoads();
+    // An overlay whose objects are all gone is closed: it would otherwise keep the presses.
+    void DropEmptyOverlays();
 
 private:
     SceneLoad Request(std::string_view name, bool additive, bool holdSwitch, int minFrames);
@@ -120,6 +123,7 @@ private:
     std::map<std::string, Builder, std::less<>> builders_;
     std::vector<std::unique_ptr<Scene>> scenes_;  // [0] holds objects kept across loads
     std::vector<std::shared_ptr<SceneLoadOp>> pending_;
+    Scene* building_ = nullptr;
 };
 
 }  // namespace engine

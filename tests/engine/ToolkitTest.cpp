@@ -293,3 +293,21 @@ TEST(SharedInstances, AreBoundToTheEngineThatMadeThemAndNeverSeenStale) {
         EXPECT_TRUE(sawSecond);
     }
 }
+
+TEST(TapService, AnOverlayDoesNotAdoptTheObjectsOfTheSceneBelowAndClosesWhenItsObjectsAreGone) {
+    Engine e(Phone());
+    e.scenes().Register("Menu", [](SceneBuilder& b) { BuildPage(b, "MenuButton", false); });
+    e.scenes().Register("StorePage", [](SceneBuilder& b) { BuildPage(b, "Buy1Button", true); });
+    e.scenes().LoadNow("Menu");
+    e.scenes().LoadNow("StorePage", true);
+    GameObject& made = e.CreateObject("CoinFly");  // the menu goes on making objects meanwhile
+    EXPECT_EQ(made.scene(), e.scenes().Get("Menu"));
+
+    // The page destroys its own objects as it closes; its scene goes with them.
+    for (const auto& root : e.scenes().Get("StorePage")->roots()) e.Destroy(*root);
+    e.Step(kFrame);
+    EXPECT_EQ(e.scenes().Get("StorePage"), nullptr);
+    Press(e, {0, 0});
+    Frames(e, 1);
+    EXPECT_EQ(RecorderOf(e, "Menu").taps, (std::vector<std::string>{"MenuButton"}));
+}
