@@ -3,30 +3,33 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
+#include "frontend/DrawList.h"
 #include "platform/sdl/Fonts.h"
+#include "platform/sdl/Painter.h"
 #include "platform/sdl/SoftwareDrawer.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/Pictures.h"
 
 namespace {
 
-// A full play screen drawn with SDL's software renderer: 200 fruits, a toolbar, a panel of text.
-void BM_DrawFullScreen(benchmark::State& state) {
+orchard::sdl::Fonts* SharedFonts(benchmark::State& state) {
     std::string why;
     static auto fonts = orchard::sdl::Fonts::Open(why);
-    if (!fonts) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    if (!fonts) state.SkipWithError(why.c_str());
+    return fonts.get();
+}
+
+// A full play screen: 200 fruits, a toolbar, a panel of text.
+std::unique_ptr<engine::Engine> PlayScreen(orchard::sdl::Fonts& fonts, int w, int h) {
     engine::Engine::Options o;
     auto platform = std::make_unique<engine::Platform>();
-    platform->screenSize = {static_cast<float>(state.range(0)), static_cast<float>(state.range(1))};
+    platform->screenSize = {static_cast<float>(w), static_cast<float>(h)};
     o.platform = std::move(platform);
-    engine::Engine e(std::move(o));
-    static const orchard::sdl::SdlGlyphs glyphs(*fonts);
-    e.resources().SetGlyphs(&glyphs);
-    orchard::RegisterArt(e);
-    e.scenes().Register("Bench", [](engine::SceneBuilder& b) {
+    auto e = std::make_unique<engine::Engine>(std::move(o));
+    static const orchard::sdl::SdlGlyphs glyphs(fonts);
+    e->resources().SetGlyphs(&glyphs);
+    orchard::RegisterArt(*e);
+    e->scenes().Register("Bench", [](engine::SceneBuilder& b) {
         auto& res = b.engine().resources();
         b.Camera();
         b.Sprite(nullptr, "Background", {}, res.GetSprite("Sprites/Background"), -10);
@@ -43,11 +46,20 @@ void BM_DrawFullScreen(benchmark::State& state) {
             b.Label(nullptr, "Line", {0, 5.2f - 0.6f * static_cast<float>(i)}, "Level " + std::to_string(i + 1) + " 关卡 ★★★", 0.45f,
                     engine::Color::Hex(0x333333), 7);
     });
-    e.scenes().LoadNow("Bench");
-    orchard::sdl::SoftwareDrawer drawer(*fonts, e.platform().screenSize);
-    drawer.Draw(e);  // first frame fills the caches
+    e->scenes().LoadNow("Bench");
+    return e;
+}
+
+// The play screen drawn with SDL's software renderer at the device's pixels, as headless
+// screenshots are and as a window is when it shows the game one to one.
+void BM_DrawFullScreen(benchmark::State& state) {
+    auto* fonts = SharedFonts(state);
+    if (!fonts) return;
+    auto e = PlayScreen(*fonts, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    orchard::sdl::SoftwareDrawer drawer(*fonts, e->platform().screenSize);
+    drawer.Draw(*e);  // first frame fills the caches
     for (auto _ : state) {
-        drawer.Draw(e);
+        drawer.Draw(*e);
         benchmark::ClobberMemory();
     }
 }
@@ -57,5 +69,34 @@ BENCHMARK(BM_DrawFullScreen)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The phone's screen in a window scaled to fit a 1280x1024 desktop (530x942 pixels), as the
+// window's software renderer draws it: every picture scaled on the way.
+void BM_DrawFullScreenScaledWindow(benchmark::State& state) {
+    auto* fonts = SharedFonts(state);
+    if (!fonts) return;
+    auto e = PlayScreen(*fonts, 720, 1280);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 530, 942, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_RenderSetLogicalSize(renderer, 720, 1280);
+    {
+        orchard::sdl::Painter painter(renderer, *fonts, true, surface->format->format);
+        orchard::DrawList list;
+        orchard::CollectDrawList(*e, list);
+        painter.Draw(list);
+        for (auto _ : state) {
+            painter.Draw(list);
+            benchmark::ClobberMemory();
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_DrawFullScreenScaledWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -81,4 +81,15 @@ void Animator::Advance(double dt) {
     if (state.apply) state.apply(gameObject(), stateTime_, static_cast<float>(t / length));
 }
 
+std::optional<double> Animator::NextChangeIn() const {
+    if (!begun_) return default_.empty() ? std::nullopt : std::optional<double>(0.0);
+    auto it = states_.find(current_);
+    if (it == states_.end()) return std::nullopt;
+    const AnimationState& state = it->second;
+    if (state.loop) return state.apply ? std::optional<double>(0.0) : std::nullopt;
+    const double left = std::max(state.length, 1e-6) - stateTime_;
+    if (left <= 0) return !state.next.empty() && state.next != current_ ? std::optional<double>(0.0) : std::nullopt;
+    return state.apply ? 0.0 : left;
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,11 @@ public:
 
     // Advanced by the engine every frame while enabled.
     void Advance(double dt);
+    // For a front end that sleeps when nothing moves, in scaled seconds: 0 while the state
+    // changes its object every frame (it applies something and loops or is still running),
+    // the time left until a state that applies nothing ends (its next state starts then),
+    // none once the state has come to rest. A pose that holds is a state that does not loop.
+    std::optional<double> NextChangeIn() const;
 
 private:
     void Enter(const std::string& name);

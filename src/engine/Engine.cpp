@@ -193,6 +193,47 @@ void Engine::Step(double dt) {
     running = previous;
 }
 
+namespace {
+
+// A press, a release or a key this frame: the next frame turns it into held or gone.
+bool InputSettled(const Input& in) {
+    for (const Touch& t : in.touches())
+        if (t.phase != TouchPhase::Stationary) return false;
+    for (int button = 0; button < 3; ++button)
+        if (in.GetMouseButtonDown(button) || in.GetMouseButtonUp(button)) return false;
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        if (in.GetKeyDown(static_cast<Key>(k)) || in.GetKeyUp(static_cast<Key>(k))) return false;
+    return true;
+}
+
+}  // namespace
+
+Engine::Wake Engine::NextWake() const {
+    Wake wake;
+    if (paused_) return wake;
+    const double scale = clock_.timeScale;
+    auto at = [&](std::optional<double> in) {
+        if (in && (!wake.in || *in < *wake.in)) wake.in = std::max(0.0, *in);
+    };
+    auto atScaled = [&](std::optional<double> in) {
+        if (in && scale > 0) at(*in / scale);
+    };
+    wake.everyFrame = tweens_.Moving() || routines_.WaitsEveryFrame() || scenes_->LoadsUnderWay() || !InputSettled(input_);
+    at(routines_.NextWakeIn());
+    atScaled(tweens_.NextStartIn());
+    for (const Doomed& d : doomed_)
+        if (d.object) atScaled(d.at - clock_.time);
+    for (const Animator* a : ActiveAnimators())
+        if (!wake.everyFrame && a->enabled && !a->gameObject().destroyed() && a->gameObject().activeInHierarchy())
+            atScaled(a->NextChangeIn());
+    if (wake.in && *wake.in <= 0) wake.everyFrame = true;
+    return wake;
+}
+
+bool Engine::NeedsEveryFrame() const { return NextWake().everyFrame; }
+
+std::optional<double> Engine::NextWakeIn() const { return NextWake().in; }
+
 void Engine::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;

@@ -81,6 +81,15 @@ public:
     // Called by objects when the tree changes, so that per-frame lists are walked anew.
     void MarkTreeChanged() { ++treeVersion_; }
 
+    // For a front end that sleeps when nothing moves. Whether the next frame must follow at the
+    // display's pace: a tween or an animator moves something, a routine waits on the next frame
+    // or on a condition, input is still settling, a load is under way.
+    bool NeedsEveryFrame() const;
+    // Real seconds until the next timed thing is due: a routine's Seconds or RealSeconds, a
+    // delayed destruction, a tween's delay, the end of an animator state; none when nothing
+    // is. Both ask nothing of a paused engine, whose time stands still.
+    std::optional<double> NextWakeIn() const;
+
     // The engine whose frame or build is running, else the one made last that still exists;
     // null when there is none. For the few class-wide instances the game names.
     static Engine* Current();
@@ -161,6 +170,11 @@ private:
     std::vector<Animator*> ActiveAnimators() const;
     void RefreshActiveLists() const;
     void FinishDestroys();
+    struct Wake {
+        bool everyFrame = false;
+        std::optional<double> in;  // real seconds
+    };
+    Wake NextWake() const;
     void DestroyNow(GameObject& object);
 
     Clock clock_;

@@ -179,6 +179,37 @@ void RoutineRunner::Sweep() {
     });
 }
 
+namespace {
+bool Waiting(const RoutineEntry& e) { return e.top && !e.top.done() && !e.stopped; }
+}  // namespace
+
+bool RoutineRunner::WaitsEveryFrame() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const auto& e) {
+        if (!Waiting(*e)) return false;
+        const auto kind = e->wait.kind;
+        return kind == RoutineWait::Kind::None || kind == RoutineWait::Kind::Frame || kind == RoutineWait::Kind::Condition;
+    });
+}
+
+std::optional<double> RoutineRunner::NextWakeIn() const {
+    std::optional<double> first;
+    for (const auto& e : entries_) {
+        if (!Waiting(*e)) continue;
+        double in = 0;
+        if (e->wait.kind == RoutineWait::Kind::ScaledTime) {
+            if (clock_.timeScale <= 0) continue;  // game time stands still: only a change of scale ends it
+            in = (e->wait.until - clock_.time) / clock_.timeScale;
+        } else if (e->wait.kind == RoutineWait::Kind::UnscaledTime) {
+            in = e->wait.until - clock_.unscaledTime;
+        } else {
+            continue;
+        }
+        in = std::max(0.0, in);
+        first = first ? std::min(*first, in) : in;
+    }
+    return first;
+}
+
 std::size_t RoutineRunner::Count() const {
     return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) {
         return e->top && !e->top.done() && !e->stopped;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,6 +114,11 @@ public:
     // Resumes every routine whose wait is over (routines started in this frame wait for the next).
     void ResumeDue();
     std::size_t Count() const;
+    // For a front end that sleeps when nothing moves: whether a routine waits on the next frame
+    // or on a condition checked every frame, and the real seconds until the first timed wait
+    // (Seconds, RealSeconds) is over.
+    bool WaitsEveryFrame() const;
+    std::optional<double> NextWakeIn() const;
     const Clock& clock() const { return clock_; }
     Log& log() { return log_; }
 

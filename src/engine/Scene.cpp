@@ -150,6 +150,11 @@ void SceneManager::ProcessLoads() {
     // Loads asked for while building wait for the next frame.
 }
 
+bool SceneManager::LoadsUnderWay() const {
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [](const auto& op) { return op->allowSwitch_ || op->loadedFrames_ < op->minFrames_; });
+}
+
 void SceneBuilder::MarkOverlay() { scene_.SetOverlay(true); }
 
 GameObject& SceneBuilder::Object(std::string name, Vec2 localPosition, GameObject* parent) {

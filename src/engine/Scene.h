@@ -111,6 +111,8 @@ public:
 
     // Called by the engine at the end of every frame.
     void ProcessLoads();
+    // Whether a load will switch in a coming frame; a held load waiting for its switch does not.
+    bool LoadsUnderWay() const;
     // An overlay whose objects are all gone is closed: it would otherwise keep the presses.
     void DropEmptyOverlays();
 

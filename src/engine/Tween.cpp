@@ -175,6 +175,17 @@ void Tweens::Kill(std::uint64_t id) {
     std::erase_if(tweens_, [&](const Tween& t) { return t.id == id; });
 }
 
+bool Tweens::Moving() const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.target && t.elapsed >= t.delay; });
+}
+
+std::optional<double> Tweens::NextStartIn() const {
+    std::optional<double> first;
+    for (const Tween& t : tweens_)
+        if (t.target && t.elapsed < t.delay) first = std::min(first.value_or(t.delay), t.delay - t.elapsed);
+    return first;
+}
+
 bool Tweens::IsTweening(const GameObject& target) const {
     return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.target.get() == &target; });
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,10 @@ public:
     void Kill(std::uint64_t id);
     bool IsTweening(const GameObject& target) const;
     std::size_t Count() const { return tweens_.size(); }
+    // For a front end that sleeps when nothing moves: whether a tween is past its delay (it
+    // moves its object every frame), and the scaled seconds until the first delayed one starts.
+    bool Moving() const;
+    std::optional<double> NextStartIn() const;
     Tween* Find(std::uint64_t id);
 
 private:

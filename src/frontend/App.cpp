@@ -153,6 +153,7 @@ int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd, const
     int code = 0;
     if (options.script) {
         runner.SetFrameTime(options.frameTime);
+        frontEnd->SetFixedFrames(true);
         const auto outcome = scriptFromInput ? runner.RunLines([]() -> std::optional<std::string> {
             std::string line;
             if (!std::getline(std::cin, line)) return std::nullopt;

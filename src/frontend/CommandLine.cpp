@@ -90,6 +90,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return result;
             if (!ParseSeconds(v, o.frameTime))
                 return result.error = "--frame-time needs seconds above 0 and at most 1, not \"" + v + "\"", result;
+        } else if (a == "--renderer") {
+            if (!value(v)) return result;
+            if (v == "software") o.renderer = RendererKind::Software;
+            else if (v == "accelerated") o.renderer = RendererKind::Accelerated;
+            else return result.error = "--renderer is software or accelerated, not \"" + v + "\"", result;
         } else if (a == "--screenshot") {
             if (!value(v)) return result;
             o.screenshot = v;
@@ -131,6 +136,9 @@ Usage: orchard [options]
   --frames N           run N frames, then exit
   --frame-time S       seconds per headless frame (default 1/60)
   --screenshot FILE    save the last frame as a PNG when the run ends
+  --renderer software|accelerated
+                       how the window draws (default: software where GL is only a software
+                       rasteriser, such as llvmpipe under Xvfb, else the GPU)
   --app-id ID          the application identifier the game reports
   --channel NAME       the app-store channel the native side reports
   --log FILE           write the log to FILE as well

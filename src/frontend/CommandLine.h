@@ -9,6 +9,9 @@
 
 namespace orchard {
 
+// How a window draws: chosen for the machine, or as asked.
+enum class RendererKind { Automatic, Software, Accelerated };
+
 // What the player, a test or a script asked for on the command line.
 struct AppOptions {
     bool headless = false;
@@ -26,6 +29,7 @@ struct AppOptions {
     std::optional<std::string> logFile;
     std::optional<std::string> assets;
     double frameTime = 1.0 / 60;
+    RendererKind renderer = RendererKind::Automatic;
     bool verbose = false;
     bool showHelp = false;
     bool showVersion = false;

@@ -19,6 +19,16 @@ std::optional<PixelRect> Intersect(const std::optional<PixelRect>& a, const Pixe
 
 }  // namespace
 
+bool operator==(const DrawItem& a, const DrawItem& b) {
+    return a.kind == b.kind && a.image == b.image && a.rect == b.rect && a.angle == b.angle && a.flipX == b.flipX &&
+           a.color == b.color && a.clip == b.clip && a.text == b.text && a.lineHeight == b.lineHeight && a.align == b.align &&
+           a.bold == b.bold;
+}
+
+bool operator==(const DrawList& a, const DrawList& b) {
+    return a.background == b.background && a.screen == b.screen && a.items == b.items;
+}
+
 DrawList CollectDrawList(engine::Engine& engine) {
     DrawList list;
     CollectDrawList(engine, list);

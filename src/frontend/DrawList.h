@@ -18,6 +18,7 @@ namespace orchard {
 // A rectangle in window pixels: origin top-left, y downward, as drawing libraries count.
 struct PixelRect {
     float x = 0, y = 0, w = 0, h = 0;
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 // One thing to draw, already placed in pixels. Items come in drawing order (bottom first).
@@ -39,11 +40,19 @@ struct DrawItem {
     int order = 0;
 };
 
+// Items draw the same pixels: the same picture (the same image, not an equal one), place,
+// turn, tint, clip and text. Who draws them (source) and the order they were sorted by do
+// not count.
+bool operator==(const DrawItem& a, const DrawItem& b);
+
 struct DrawList {
     engine::Color background;
     engine::Vec2 screen;  // pixels
     std::vector<DrawItem> items;
 };
+
+// Lists draw the same frame; a window shows a frame again only when it differs.
+bool operator==(const DrawList& a, const DrawList& b);
 
 // Everything visible in the engine's loaded scenes, placed by the main camera and sorted
 // as taps are picked: higher order on top, ties by tree order (later on top).

@@ -22,6 +22,9 @@ public:
     // Saves the last frame as a PNG; false with a reason when it cannot.
     virtual bool Screenshot(engine::Engine& engine, const std::string& file, std::string& error) = 0;
     virtual bool interactive() const = 0;
+    // Every frame covers a fixed game time (a script plays): a window then keeps the display's
+    // pace, since sleeping while nothing moves would not move game time on.
+    virtual void SetFixedFrames(bool) {}
 };
 
 // Draws the engine's current frame into pixels and saves them; the desktop side brings one

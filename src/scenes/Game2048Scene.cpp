@@ -81,7 +81,9 @@ float MergeScale(float t) { return 1 + 0.18f * std::sin(t * std::numbers::pi_v<f
 
 void AddTileAnimations(engine::GameObject& tile) {
     auto& animator = tile.AddComponent<engine::Animator>();
-    animator.AddState({"Idle", 0.1, true, [](engine::GameObject& g, double, float) { g.localScale = {1, 1}; }, ""});
+    // Idle holds its pose without looping: a looping state counts as moving, and the window
+    // would redraw every frame.
+    animator.AddState({"Idle", 0.1, false, [](engine::GameObject& g, double, float) { g.localScale = {1, 1}; }, ""});
     animator.AddState(ScaleState("Appear", 0.15, AppearScale));
     animator.AddState(ScaleState("Merge", 0.15, MergeScale));
 }

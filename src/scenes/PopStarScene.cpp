@@ -55,11 +55,10 @@ float EaseOutBack(float t) {
 
 AnimationState State(std::string name, double length, bool loop, std::function<void(GameObject&, float)> apply,
                      std::string next = "") {
-    return {std::move(name), length, loop,
-            [apply = std::move(apply)](GameObject& o, double, float t) {
-                if (apply) apply(o, t);
-            },
-            std::move(next)};
+    // A state without an effect has none, so that the window knows it changes nothing.
+    std::function<void(GameObject&, double, float)> effect;
+    if (apply) effect = [apply = std::move(apply)](GameObject& o, double, float t) { apply(o, t); };
+    return {std::move(name), length, loop, std::move(effect), std::move(next)};
 }
 
 void Fade(GameObject& o, float alpha) {
@@ -164,7 +163,9 @@ GameObject& BuildStar(engine::Engine& e, GameObject* parent) {
     item.SelectFrame = AddSprite(e, &star, "SelectFrame", {}, Picture(e, "frame"), 6).GetComponent<SpriteRenderer>();
     item.SelectFrame->enabled = false;
     auto& animator = star.AddComponent<engine::Animator>();
-    animator.AddState(State("StarIdle", 0.1, true, [](GameObject& g, float) { g.localScale = {1, 1}; }));
+    // Idle states hold their pose without looping: a looping state counts as moving and keeps
+    // the window stepping every frame.
+    animator.AddState(State("StarIdle", 0.1, false, [](GameObject& g, float) { g.localScale = {1, 1}; }));
     animator.AddState(State("StarSelect", 0.25, false, [](GameObject& g, float t) {
         const float s = 1 + 0.14f * std::sin(t * kPi);
         g.localScale = {s, s};
@@ -360,7 +361,7 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     toolAnimator.AddState(State("ToolBarShow", 0.6, false, [](GameObject& g, float t) {
         g.localPosition.y = 4 * (1 - EaseOutBack(t));
     }, "ToolBarIdle"));
-    toolAnimator.AddState(State("ToolBarIdle", 0.1, true, [](GameObject& g, float) { g.localPosition.y = 0; }));
+    toolAnimator.AddState(State("ToolBarIdle", 0.1, false, [](GameObject& g, float) { g.localPosition.y = 0; }));
     game.ToolBar = &toolBar;
 
     auto& blockState = scene.Object("BlockState", {}, &toolBar);
@@ -411,7 +412,7 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     showBanner.label = bonus.GetComponent<Label>();
     showBanner.banner = banner.GetComponent<SpriteRenderer>();
     auto& bonusAnimator = bonus.AddComponent<engine::Animator>();
-    bonusAnimator.AddState(State("ScoreIdle", 0.1, true, [](GameObject& g, float) { g.localScale = {1, 1}; }));
+    bonusAnimator.AddState(State("ScoreIdle", 0.1, false, [](GameObject& g, float) { g.localScale = {1, 1}; }));
     bonusAnimator.AddState(State("ScoreShowBonus", 0.3, false, [](GameObject& g, float t) {
         const float s = 1 + 0.3f * (1 - EaseOut(t));
         g.localScale = {s, s};
@@ -433,7 +434,7 @@ void BuildPopStar(engine::SceneBuilder& scene) {
         else if (seconds > 2.4f) x = -12 * EaseOut((seconds - 2.4f) / 0.5f);
         g.localPosition.x = x;
     }, "StartWindowIdle"));
-    windowAnimator.AddState(State("StartWindowIdle", 0.1, true, [](GameObject& g, float) { g.localPosition.x = 20; }));
+    windowAnimator.AddState(State("StartWindowIdle", 0.1, false, [](GameObject& g, float) { g.localPosition.x = 20; }));
     game.StartWindowGo = &window;
     game.LevelLabel1 = windowLevel.GetComponent<Label>();
     game.TargetLabel1 = windowTarget.GetComponent<Label>();

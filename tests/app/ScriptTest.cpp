@@ -125,8 +125,16 @@ TEST(CommandLine, OptionsAndDevices) {
     EXPECT_EQ(p.options.screenSize, (Vec2{1536, 2048}));
     EXPECT_EQ(p.options.frames, 10);
     EXPECT_EQ(ParseCommandLine({"--device", "800x1280"}).options.screenSize, (Vec2{800, 1280}));
-    for (auto bad : std::vector<std::vector<std::string>>{
-             {"--device", "huge"}, {"--seed", "x"}, {"--lang", "fr"}, {"--frames"}, {"--bogus"}, {"--frame-time", "0"}})
+    EXPECT_EQ(ParseCommandLine({}).options.renderer, orchard::RendererKind::Automatic);
+    EXPECT_EQ(ParseCommandLine({"--renderer", "software"}).options.renderer, orchard::RendererKind::Software);
+    EXPECT_EQ(ParseCommandLine({"--renderer", "accelerated"}).options.renderer, orchard::RendererKind::Accelerated);
+    for (auto bad : std::vector<std::vector<std::string>>{{"--device", "huge"},
+                                                          {"--seed", "x"},
+                                                          {"--lang", "fr"},
+                                                          {"--frames"},
+                                                          {"--bogus"},
+                                                          {"--frame-time", "0"},
+                                                          {"--renderer", "gpu"}})
         EXPECT_NE(ParseCommandLine(bad).error, "") << bad[0];
 }
 

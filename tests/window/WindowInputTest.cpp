@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "bridge/NativeDialogs.h"
 #include "engine/Behaviour.h"
+#include "engine/Camera.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/SceneBuilder.h"
+#include "engine/Tween.h"
+#include "frontend/ScriptRunner.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 namespace {
@@ -194,6 +198,166 @@ TEST_F(WindowInput, AnOpenDialogTakesTheClicksAndTheGameBelowGetsNone) {
     EXPECT_TRUE(counter.taps.empty());
     click({0, 9});
     EXPECT_EQ(counter.taps, std::vector<std::string>{"PlayButton"});
+}
+
+// The window's pacing, in the loop the app runs: a frame is painted only when it differs from
+// the one shown or the window was exposed, and the window sleeps while nothing moves.
+TEST_F(WindowInput, AnIdleSceneIsPaintedOnceAndAMovingOneEveryFrame) {
+    engine_->scenes().Register("Still", [](engine::SceneBuilder& b) {
+        b.Camera();
+        auto square = std::make_shared<engine::Sprite>();
+        square->size = {2, 2};
+        b.Sprite(nullptr, "Tile", {0, 0}, square, 1);
+        b.Label(nullptr, "Score", {0, 5}, "12", 1.0f);
+    });
+    engine_->scenes().LoadNow("Still");
+    orchard::ScriptRunner loop(*engine_, *window_, "window");
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(loop.Frame());
+    EXPECT_EQ(window_->pacer().painted(), 1);
+    ASSERT_TRUE(window_->plan().sleep.has_value());
+    EXPECT_GT(*window_->plan().sleep, 0) << "asleep until the next event or idle tick";
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(sdlWindow_);
+    SDL_PushEvent(&exposed);
+    ASSERT_TRUE(loop.Frame());
+    EXPECT_EQ(window_->pacer().painted(), 2) << "what the window showed may be gone";
+
+    engine_->tweens().MoveBy(*engine_->Find("Tile"), {3, 0}, 10).Ease("linear");
+    ASSERT_TRUE(loop.Frame());
+    const double moving = engine_->clock().unscaledTime;
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(loop.Frame());
+        EXPECT_EQ(window_->plan().sleep, 0.0) << "at the display's pace while it moves";
+    }
+    EXPECT_EQ(window_->pacer().painted(), 13);
+    EXPECT_GE(engine_->clock().unscaledTime - moving, 10 * 0.015) << "and no faster than the display";
+}
+
+class Waiter : public engine::Behaviour {
+public:
+    std::optional<std::int64_t> endedIn;  // the frame
+    void Start() override { StartRoutine(Wait()); }
+    engine::Routine Wait() {
+        co_await engine::Seconds(2);
+        endedIn = time().frameCount;
+    }
+};
+
+// Game time is the window's real time, sleeps included: a routine waiting 2 s ends in the
+// first frame at or past 2 s of game time, though the window slept on an unchanging screen.
+TEST_F(WindowInput, ARoutineWaitingTwoSecondsEndsOnTimeThoughTheWindowSleeps) {
+    engine_->scenes().Register("Waiting", [](engine::SceneBuilder& b) {
+        b.Camera();
+        b.Object("Waiter").AddComponent<Waiter>();
+    });
+    engine_->scenes().LoadNow("Waiting");
+    auto& waiter = *engine_->Find("Waiter")->GetComponent<Waiter>();
+    orchard::ScriptRunner loop(*engine_, *window_, "window");
+    ASSERT_TRUE(loop.Frame());
+    const double began = engine_->clock().time;
+    std::vector<double> times;  // game time after each frame
+    while (!waiter.endedIn && engine_->clock().time < began + 5) {
+        ASSERT_TRUE(loop.Frame());
+        times.push_back(engine_->clock().time - began);
+    }
+    ASSERT_TRUE(waiter.endedIn.has_value());
+    ASSERT_GE(times.size(), 2u);
+    EXPECT_GE(times.back(), 2.0 - 1e-9) << "not before";
+    EXPECT_LT(times[times.size() - 2], 2.0) << "and in the frame it fell due";
+    EXPECT_LT(times.size(), 60u) << "the window slept in between, it did not step 120 frames";
+}
+
+// The software renderer draws a window that scales the game in the window's own pixels: the
+// game lands where SDL's letterboxing puts it, and clicks still read in the game's pixels.
+TEST_F(WindowInput, AScaledWindowShowsTheGameWhereItsClicksLand) {
+    ASSERT_TRUE(window_->software());
+    engine_->scenes().Register("Square", [](engine::SceneBuilder& b) {
+        b.Camera().GetComponent<engine::Camera>()->background = engine::Color::Hex(0x0000ff);
+        auto red = std::make_shared<engine::Sprite>();
+        red->size = {2, 2};
+        red->image = std::make_shared<const engine::Image>(4, 4, 0xff0000ffu);
+        b.Sprite(nullptr, "Square", {0, 0}, red, 1).AddComponent<engine::Collider2D>(engine::Collider2D::Box({2, 2}));
+        b.Object("Counter").AddComponent<TapCounter>();
+    });
+    engine_->scenes().LoadNow("Square");
+    auto& counter = *engine_->Find("Counter")->GetComponent<TapCounter>();
+    orchard::ScriptRunner loop(*engine_, *window_, "window");
+    SDL_Renderer* renderer = SDL_GetRenderer(sdlWindow_);
+    ASSERT_TRUE(renderer);
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{360, 640}, Case{600, 800}, Case{800, 500}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SDL_SetWindowSize(sdlWindow_, c.w, c.h);
+        ASSERT_TRUE(loop.Frame());
+        ASSERT_TRUE(loop.Frame());
+        // The game is 720 by 1280, scaled to fit and centred; the square is 128 game pixels wide.
+        const float scale = std::min(static_cast<float>(c.w) / 720, static_cast<float>(c.h) / 1280);
+        const float left = (static_cast<float>(c.w) - 720 * scale) / 2, top = (static_cast<float>(c.h) - 1280 * scale) / 2;
+        auto at = [&](float gameX, float gameY) { return SDL_Point{static_cast<int>(left + gameX * scale), static_cast<int>(top + gameY * scale)}; };
+
+        counter.taps.clear();
+        SDL_Event click{};
+        click.button.windowID = SDL_GetWindowID(sdlWindow_);
+        click.button.button = SDL_BUTTON_LEFT;
+        const SDL_Point inside = at(360 + 50, 640 + 50);
+        click.button.x = inside.x;
+        click.button.y = inside.y;
+        for (Uint32 type : {Uint32{SDL_MOUSEBUTTONDOWN}, Uint32{SDL_MOUSEBUTTONUP}}) {
+            click.type = type;
+            SDL_PushEvent(&click);
+            ASSERT_TRUE(loop.Frame());
+        }
+        EXPECT_EQ(counter.taps, std::vector<std::string>{"Square"});
+
+        SDL_RenderSetLogicalSize(renderer, 0, 0);  // read the whole window, in its own pixels
+        std::vector<Uint32> pixels(static_cast<std::size_t>(c.w) * static_cast<std::size_t>(c.h));
+        const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), c.w * 4) == 0;
+        SDL_RenderSetLogicalSize(renderer, 720, 1280);
+        ASSERT_TRUE(read) << SDL_GetError();
+        auto pixel = [&](SDL_Point p) { return pixels[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(c.w) + static_cast<std::size_t>(p.x)]; };
+        EXPECT_EQ(pixel(at(360, 640)), 0xff0000ffu) << "the square, at the centre";
+        EXPECT_EQ(pixel(at(360 + 56, 640 - 56)), 0xff0000ffu) << "near its corner";
+        EXPECT_EQ(pixel(at(360 + 72, 640)), 0x0000ffffu) << "beside it, the background";
+        EXPECT_EQ(pixel(at(360, 640 + 72)), 0x0000ffffu) << "below it";
+    }
+}
+
+struct Vec2Size {
+    int w, h;
+};
+
+// A picture that moved by less than a pixel comes to the same pixels: the frame is not drawn
+// or shown again; a move by whole pixels is.
+TEST_F(WindowInput, AFrameThatComesToTheSamePixelsIsNotShownAgain) {
+    engine_->scenes().Register("Square", [](engine::SceneBuilder& b) {
+        b.Camera();
+        auto red = std::make_shared<engine::Sprite>();
+        red->size = {2, 2};
+        red->image = std::make_shared<const engine::Image>(4, 4, 0xff0000ffu);
+        b.Sprite(nullptr, "Square", {0, 0}, red, 1);
+    });
+    engine_->scenes().LoadNow("Square");
+    orchard::ScriptRunner loop(*engine_, *window_, "window");
+    for (const Vec2Size window : {Vec2Size{720, 1280}, Vec2Size{360, 640}}) {
+        SCOPED_TRACE(std::to_string(window.w) + "x" + std::to_string(window.h));
+        SDL_SetWindowSize(sdlWindow_, window.w, window.h);
+        ASSERT_TRUE(loop.Frame());
+        ASSERT_TRUE(loop.Frame());
+        const auto painted = window_->pacer().painted(), shown = window_->presented();
+        engine::GameObject& square = *engine_->Find("Square");
+        square.localPosition.x += 0.1f / 64;  // a tenth of a game pixel
+        ASSERT_TRUE(loop.Frame());
+        EXPECT_EQ(window_->pacer().painted(), painted + 1) << "the frame differs";
+        EXPECT_EQ(window_->presented(), shown) << "but not in its pixels";
+        square.localPosition.x += 4.0f / 64;
+        ASSERT_TRUE(loop.Frame());
+        EXPECT_EQ(window_->presented(), shown + 1);
+    }
 }
 
 }  // namespace

@@ -91,12 +91,11 @@ Painter::ImageTexture* Painter::Cache(ImageTexture& entry, const std::shared_ptr
         const std::uint32_t* first = pixels->pixels.data() + static_cast<std::size_t>(used.y) * static_cast<std::size_t>(w) + used.x;
         entry.texture = Upload(first, w * 4, SDL_PIXELFORMAT_RGBA8888, used.w, used.h);
         if (!entry.texture) return nullptr;
+        entry.serial = ++serials_;
         entry.image = image;
         entry.used = used;
         // Opaque pictures (backgrounds) are copied, not blended: much cheaper in software.
         entry.opaque = Opaque(*pixels);
-        entry.mode = entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        SDL_SetTextureBlendMode(entry.texture, entry.mode);
     }
     entry.lastUsed = frame_;
     return &entry;
@@ -125,6 +124,7 @@ const Painter::TextTexture* Painter::Text(TTF_Font* font, std::string_view line,
         SDL_UnlockSurface(s);
         entry.w = s->w;
         entry.h = s->h;
+        entry.serial = ++serials_;
         SDL_FreeSurface(s);
         if (!entry.texture) return nullptr;
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -173,26 +173,28 @@ bool Painter::CoversOutput(const DrawItem& item) {
 void Painter::DrawSprite(const DrawItem& item) {
     const auto& c = item.color;
     const Placed p = Place(item);
+    Op op;
+    op.dst = p.dst;
+    op.r = Byte(c.r);
+    op.g = Byte(c.g);
+    op.b = Byte(c.b);
+    op.a = Byte(c.a);
     if (!p.texture) {
         if (item.image && item.image->width > 0) return;  // nothing to show, or the upload failed
-        SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-        SDL_RenderFillRectF(renderer_, &p.dst);
+        op.kind = Op::Kind::Fill;
+        ops_.push_back(op);
         return;
     }
-    ImageTexture& t = *p.texture;
-    SDL_SetTextureColorMod(t.texture, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(t.texture, Byte(c.a));
+    op.texture = p.texture->texture;
+    op.serial = p.texture->serial;
     // A faded opaque picture blends after all.
-    const SDL_BlendMode mode = t.opaque && Byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (mode != t.mode) {
-        SDL_SetTextureBlendMode(t.texture, mode);
-        t.mode = mode;
+    op.mode = p.texture->opaque && op.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (item.angle != 0 || item.flipX) {
+        op.kind = Op::Kind::CopyEx;
+        op.angle = item.angle;
+        op.flip = item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     }
-    if (item.angle == 0 && !item.flipX) {
-        SDL_RenderCopyF(renderer_, t.texture, nullptr, &p.dst);
-        return;
-    }
-    SDL_RenderCopyExF(renderer_, t.texture, nullptr, &p.dst, item.angle, nullptr, item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    ops_.push_back(op);
 }
 
 void Painter::DrawLabel(const DrawItem& item) {
@@ -213,44 +215,123 @@ void Painter::DrawLabel(const DrawItem& item) {
             float x = item.rect.x - static_cast<float>(t->w) / 2;
             if (item.align == engine::TextAlign::Left) x = item.rect.x;
             if (item.align == engine::TextAlign::Right) x = item.rect.x - static_cast<float>(t->w);
-            SDL_SetTextureAlphaMod(t->texture, Byte(c.a));
-            const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t->w), static_cast<float>(t->h)};
-            SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+            Op op;
+            op.texture = t->texture;
+            op.serial = t->serial;
+            op.a = Byte(c.a);
+            op.dst = {std::round(x), std::round(y), static_cast<float>(t->w), static_cast<float>(t->h)};
+            ops_.push_back(op);
         }
         y += skip;
         start = nl + 1;
     }
 }
 
-void Painter::Draw(const DrawList& list) {
+// Places the list's items in output pixels as SDL's logical scaling would, into scaled_;
+// false when the renderer draws one to one anyway.
+bool Painter::ToOutputPixels(const DrawList& list) {
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+    if (!software_ || lw == 0 || SDL_GetRenderTarget(renderer_)) return false;
+    float scale = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &scale, &sy);
+    if (scale == 1 && sy == 1) return false;
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const float dx = static_cast<float>(viewport.x) * scale, dy = static_cast<float>(viewport.y) * scale;
+    auto place = [&](PixelRect r) { return PixelRect{dx + r.x * scale, dy + r.y * scale, r.w * scale, r.h * scale}; };
+    scaled_.background = list.background;
+    scaled_.screen = list.screen * scale;
+    scaled_.items.resize(list.items.size());
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        DrawItem& item = scaled_.items[i];
+        item = list.items[i];
+        item.rect = place(item.rect);
+        if (item.clip) item.clip = place(*item.clip);
+        item.lineHeight *= scale;
+    }
+    return true;
+}
+
+bool Painter::Draw(const DrawList& list, bool always) {
+    if (!ToOutputPixels(list)) return DrawItems(list, always);
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+    SDL_RenderSetScale(renderer_, 1, 1);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    const bool drawn = DrawItems(scaled_, always);
+    SDL_RenderSetLogicalSize(renderer_, lw, lh);  // input is read in the game's pixels
+    return drawn;
+}
+
+bool Painter::DrawItems(const DrawList& list, bool always) {
     ++frame_;
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    ops_.clear();
     skippedClear_ = !list.items.empty() && CoversOutput(list.items.front());
     if (!skippedClear_) {
-        const auto& bg = list.background;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-        SDL_RenderClear(renderer_);
+        Op clear;
+        clear.kind = Op::Kind::Clear;
+        clear.r = Byte(list.background.r);
+        clear.g = Byte(list.background.g);
+        clear.b = Byte(list.background.b);
+        ops_.push_back(clear);
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     std::optional<PixelRect> clip;
     for (const auto& item : list.items) {
         if (!SameClip(clip, item.clip)) {
             clip = item.clip;
-            if (clip) {
-                const SDL_Rect r{static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
-                                 static_cast<int>(std::ceil(clip->w)), static_cast<int>(std::ceil(clip->h))};
-                SDL_RenderSetClipRect(renderer_, &r);
-            } else {
-                SDL_RenderSetClipRect(renderer_, nullptr);
-            }
+            Op op;
+            op.kind = Op::Kind::Clip;
+            op.clipped = clip.has_value();
+            if (clip)
+                op.clip = {static_cast<int>(std::floor(clip->x)), static_cast<int>(std::floor(clip->y)),
+                           static_cast<int>(std::ceil(clip->w)), static_cast<int>(std::ceil(clip->h))};
+            ops_.push_back(op);
         }
         if (clip && (clip->w <= 0 || clip->h <= 0)) continue;
         if (item.kind == DrawItem::Kind::Sprite) DrawSprite(item);
         else DrawLabel(item);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
     if (frame_ % 120 == 0) Evict();
+    // Only frames drawn to the window are remembered: a screenshot draws into a texture.
+    const bool toWindow = SDL_GetRenderTarget(renderer_) == nullptr;
+    if (!always && toWindow && shownValid_ && ops_ == shownOps_) return false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    for (const Op& op : ops_) Run(op);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (toWindow) {
+        std::swap(ops_, shownOps_);
+        shownValid_ = true;
+    }
+    return true;
+}
+
+void Painter::Run(const Op& op) {
+    switch (op.kind) {
+        case Op::Kind::Clear:
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, 255);
+            SDL_RenderClear(renderer_);
+            return;
+        case Op::Kind::Clip:
+            SDL_RenderSetClipRect(renderer_, op.clipped ? &op.clip : nullptr);
+            return;
+        case Op::Kind::Fill:
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, op.r, op.g, op.b, op.a);
+            SDL_RenderFillRectF(renderer_, &op.dst);
+            return;
+        case Op::Kind::Copy:
+        case Op::Kind::CopyEx:
+            SDL_SetTextureColorMod(op.texture, op.r, op.g, op.b);
+            SDL_SetTextureAlphaMod(op.texture, op.a);
+            // A software texture's blitter is chosen again after any change of mode: only on a change.
+            if (SDL_BlendMode mode; SDL_GetTextureBlendMode(op.texture, &mode) == 0 && mode != op.mode)
+                SDL_SetTextureBlendMode(op.texture, op.mode);
+            if (op.kind == Op::Kind::Copy) SDL_RenderCopyF(renderer_, op.texture, nullptr, &op.dst);
+            else SDL_RenderCopyExF(renderer_, op.texture, nullptr, &op.dst, op.angle, nullptr, op.flip);
+            return;
+    }
 }
 
 void Painter::Evict() {

@@ -3,16 +3,93 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+
+// Last: X11's headers define macros (None, Bool) that clash with names above.
+#include <SDL_syswm.h>
 
 namespace orchard::sdl {
 
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
+// A longer gap between frames (a drag of the window) must not jump the game ahead.
+constexpr double kStallSeconds = 0.1;
+
+bool SoftwareRasteriser(std::string_view glRenderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (glRenderer.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
+bool HasGpuDevice() {
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidiactl", ec)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return false;
+}
+
+// An X server through which a client can draw on the GPU offers one of these extensions;
+// without them GL goes through the server or is drawn by the CPU.
+bool XServerRendersDirect(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    void* x11 = SDL_LoadObject("libX11.so.6");  // SDL has it loaded already
+    if (!x11) return true;
+    using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+    const auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(x11, "XQueryExtension"));
+    bool direct = !query;
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0, event = 0, firstError = 0;
+        if (query && query(info.info.x11.display, extension, &opcode, &event, &firstError)) direct = true;
+    }
+    SDL_UnloadObject(x11);
+    return direct;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+// Why GL can only be a software rasteriser here, found before any GL library is loaded (a
+// software GL driver maps tens of MiB, and SDL's software renderer draws our frames for less
+// CPU); empty where a GPU may be there.
+std::string SoftwareGlReason(SDL_Window* window) {
+    const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    if (forced && *forced && std::string_view(forced) != "0" && std::string_view(forced) != "false")
+        return "LIBGL_ALWAYS_SOFTWARE is set";
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
+    if (driver == "dummy" || driver == "offscreen") return "the " + driver + " video driver";
+    if (driver != "x11" && driver != "wayland") return "";
+    if (!HasGpuDevice()) return "no GPU device in /dev/dri";
+    if (driver == "x11" && !XServerRendersDirect(window)) return "the X server offers no direct rendering";
+    return "";
+}
+
+// The GL renderer string of a renderer that draws with GL; empty for any other.
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).find("opengl") == std::string_view::npos)
+        return "";
+    constexpr unsigned kGlRenderer = 0x1F01;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
 
 std::optional<engine::Key> KeyOf(SDL_Keycode k) {
     switch (k) {
@@ -69,7 +146,8 @@ void SdlPlatform::OpenURL(std::string_view url) {
     if (SDL_OpenURL(link.c_str()) != 0 && log_) log_->Info("no handler opened " + link + ": " + SDL_GetError());
 }
 
-std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(engine::Engine& engine, Fonts& fonts, std::string& error) {
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(engine::Engine& engine, Fonts& fonts, std::string& error,
+                                                       RendererKind renderer) {
     std::unique_ptr<WindowFrontEnd> f(new WindowFrontEnd);
     f->screen_ = engine.platform().screenSize;
     const int w = engine.platform().screenWidth(), h = engine.platform().screenHeight();
@@ -86,26 +164,48 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(engine::Engine& engine, F
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!f->renderer_) {
-        f->renderer_ = SDL_CreateRenderer(f->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-        f->software_ = true;
-    }
-    if (!f->renderer_) {
-        error = std::string("cannot draw in the window: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(f->renderer_, &info) == 0) {
-        f->software_ = f->software_ || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-        engine.log().Info(std::string("renderer ") + info.name);
-    }
+    if (!f->MakeRenderer(engine, renderer, error)) return nullptr;
     SDL_RenderSetLogicalSize(f->renderer_, w, h);
     // A software renderer draws into the window's surface: textures in its channel order.
     const Uint32 target = f->software_ ? SDL_GetWindowPixelFormat(f->window_) : Uint32{SDL_PIXELFORMAT_ARGB8888};
     f->painter_ = std::make_unique<Painter>(f->renderer_, fonts, f->software_, target);
+    f->reportFirstFrame_ = std::getenv("ORCHARD_REPORT_FIRST_FRAME") != nullptr;
     f->lastFrame_ = SDL_GetPerformanceCounter();
     return f;
+}
+
+bool WindowFrontEnd::MakeRenderer(engine::Engine& engine, RendererKind kind, std::string& error) {
+    std::string why;
+    bool software = kind == RendererKind::Software;
+    if (kind == RendererKind::Automatic) {
+        why = SoftwareGlReason(window_);
+        software = !why.empty();
+    }
+    if (!software) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) {
+            why = std::string("no accelerated renderer: ") + SDL_GetError();
+        } else if (const std::string gl = GlRendererName(renderer_); kind == RendererKind::Automatic && SoftwareRasteriser(gl)) {
+            why = "GL is " + gl;
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+    }
+    if (!renderer_) {
+        // The window's own surface: without this SDL would try GL to make one.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        engine.log().Info(std::string("renderer ") + info.name + (why.empty() ? "" : " (" + why + ")"));
+    }
+    return true;
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
@@ -130,12 +230,16 @@ void WindowFrontEnd::SetPaused(engine::Engine& engine, bool paused) {
 
 bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
     // Every press goes to the engine, which hands it to an open native dialog first.
+    Sleep();
     engine::Input& in = engine.input();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
             case SDL_QUIT: return false;
             case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                    repaint_ = true;  // what the window showed may be gone
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(engine, true);
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(engine, false);
                 if (ev.window.event == SDL_WINDOWEVENT_CLOSE) return false;
@@ -197,22 +301,46 @@ bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
 }
 
 void WindowFrontEnd::Present(engine::Engine& engine) {
-    CollectDrawList(engine, list_);
-    painter_->Draw(list_);
+    const bool repaint = repaint_ || presented_ == 0;
+    plan_ = pacer_.Plan(engine, repaint);
+    repaint_ = false;
+    planned_ = true;
+    // A frame that moved by less than a pixel draws what is shown already.
+    if (!plan_.paint || !painter_->Draw(pacer_.shown(), repaint)) return;
     SDL_RenderPresent(renderer_);
-    // Without vsync (or while minimised), sleep out the rest of a 60th of a second.
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / static_cast<double>(freq);
-    const double wanted = paused_ ? 0.1 : kFrameSeconds;
-    if (lastPresent_ != 0 && spent < wanted) SDL_Delay(static_cast<Uint32>((wanted - spent) * 1000));
-    lastPresent_ = SDL_GetPerformanceCounter();
+    ++presented_;
+    if (reportFirstFrame_) {
+        reportFirstFrame_ = false;
+        const auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::fprintf(stderr, "orchard: first frame presented at %.6f\n", now);
+    }
+}
+
+void WindowFrontEnd::Sleep() {
+    slept_ = 0;
+    if (!planned_) return;
+    planned_ = false;
+    if (!plan_.sleep) {
+        SDL_WaitEvent(nullptr);  // paused: only an event (focus back, a close) brings the next frame
+        return;
+    }
+    if (*plan_.sleep > 0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(*plan_.sleep * 1000)));  // never short of the wake-up
+        slept_ = *plan_.sleep;
+        return;
+    }
+    // The display's pace, measured: a present that waits for the display leaves nothing to
+    // wait here, and software renderers claim vsync without waiting.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000));
 }
 
 double WindowFrontEnd::FrameTime() {
     const Uint64 now = SDL_GetPerformanceCounter();
     const double dt = static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastFrame_ = now;
-    return std::clamp(dt, 0.001, 0.1);  // a stall (a drag of the window) must not jump the game ahead
+    // A sleep the pacer asked for is no stall: its time counts, or waits would end late.
+    return std::clamp(dt, 0.001, kStallSeconds + slept_);
 }
 
 bool WindowFrontEnd::Screenshot(engine::Engine& engine, const std::string& file, std::string& error) {

@@ -10,6 +10,7 @@
 #include "engine/Math.h"
 #include "engine/Platform.h"
 #include "frontend/CommandLine.h"
+#include "frontend/FramePacer.h"
 #include "frontend/FrontEnd.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Painter.h"
@@ -27,36 +28,53 @@ public:
 };
 
 // A real window: the device's pixels scaled to fit the desktop, mouse, touch and keys as the
-// engine's input, focus and minimising as pause, frames paced to the display.
+// engine's input, focus and minimising as pause. A frame is drawn only when it differs from
+// the one shown; while nothing moves the window sleeps until an event or the engine's next
+// timed wake-up (see FramePacer).
 class WindowFrontEnd : public FrontEnd {
 public:
-    static std::unique_ptr<WindowFrontEnd> Create(engine::Engine& engine, Fonts& fonts, std::string& error);
+    static std::unique_ptr<WindowFrontEnd> Create(engine::Engine& engine, Fonts& fonts, std::string& error,
+                                                  RendererKind renderer = RendererKind::Automatic);
     ~WindowFrontEnd() override;
 
+    // Sleeps as the last frame's plan says, then feeds the events that came in.
     bool PollEvents(engine::Engine& engine) override;
     void Present(engine::Engine& engine) override;
     double FrameTime() override;
     bool Screenshot(engine::Engine& engine, const std::string& file, std::string& error) override;
     bool interactive() const override { return true; }
+    void SetFixedFrames(bool fixed) override { pacer_.SetFixedFrames(fixed); }
     bool software() const { return software_; }
+    const FramePacer& pacer() const { return pacer_; }
+    const FramePlan& plan() const { return plan_; }
+    // Frames drawn and shown in the window.
+    std::int64_t presented() const { return presented_; }
 
 private:
     WindowFrontEnd() = default;
+    bool MakeRenderer(engine::Engine& engine, RendererKind kind, std::string& error);
     engine::Vec2 ToGame(float x, float y) const;  // logical pixels, y down -> screen pixels, y up
     engine::Vec2 FingerToGame(float nx, float ny) const;
     void SetPaused(engine::Engine& engine, bool paused);
+    void Sleep();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;
-    DrawList list_;
+    FramePacer pacer_;
+    FramePlan plan_;
+    bool planned_ = false;  // a frame was presented since the last sleep
+    bool repaint_ = false;  // the window was exposed or resized
+    std::int64_t presented_ = 0;
+    bool reportFirstFrame_ = false;
+    DrawList list_;  // screenshots
     engine::Vec2 screen_;
     bool software_ = false;
     bool paused_ = false;
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;
     Uint64 lastFrame_ = 0;
-    Uint64 lastPresent_ = 0;
+    double slept_ = 0;  // the seconds the last sleep was allowed, counted into the next frame's time
 };
 
 }  // namespace orchard::sdl
