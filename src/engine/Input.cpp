@@ -39,6 +39,10 @@ void Input::KeyDown(Key key) {
 void Input::KeyUp(Key key) {
     if (key != Key::Count) queue_.push_back({Event::Type::KeyUp, 0, {}, key}); }
 
+void Input::TextInput(std::string_view utf8) {
+    if (!utf8.empty()) queue_.push_back({Event::Type::Text, 0, {}, Key::Count, std::string(utf8)});
+}
+
 void Input::ReleaseAll() {
     for (const auto& t : touches_) PointerUp(t.fingerId, t.position);
     for (int b = 1; b < kButtons; ++b)
@@ -64,6 +68,7 @@ void Input::BeginFrame() {
     up_.fill(false);
     keyDown_.fill(false);
     keyUp_.fill(false);
+    typed_.clear();
 
     std::set<std::pair<int, int>> changed;  // (kind, id) that already changed state this frame
     while (!queue_.empty()) {
@@ -110,6 +115,7 @@ void Input::BeginFrame() {
                 break;
             }
             case Event::Type::MouseMove: mouse_ = e.position; break;
+            case Event::Type::Text: typed_ += e.text; break;
             case Event::Type::ButtonDown:
                 if (Valid(e.id) && e.id > 0 && !held_[Index(e.id)]) {
                     down_[Index(e.id)] = held_[Index(e.id)] = true;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     bool GetKey(Key key) const { return keyHeld_[Index(key)]; }
     bool GetKeyUp(Key key) const { return keyUp_[Index(key)]; }
     bool anyKeyDown() const;
+    // Text typed this frame (UTF-8), as the keyboard's layout makes it; keys are read apart.
+    const std::string& typedText() const { return typed_; }
 
     // Events. Pointer 0 is the primary pointer (left mouse button, first finger).
     void PointerDown(int pointer, Vec2 screen);
@@ -50,16 +53,18 @@ public:
     void MouseButtonUp(int button, Vec2 screen);
     void KeyDown(Key key);
     void KeyUp(Key key);
+    void TextInput(std::string_view utf8);
     void ReleaseAll();
 
     void BeginFrame();
 
 private:
     struct Event {
-        enum class Type { PointerDown, PointerMove, PointerUp, MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp } type;
+        enum class Type { PointerDown, PointerMove, PointerUp, MouseMove, ButtonDown, ButtonUp, KeyDown, KeyUp, Text } type;
         int id = 0;
         Vec2 position;
         Key key = Key::Count;
+        std::string text{};
     };
     static constexpr int kButtons = 3;
     static bool Valid(int button) { return button >= 0 && button < kButtons; }
@@ -73,6 +78,7 @@ private:
     std::array<bool, kButtons> down_{}, held_{}, up_{};
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
     std::array<bool, kKeys> keyDown_{}, keyHeld_{}, keyUp_{};
+    std::string typed_;
 };
 
 }  // namespace engine

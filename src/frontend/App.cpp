@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "bridge/DesktopNative.h"
@@ -18,6 +19,7 @@
 #include "frontend/ScriptRunner.h"
 #include "profile/Config.h"
 #include "scenes/Scenes.h"
+#include "shell/MenuSettings.h"
 
 namespace orchard {
 
@@ -29,6 +31,22 @@ std::string LanguageFromEnvironment() {
         if (v && *v) return std::string(v).rfind("zh", 0) == 0 ? "zh" : "en";
     }
     return "en";
+}
+
+// ORCHARD_TODAY=YYYY-MM-DD stands the wall clock still at noon of that day, so that a test
+// of the real program can play the check-in on the days it chooses.
+std::optional<engine::LocalDateTime> TodayFromEnvironment(engine::Log& log) {
+    const char* v = std::getenv("ORCHARD_TODAY");
+    if (!v || !*v) return std::nullopt;
+    engine::LocalDateTime t;
+    char tail = 0;
+    if (std::sscanf(v, "%4d-%2d-%2d%c", &t.year, &t.month, &t.day, &tail) != 3 || t.year < 2017 || t.month < 1 || t.month > 12 ||
+        t.day < 1 || t.day > 31) {
+        log.Warning("ORCHARD_TODAY is YYYY-MM-DD; the system clock is used");
+        return std::nullopt;
+    }
+    t.hour = 12;
+    return t;
 }
 
 std::uint64_t SeedFromTime() {
@@ -62,7 +80,10 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options, const 
             log.Error("cannot write the log file " + *options.logFile);
     }
     log.Info("seed=" + std::to_string(e->random().SeedValue()));
-    e->SetPrefs(engine::SqlitePrefs::Open(engine::DataFolder(options.dataDir), log));
+    const auto dataFolder = engine::DataFolder(options.dataDir);
+    e->SetPrefs(engine::SqlitePrefs::Open(dataFolder, log));
+    LoadMenuSettings(*e, dataFolder);
+    if (auto today = TodayFromEnvironment(log)) e->SetWallClock(std::make_unique<engine::FixedWallClock>(*today));
 
     Config::Of(*e).SetScreenClass(e->platform().screenSize.x, e->platform().screenSize.y);
     // Before the pictures are registered: their cache keys name the fonts they are made from.

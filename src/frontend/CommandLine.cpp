@@ -158,6 +158,7 @@ Points are world units (the screen is 20 units high, the origin at its centre).
   swipe X1 Y1 X2 Y2 SECONDS press, drag over that time, release
   key NAME                  Escape, Left, Right, Up, Down, Return, Space, Backspace, 1, 2 or 3:
                             down for one frame, then up
+  type TEXT                 type TEXT on the keyboard (the rest of the line) in one frame
   pause | resume            the app goes to the background or comes back
   quit                      the app quits (saves happen), then the run ends with 0
   screenshot FILE           save the current frame as a PNG

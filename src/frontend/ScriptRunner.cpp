@@ -23,7 +23,7 @@ const std::map<std::string, Arity, std::less<>>& Commands() {
         {"wait", {1, 1}},   {"frames", {1, 1}}, {"tap", {1, 2}},    {"press", {1, 2}},  {"move", {2, 2}},
         {"release", {0, 0}}, {"swipe", {5, 5}}, {"key", {1, 1}},    {"pause", {0, 0}},  {"resume", {0, 0}},
         {"quit", {0, 0}},   {"screenshot", {1, 1}}, {"native", {2, 3}}, {"dialog", {1, 1}},
-        {"board", {0, 0}},
+        {"board", {0, 0}},  {"type", {1, 1}},
     };
     return commands;
 }
@@ -56,7 +56,13 @@ std::optional<ScriptCommand> ParseScriptLine(const std::string& raw, int lineNo,
         return std::nullopt;
     }
     std::string word;
-    if (c.name == "native") {
+    if (c.name == "type") {
+        // The rest of the line as typed, spaces and all.
+        std::string rest;
+        std::getline(words, rest);
+        if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+        if (!rest.empty()) c.args.push_back(rest);
+    } else if (c.name == "native") {
         // OBJECT METHOD, then the rest of the line as one text.
         for (int i = 0; i < 2 && words >> word; ++i) c.args.push_back(word);
         std::string rest;
@@ -206,6 +212,11 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
         input.KeyDown(key);
         if (!Frame()) return true;
         input.KeyUp(key);
+        Frame();
+        return true;
+    }
+    if (n == "type") {
+        input.TextInput(c.args[0]);
         Frame();
         return true;
     }

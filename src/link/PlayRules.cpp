@@ -27,9 +27,10 @@ double Hundredths(float seconds) {
 
 }  // namespace
 
-LevelResult ScoreWin(float Time1, float Time2, float Time3, std::int64_t millisLeft, int totalCombo) {
+LevelResult ScoreWin(float Time1, float Time2, float Time3, std::int64_t millisLeft, int totalCombo,
+                     std::int64_t boughtMillis) {
     LevelResult r;
-    const std::int64_t limit = std::llround(static_cast<double>(Time1) * 1000.0);
+    const std::int64_t limit = std::llround(static_cast<double>(Time1) * 1000.0) + std::max<std::int64_t>(0, boughtMillis);
     const std::int64_t used = std::max<std::int64_t>(0, limit - std::max<std::int64_t>(0, millisLeft));
     r.timeUsedHundredths =
         static_cast<std::int32_t>(std::min<std::int64_t>(used / 10, std::numeric_limits<std::int32_t>::max()));

@@ -28,8 +28,10 @@ struct LevelResult {
     double timeUsed() const { return timeUsedHundredths / 100.0; }
 };
 // Stars by the used time (3 below Time3, 2 below Time2, else 1), the score (100 a star, the
-// whole seconds left squared, 10 a combo link) and the record.
-LevelResult ScoreWin(float Time1, float Time2, float Time3, std::int64_t millisLeft, int totalCombo);
+// whole seconds left squared, 10 a combo link) and the record. Seconds bought after the clock
+// ran out count as used: the time used is Time1 + bought - the time left.
+LevelResult ScoreWin(float Time1, float Time2, float Time3, std::int64_t millisLeft, int totalCombo,
+                     std::int64_t boughtMillis = 0);
 
 // The lit part of the time bar in the tool bar's units: its full length is 1524 and its left
 // end stays at -762 as the right end moves left with the time left.

@@ -83,6 +83,7 @@ void Playground::Start() {
     UpdateTimeBar();
     nIce = LevelData::Of(engine()).IceNumber;
     SoundEffect::Instance(engine()).PlayBgm(true, mode_);
+    AskRate(false);
     StartRoutine(InitLater());
 }
 
@@ -239,6 +240,7 @@ void Playground::Smile() {
 
 void Playground::Update() {
     if (leaving_) return;
+    WatchStore();
     if (BackPressed()) {
         if (IsShowingStorePage) return;
         if (State == GameState::Playing) {
@@ -258,7 +260,12 @@ void Playground::Update() {
 
 void Playground::HandlePress(const engine::Tap& tap) {
     // The store page takes the presses while it is open, also while it is still loading.
-    if (IsShowingStorePage || GoRateIt) return;
+    if (IsShowingStorePage) return;
+    // The rating prompt takes every press; only its two buttons answer.
+    if (GoRateIt) {
+        if (tap.name == "RateYes" || tap.name == "RateNo") AnswerRate(tap.name == "RateYes");
+        return;
+    }
     const std::string& name = tap.name;
     engine::GameObject* button = tap.object.get();
     auto clicked = [&] { PlayOn(button, "btnClicked"); };
@@ -270,10 +277,11 @@ void Playground::HandlePress(const engine::Tap& tap) {
                 StartRoutine(DoPause());
                 return;
             }
-            // The tools, the store and the level label answer these presses themselves.
             if (name == "BuyCoin" || name == "btnHint" || name == "btnRefresh" || name == "btnBomb" ||
-                name == "levelText")
+                name == "levelText") {
+                HandleTool(name, button);
                 return;
+            }
             break;
         case GameState::GameOver:
         case GameState::Paused:
@@ -294,6 +302,7 @@ void Playground::HandlePress(const engine::Tap& tap) {
             }
             if (State == GameState::GameOver && name == "btnTime") {
                 clicked();
+                StartRoutine(DoAdd5Sec());
                 return;
             }
             if (State == GameState::Paused && name == "btnContinue") {
@@ -344,6 +353,7 @@ void Playground::GameFailed() {
     PlaySound(SoundEffect::Failed);
     SoundEffect::Instance(engine()).PlayBgm(false, mode_);
     State = GameState::GameOver;
+    timePurchase_ = TimePurchase::None;
     if (engine::GameObject* marker = SelectSprite.get()) marker->SetActive(false);
     if (engine::GameObject* cursor = KeyCursor.get()) cursor->SetActive(false);
     if (engine::GameObject* panel = engine().Instantiate("Prefabs/FailedPanel", PanelPool.get())) {
@@ -372,7 +382,7 @@ engine::Routine Playground::GameOver() {
     // The chain the last link belongs to closes with the level and is paid now, and the result
     // is stored before the wait: a back key in that second keeps both.
     CloseComboChain();
-    const LevelResult result = ScoreWin(Time1, Time2, Time3, millisLeft_, TotalCombo);
+    const LevelResult result = ScoreWin(Time1, Time2, Time3, millisLeft_, TotalCombo, boughtMillis_);
     result_ = result;
     StoreResult(result);
     co_await engine::Seconds(1);

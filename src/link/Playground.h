@@ -30,6 +30,14 @@ public:
     static inline engine::Ref<Playground> Instance;
 
     static constexpr int kBombPrice = 300;
+    static constexpr int kHintPrice = 100;
+    static constexpr int kRefreshPrice = 300;
+    static constexpr int kTimePrice = 900;
+    // The extra time's purchase on the native side, and the coins that come with it.
+    static constexpr int kTimePurchase = 888;
+    static constexpr int kTimePurchaseCoins = 888;
+    static constexpr int kRateReward = 5000;
+    static constexpr float kExtraSeconds = 10;
     static constexpr int kLastLevel = 100;
 
     // Scene objects, wired by the scene's builder.
@@ -69,11 +77,17 @@ public:
     int TotalCombo = 0;
     engine::Ref<engine::GameObject> GuidePannel;
     engine::Ref<engine::GameObject> GoRateIt;
+    // Play asks the store to open on its coin page; the store itself is out of play's reach
+    // and never reads it.
+    bool ShowByCoinPage = false;
 
     // The clock, kept in whole milliseconds.
     float TimeLeft() const { return static_cast<float>(millisLeft_) / 1000.0f; }
     void SetTimeLeft(float seconds);
     std::int64_t millisLeft() const { return millisLeft_; }
+
+    // Registers the native side's messages (AddTimeBought, GoStorePages, OpenContinue).
+    Playground();
 
     void Awake() override;
     void Start() override;
@@ -103,6 +117,24 @@ public:
     void DoIceBreak();
     // Not enough coins: the store offer, or a message where coins cannot be bought.
     engine::Routine GoStore();
+    // The coin button: the store over play, or a message where coins cannot be bought.
+    void GoStoreNow();
+    // The store over play has closed (told by the tool bar): the clock runs again.
+    void BackFromStore();
+    // The native side's answer to the store offer: "2" asks for the coin page.
+    void GoStorePages(const std::string& type);
+    // The extra time of the failed panel: bought by coins, or asked of the native side.
+    engine::Routine DoAdd5Sec();
+    // The native side's report that the extra time was paid; only a pending purchase counts.
+    void AddTimeBought();
+    void AskRate(bool forceRate);
+    engine::Routine RateAfterASec();
+    void GoRate();
+
+    // Seconds bought after lost levels in this attempt: the win counts them as used.
+    float BoughtSeconds() const { return static_cast<float>(boughtMillis_) / 1000.0f; }
+    // A purchase of extra time was asked of the native side and its report has not come.
+    bool timePurchasePending() const { return timePurchase_ == TimePurchase::Paid; }
 
     // Plays a board dealt elsewhere through this controller: the level tools' bot taps its
     // pairs as a player would. No level is loaded, the clock stands (the bot counts its own
@@ -135,6 +167,17 @@ private:
     void UpdateTimeBar();
     void Smile();
     void HandlePress(const engine::Tap& tap);
+    void HandleTool(const std::string& name, engine::GameObject* button);
+    void UseHint();
+    void UseRefresh();
+    void ToggleBomb();
+    void TapLevelLabel();
+    void AnswerRate(bool yes);
+    // Opens the store over play unless one is there already (also while one is closing).
+    void OpenStore();
+    void WatchStore();
+    // The lost level goes on: ten seconds on the clock, the failed panel away, the fruits back.
+    void GrantTime(bool purchased);
     void HandleKeys();
     void MoveCursor(int dx, int dy);
     void Select(Slot& slot);
@@ -169,6 +212,14 @@ private:
     // Bumped whenever a combo chain closes, so that a reward still counting knows its chain ended.
     int comboChain_ = 0;
     std::optional<LevelResult> result_;
+    // Extra time for the level lost last: nothing asked, being charged or asked, or paid on the
+    // native side and awaiting its report.
+    enum class TimePurchase { None, Asking, Paid };
+    TimePurchase timePurchase_ = TimePurchase::None;
+    std::int64_t boughtMillis_ = 0;
+    // The store this controller opened has been seen loaded.
+    bool storeSeen_ = false;
+    bool rateAnswered_ = false;
     engine::Ref<engine::GameObject> pausedPanel_;
     GridCell cursor_{0, 0};
     bool cursorShown_ = false;

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <limits>
 
-#include "bridge/AdsManager.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "link/FruitItem.h"
@@ -332,22 +331,6 @@ void Playground::doIceShine() {
         animator->SetFloat("CycleOffset", static_cast<float>(offset));
         animator->Play("IceShine");
     }
-}
-
-engine::Routine Playground::GoStore() {
-    Config& config = profile();
-    if (config.IsSupportIAP()) {
-        co_await engine::Seconds(0.5);
-        AdsManager::ShowTips(engine(), 1, "金币不足", "商店金币正在促销中，现在就去购买金币吧", "去商店", "取消");
-        co_return;
-    }
-    if (config.ChannelString == "huawei")
-        AdsManager::ShowTile(engine(), 1, 100, "金币不足", "请继续在游戏中获取", "知道了");
-    else if (config.IsChinese())
-        AdsManager::ShowTile(engine(), 1, 100, "暂不支持", "暂不支持", "知道了");
-    else
-        AdsManager::ShowTile(engine(), 1, 100, "Not available now.", "Buying coins is not supported in your region now",
-                             "OK");
 }
 
 }  // namespace orchard

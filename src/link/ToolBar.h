@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -8,10 +9,20 @@
 
 namespace orchard {
 
+class Playground;
+
 // The bar above the board: pause button, level and coin counters, and the time bar with its
 // two star markers. Its animator shows the bomb's states ("Idle", "PendingBomb", "SelectBomb").
+// The store over play tells it when it has closed ("BackFromStore", the balance as text).
 class ToolBar : public engine::Behaviour {
 public:
+    static constexpr const char* kBackFromStore = "BackFromStore";
+
+    // Registers the store's return message before anything can send it.
+    ToolBar();
+
+    // The play controller of this scene, which the store's return lets go on.
+    engine::Ref<Playground> play;
     engine::Ref<engine::GameObject> btnPause;
     engine::Ref<engine::Label> MyCoinLabel;
     engine::Ref<engine::Label> LevelLabel;
@@ -22,6 +33,8 @@ public:
     void SetLevel(int level);
     int MyCoin() const { return coins_; }
     void SetMyCoin(int coins);
+    // The store has closed: the balance it reports, and play's clock runs again.
+    void BackFromStore(const std::string& coins);
 
     // Fits the bar to a screen `f` times as wide as 3:4 for its height: the bar stretches
     // across and shrinks less in height, and its round pieces (holders marked upright by the

@@ -12,8 +12,11 @@
 #include "scenes/Scenes.h"
 #include "scenes/art/Pictures.h"
 #include "scenes/art/ShellArt.h"
+#include "shell/CodeField.h"
 #include "shell/LoginTips.h"
 #include "shell/MainMenu.h"
+#include "shell/MenuSettings.h"
+#include "store/RegisterPage.h"
 
 namespace orchard {
 
@@ -215,7 +218,8 @@ void BuildPanels(engine::Engine& e, MainMenu& menu) {
     GameObject& bonus = PanelWith(e, "BonusPanel", "礼包兑换", "Gift code");
     Text(e, &bonus, "BonusHint", {0, 1.6f}, "请输入兑换码", "Type your gift code", {0.42f, kInk, kPanels + 3});
     Picture(e, &bonus, "CodeBox", {0, 0.5f}, "Shell/InputBox", kPanels + 2);
-    Text(e, &bonus, "LabelCode", {0, 0.5f}, "", "", {0.5f, kInk, kPanels + 4});
+    // The field the player types the code into, on the keyboard.
+    Text(e, &bonus, "LabelCode", {0, 0.5f}, "", "", {0.5f, kInk, kPanels + 4}).AddComponent<CodeField>();
     PillButton(e, &bonus, "btnGetBonus", {-1.7f, -1.9f}, "Sprites/ButtonGreen", {3, 1.2f}, "领取", "Redeem", 0.46f, kPanels + 3);
     PillButton(e, &bonus, "btnGetBonusClose", {1.7f, -1.9f}, "Sprites/ButtonOrange", {3, 1.2f}, "关闭", "Close", 0.46f, kPanels + 3);
     menu.BonusPanel = &bonus;
@@ -275,10 +279,15 @@ void BuildMainMenu(engine::SceneBuilder& scene) {
     // The sign leaves room for the corner buttons beside it.
     menu.widthFit.logo = 100 * std::min(1.0f, fit(sh::kLogo.x / 2, 1.65f));
     menu.widthFit.bonus = fit(sh::kPanel.x / 2, 0.2f);
-    menu.GiftCode = "";
-    menu.GiftStartDate = 0;
-    menu.GiftEndData = 0;
-    menu.GiftCoins = 0;
+    // The gift offer is the installation's (its settings file); without one there is none.
+    if (const auto& offer = MenuSettingsOf(e).gift) {
+        menu.GiftCode = offer->code;
+        menu.GiftStartDate = offer->start;
+        menu.GiftEndData = offer->end;
+        menu.GiftCoins = offer->coins;
+    }
+    // The red dot follows the check-in page's own rule.
+    menu.CheckInDue = &store::RegisterPage::CheckInDue;
 }
 
 }  // namespace

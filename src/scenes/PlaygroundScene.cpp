@@ -264,6 +264,39 @@ GameObject& BuildPausedPanel(engine::Engine& engine, GameObject* parent) {
     return root;
 }
 
+// The rating prompt: five stars, the reward, and the two answers.
+GameObject& BuildRateIt(engine::Engine& engine, GameObject* parent) {
+    GameObject& root = PanelBase(engine, parent, "RateIt", Words{"喜欢这个游戏吗？", "Enjoying the game?"});
+    GameObject& frame = *root.Find("Frame");
+    for (int i = 0; i < 5; ++i) {
+        GameObject& star =
+            Picture(engine, &frame, "RateStar" + std::to_string(i + 1), {-320.0f + 160.0f * static_cast<float>(i), 330},
+                    "StarBig", kPanel + 2);
+        star.localScale = {0.56f, 0.56f};
+    }
+    Text(engine, &frame, "RateText", {0, 140},
+         Words{"给我们打个好评吧，\n送您 5000 金币！", "Rate us in the store\nand get 5000 coins!"}, 60,
+         Color::Hex(0x5d4037), kPanel + 2);
+    auto wide = Pic(engine, "WideButton");
+    const Vec2 size = wide ? wide->size : Vec2{520, 150};
+    struct Answer {
+        const char* name;
+        Words words;
+        float y;
+        Color tint;
+    };
+    for (const Answer& a : {Answer{"RateYes", Words{"去评分", "Rate now"}, -90, Color::White()},
+                            Answer{"RateNo", Words{"以后再说", "Not now"}, -300, Color::Hex(0xb0bec5)}}) {
+        GameObject& button = engine.CreateObject(a.name, &frame);
+        button.localPosition = {0, a.y};
+        button.AddComponent<SpriteRenderer>(wide, kPanel + 3).color = a.tint;
+        button.AddComponent<engine::Collider2D>(engine::Collider2D::Box(size));
+        Text(engine, &button, std::string(a.name) + "Text", {0, 6}, a.words, 62, Color::White(), kPanel + 4);
+        AddClickState(button);
+    }
+    return root;
+}
+
 // The frame behind the board, fitted once the board is dealt.
 class BoardFrameFit : public engine::Behaviour {
 public:
@@ -485,6 +518,7 @@ void BuildPlayground(engine::SceneBuilder& scene) {
     GameObject& bomb = BuildTools(engine, ui);
     ToolBar& bar = BuildToolBar(scene, ui, play, bomb);
     play.toolbar = &bar;
+    bar.play = &play;
     play.CoinLabel = bar.MyCoinLabel;
     play.PanelPool = &engine.CreateObject("PanelPool", &ui);
     play.PausePool = &engine.CreateObject("PausePool", &ui);
@@ -505,6 +539,7 @@ void RegisterPlayground(engine::Engine& engine) {
     resources.AddTemplate("Prefabs/WinPanelFrame", BuildWinPanel);
     resources.AddTemplate("Prefabs/FailedPanel", BuildFailedPanel);
     resources.AddTemplate("Prefabs/PausedPanel", BuildPausedPanel);
+    resources.AddTemplate("Prefabs/RateIt", BuildRateIt);
     engine.scenes().Register("Playground", BuildPlayground);
 }
 

@@ -78,10 +78,11 @@ void MainMenu::Start() {
         if (engine::GameObject* o = Find("btnHelp")) o->localPosition = {3, 0};
     }
     ApplyStoreButton();
-    const int today = engine().DayNumber();
-    if (redDot) redDot->SetActive(prefs().GetInt("LastRegisterDate", 0) < today);
+    ShowRedDot();
     if (btnShare)
         if (auto* picture = btnShare->GetComponent<engine::SpriteRenderer>()) picture->enabled = false;
+    // The gift button is there exactly when this installation offers a gift.
+    config.ShowGift = !GiftCode.empty();
     if (btnGift) btnGift->SetActive(config.ShowGift);
     if (Contains(engine().platform().appIdentifier, "jinli")) AdsManager::ShowAds = false;
     if (BtnGameMore) BtnGameMore->SetActive(config.ChannelString == "oppo");
@@ -236,6 +237,12 @@ void MainMenu::FocusRows() {
 void MainMenu::Keys() {
     if (!PressesReachMe()) return;
     const auto& in = input();
+    // An open panel keeps the keyboard: Return acts on its button, the arrows do nothing (the
+    // gift panel's field takes the typing).
+    if (Shown(opinionPanel) || Shown(BonusPanel)) {
+        if (in.GetKeyDown(engine::Key::Return)) Dispatch(Shown(opinionPanel) ? "btnClose" : "btnGetBonus");
+        return;
+    }
     if (in.GetKeyDown(engine::Key::Left)) focus_.Move(engine(), -1, 0);
     if (in.GetKeyDown(engine::Key::Right)) focus_.Move(engine(), 1, 0);
     if (in.GetKeyDown(engine::Key::Up)) focus_.Move(engine(), 0, -1);
@@ -465,6 +472,12 @@ void MainMenu::LeaveFromMenu() {
     Play(Benifit.get(), "BenifitHide");
 }
 
+bool MainMenu::StoredCheckInDue(engine::Engine& engine) { return engine.prefs().GetInt("LastRegisterDate", 0) < engine.DayNumber(); }
+
+void MainMenu::ShowRedDot() {
+    if (redDot) redDot->SetActive(CheckInDue ? CheckInDue(engine()) : StoredCheckInDue(engine()));
+}
+
 void MainMenu::BacktoMenu() {
     for (const auto* group : {&GameList, &ToolBar}) {
         if (!*group) continue;
@@ -472,6 +485,8 @@ void MainMenu::BacktoMenu() {
         for (std::size_t i = 0; i < children.size() && i < 4; ++i) children[i]->SetActive(true);
     }
     ApplyStoreButton();
+    // Back from the check-in: the dot shows again if today's reward was left untaken.
+    ShowRedDot();
     Play(Benifit.get(), "BenifitShow");
 }
 

@@ -31,11 +31,16 @@ public:
     struct WidthFit {
         float logo = 100, gameList = 1, tools = 1, benifit = 1, bonus = 1;
     } widthFit;
-    // The gift offer of this build (the extras): nothing in the game changes it.
+    // The gift offer, from the installation's settings (empty code: none); nothing in the game
+    // changes it.
     std::string GiftCode;
     int GiftStartDate = 0;
     int GiftEndData = 0;
     int GiftCoins = 0;
+
+    // Whether today's check-in reward is still to be taken (the red dot); the scene hands in the
+    // check-in page's own rule. Without one the menu reads the stored day itself.
+    bool (*CheckInDue)(engine::Engine&) = nullptr;
 
     Page currentPage = Page::Main;
     bool enableTouch = true;
@@ -77,12 +82,16 @@ public:
     void SetTileEnd();
     engine::Routine DoShare();
     engine::Routine GoHexa();
+    engine::Routine GoEnVersion();
+    engine::Routine GetWhereAreYou();
     void ButtonPrivacyClicked();
     void ButtonOpinionClicked();
     void ButtonCloseOpinion();
     void ButtonGoGameMoreClicked();
 
     const KeyFocus& focus() const { return focus_; }
+    // The red dot's rule when the scene gives none: a day later than the last one collected.
+    static bool StoredCheckInDue(engine::Engine& engine);
 
 private:
     void FirstStart();
@@ -102,9 +111,14 @@ private:
     void ToolBarPlay(const char* state);
     engine::GameObject* Find(const char* name) const;
     engine::Routine LoadScene(std::string scene, double wait);
+    void ShowRedDot();
+    std::string GiftKey() const;
 
     KeyFocus focus_;
     Page focusPage_ = Page::Main;
+    // The offer's key that `GetBonus` has just accepted and whose confirmation is awaited; empty
+    // when none is, so a confirmation that nobody asked for credits nothing.
+    std::string acceptedGift_;
 };
 
 }  // namespace orchard

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "bridge/AdsManager.h"
@@ -7,7 +9,9 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
+#include "shell/CodeField.h"
 #include "shell/MainMenu.h"
+#include "shell/MenuSettings.h"
 
 // The small features beside the games that the menu's buttons start.
 namespace orchard {
@@ -22,9 +26,14 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
+std::string MainMenu::GiftKey() const { return "Gift" + GiftCode + "_" + std::to_string(GiftStartDate); }
+
 engine::Routine MainMenu::ShowBonus() {
     co_await engine::Seconds(0.5);
     LeaveFromMenu();
+    // The field starts empty: a code typed earlier is not left lying about.
+    if (engine::GameObject* code = engine().FindIncludingInactive("LabelCode"))
+        if (auto* field = code->GetComponent<CodeField>()) field->Clear();
     if (BonusPanel) BonusPanel->SetActive(true);
 }
 
@@ -39,22 +48,33 @@ engine::Routine MainMenu::GetBonus() {
     std::string typed;
     if (engine::GameObject* code = engine().Find("LabelCode"))
         if (auto* label = code->GetComponent<engine::Label>()) typed = label->text;
-    log().Debug("GET BONUS===" + typed);
+    // A code is a secret: the log says that one was tried, never what was typed.
+    log().Debug("GET BONUS=== (" + std::to_string(typed.size()) + " characters)");
     const bool valid = !GiftCode.empty() && StartsWithIgnoringCase(typed, GiftCode);
-    const std::string key = "Gift" + GiftCode + "_" + std::to_string(GiftStartDate);
-    if (valid && prefs().HasKey(key))
+    acceptedGift_.clear();
+    if (valid && prefs().HasKey(GiftKey()))
         AdsManager::ShowTile(engine(), 1, 100, "领取失败", "您已领取过这个礼包，请勿重复领取!", "好的");
-    else if (valid)
+    else if (valid) {
+        acceptedGift_ = GiftKey();
         AdsManager::ShowTile(engine(), 2, 2, "领取成功", std::to_string(GiftCoins) + "金币已经添加到您的账户中", "好的");
-    else
+    } else
         AdsManager::ShowTile(engine(), 1, 100, "领取失败", "请确认你的兑换码正确并且未过期", "好的");
     co_await engine::Seconds(0.5);
 }
 
 void MainMenu::SetTileEnd() {
-    prefs().SetInt("Gift" + GiftCode + "_" + std::to_string(GiftStartDate), 1);
+    // Only the confirmation of a code just accepted credits, and only once per offer.
+    const std::string key = GiftKey();
+    const bool awaited = !acceptedGift_.empty() && acceptedGift_ == key;
+    acceptedGift_.clear();
+    if (!awaited || prefs().HasKey(key)) {
+        log().Info("gift: a confirmation with no code accepted just before; nothing is credited");
+        return;
+    }
+    prefs().SetInt(key, 1);
     Config& config = Config::Of(engine());
     config.SetMyCoin(config.MyCoin() + GiftCoins);
+    log().Info("gift: " + std::to_string(GiftCoins) + " coins credited");
     StartRoutine(CloseBonus());
 }
 
@@ -69,6 +89,44 @@ engine::Routine MainMenu::GoHexa() {
     bridge::Native(engine()).Call("startActivity", {std::string("android.intent.action.VIEW"),
                                                     std::string("market://details?id=com.corvanta.puzzle"),
                                                     std::string("com.android.vending"), kNewTask});
+}
+
+engine::Routine MainMenu::GoEnVersion() {
+    co_await engine::Seconds(0.5);
+    engine().platform().OpenURL("market://details?id=com.Corvanta.Tumblegrove");
+}
+
+// The regional advert switch: adverts go off for players the lookup places in Guangdong. Its
+// answer never turns them on: where the channel's rule (or an earlier answer) has switched them
+// off, they stay off.
+engine::Routine MainMenu::GetWhereAreYou() {
+    const MenuSettings& settings = MenuSettingsOf(engine());
+    if (settings.whereAreYou.empty()) {
+        log().Info("regional lookup: no address is configured; adverts stay as they are");
+        co_return;
+    }
+    const std::string url = WhereAreYouUrl(settings.whereAreYou);
+    log().Info("regional lookup: " + url);
+    if (!settings.webGet) {
+        log().Warning("regional lookup: this build has no web client; adverts stay as they are");
+        co_return;
+    }
+    auto answer = std::make_shared<std::optional<WebAnswer>>();
+    settings.webGet(url, [answer](WebAnswer a) { *answer = std::move(a); });
+    while (!*answer) co_await engine::NextFrame();
+    const WebAnswer& got = **answer;
+    if (!got.ok) {
+        log().Warning("regional lookup failed: " + got.error);
+        co_return;
+    }
+    log().Info("regional lookup answered: " + got.text);
+    if (got.text.find(R"(\u5e7f\u4e1c)") != std::string::npos) {
+        AdsManager::ShowAds = false;
+        log().Info("AdsManager.ShowAds = false");
+        co_return;
+    }
+    log().Info(std::string("AdsManager.ShowAds = ") + (AdsManager::ShowAds ? "true" : "false"));
+    AdsManager::InitBanner(engine());
 }
 
 void MainMenu::ButtonPrivacyClicked() { bridge::Native(engine()).Call("GoPrivacy"); }

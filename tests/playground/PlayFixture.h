@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/DesktopNative.h"
 #include "bridge/NativeBridge.h"
 #include "bridge/RecordingNative.h"
 #include "engine/Animator.h"
@@ -68,7 +69,7 @@ protected:
         RegisterFruitLinkPrefabs(*engine_);
         RegisterPlayground(*engine_);
         RegisterSoundEffectTemplate(*engine_);
-        for (const char* clip : {"link", "click", "iceBreak", "win", "failed", "abomb"}) {
+        for (const char* clip : {"link", "click", "iceBreak", "win", "failed", "abomb", "ahint", "arefresh"}) {
             auto made = std::make_shared<engine::AudioClip>();
             made->name = clip;
             engine_->resources().AddClip(std::string("Audio/") + clip, made);
@@ -80,6 +81,25 @@ protected:
     // Somewhere for "back" to go.
     void AddLevelSelect() {
         e().scenes().Register("LevelSelect", [](engine::SceneBuilder& scene) { scene.Object("LevelSelectMarker"); });
+    }
+
+    // The coin store, for play to open over itself.
+    void AddStore() { RegisterStore(e()); }
+    // A channel that sells coins (it needs a Chinese device).
+    void SellCoins(const std::string& channel = "xiaomi") { profile().ChannelString = channel; }
+    // The desktop's native side with its sandbox dialogs in place of the recorder.
+    bridge::DesktopNative& UseDesktopNative() {
+        auto desktop = std::make_unique<bridge::DesktopNative>(e(), "test");
+        desktop_ = desktop.get();
+        native_ = nullptr;
+        bridge::InstallNative(e(), std::move(desktop));
+        return *desktop_;
+    }
+    // Answers the open sandbox dialog by its button.
+    void AnswerDialog(const std::string& button) {
+        std::string error;
+        ASSERT_TRUE(desktop_ && desktop_->dialogs().Answer(button, error)) << error;
+        Frames(1);
     }
 
     engine::Engine& e() { return *engine_; }
@@ -168,6 +188,7 @@ protected:
     std::filesystem::path assets_;
     std::unique_ptr<engine::Engine> engine_;
     bridge::RecordingNative* native_ = nullptr;
+    bridge::DesktopNative* desktop_ = nullptr;
 };
 
 }  // namespace orchard::testing

@@ -293,6 +293,7 @@ bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
                     else in.KeyUp(*key);
                 }
                 break;
+            case SDL_TEXTINPUT: in.TextInput(ev.text.text); break;
             default: break;
         }
     }

@@ -1,0 +1,326 @@
+// The paid tools of play, the store over play, extra time after a lost level and the rating
+// prompt.
+#include <string>
+
+#include "bridge/AdsManager.h"
+#include "bridge/NativeBridge.h"
+#include "engine/Collider2D.h"
+#include "engine/Engine.h"
+#include "link/FruitItem.h"
+#include "link/Playground.h"
+#include "link/ToolBar.h"
+#include "profile/Config.h"
+#include "shell/SoundEffect.h"
+
+namespace orchard {
+
+namespace {
+
+constexpr const char* kStoreScene = "StorePage";
+constexpr const char* kFailedPanel = "FailedPanel";
+constexpr const char* kRatePrompt = "RateIt";
+
+// A tool is usable with more coins than its price, never down to nothing.
+bool CanAfford(const Config& config, int price) {
+    return config.MyCoin() > price;
+}
+
+}  // namespace
+
+Playground::Playground() {
+    OnMessage("AddTimeBought", [this](const std::string&) { AddTimeBought(); });
+    OnMessage("GoStorePages", [this](const std::string& type) { GoStorePages(type); });
+    OnMessage("OpenContinue", [this](const std::string&) { OpenContinue(); });
+}
+
+void Playground::HandleTool(const std::string& name, engine::GameObject* button) {
+    if (name == "btnHint") {
+        PlayOn(button, "btnClicked");
+        UseHint();
+    } else if (name == "btnRefresh") {
+        PlayOn(button, "btnClicked");
+        UseRefresh();
+    } else if (name == "btnBomb") {
+        ToggleBomb();
+    } else if (name == "BuyCoin") {
+        PlayOn(button, "btnClicked");
+        GoStoreNow();
+    } else if (name == "levelText") {
+        TapLevelLabel();
+    }
+}
+
+// The hint is paid only when it shows a pair: a board with none left costs nothing.
+void Playground::UseHint() {
+    Config& config = profile();
+    if (!CanAfford(config, kHintPrice)) {
+        StartRoutine(GoStore());
+        return;
+    }
+    if (!map) return;
+    if (!map->FindCanLink()) {
+        log().Info("hint: no pair to show; nothing is charged");
+        return;
+    }
+    map->DoHint();
+    const Slot* a = map->lastLink1;
+    const Slot* b = map->lastLink2;
+    if (!a || !b || a == b || !a->occupied() || !b->occupied()) {
+        log().Info("hint: no pair to show; nothing is charged");
+        return;
+    }
+    PlaySound(SoundEffect::Hint);
+    config.SetMyCoin(config.MyCoin() - kHintPrice);
+    ShowCoins();
+}
+
+// A paid shuffle leaves a pair to link: it shuffles again, as the shift does, while none is.
+void Playground::UseRefresh() {
+    Config& config = profile();
+    if (!CanAfford(config, kRefreshPrice)) {
+        StartRoutine(GoStore());
+        return;
+    }
+    if (!map) return;
+    // The selected fruit is about to change cells.
+    if (Slot* previous = selected)
+        if (FruitItem* fruit = previous->Fruit.get())
+            PlayOn(&fruit->gameObject(), previous->isSpecial == Slot::kHidden ? "Hide" : "Idle");
+    ClearSelection();
+    PlaySound(SoundEffect::Refresh);
+    map->DoRefresh();
+    int again = 0;
+    while (again < Map::kMaxShuffles && !map->FindCanLink()) {
+        map->DoRefresh();
+        ++again;
+    }
+    if (again > 0) log().Info("shuffle: shuffled " + std::to_string(again) + " more times for a linkable pair");
+    config.SetMyCoin(config.MyCoin() - kRefreshPrice);
+    ShowCoins();
+}
+
+void Playground::ToggleBomb() {
+    ToolBar* bar = toolbar.get();
+    engine::GameObject* barObject = bar ? &bar->gameObject() : nullptr;
+    // Disarming spends nothing, so it needs no coins either.
+    if (PendingBomb) {
+        PendingBomb = false;
+        PlayOn(barObject, "Idle");
+        return;
+    }
+    if (CanAfford(profile(), kBombPrice)) {
+        PlaySound(SoundEffect::Click);
+        PendingBomb = true;
+        PlayOn(barObject, "PendingBomb");
+        return;
+    }
+    PlayOn(barObject, "SelectBomb");
+    StartRoutine(GoStore());
+}
+
+engine::Routine Playground::GoStore() {
+    Config& config = profile();
+    if (config.IsSupportIAP()) {
+        co_await engine::Seconds(0.5);
+        AdsManager::ShowTips(engine(), 1, "金币不足", "商店金币正在促销中，现在就去购买金币吧", "去商店", "取消");
+        co_return;
+    }
+    if (config.ChannelString == "huawei")
+        AdsManager::ShowTile(engine(), 1, 100, "金币不足", "请继续在游戏中获取", "知道了");
+    else if (config.IsChinese())
+        AdsManager::ShowTile(engine(), 1, 100, "暂不支持", "暂不支持", "知道了");
+    else
+        AdsManager::ShowTile(engine(), 1, 100, "Not available now.", "Buying coins is not supported in your region now",
+                             "OK");
+}
+
+void Playground::GoStoreNow() {
+    Config& config = profile();
+    if (config.IsSupportIAP()) {
+        OpenStore();
+        return;
+    }
+    if (config.ChannelString == "huawei")
+        AdsManager::ShowTile(engine(), 1, 100, "金币不足", "请继续在游戏中获取", "知道了");
+    else if (config.IsChinese())
+        AdsManager::ShowTile(engine(), 1, 100, "暂不支持",
+                             "购买金币暂不支持，请在游戏中赚取金币。连击、游戏通关和消除草坪都可以增加金币哦！", "知道了");
+    else
+        AdsManager::ShowTile(engine(), 1, 100, "Not available now.", "Buying coins is not supported in your region now",
+                             "OK");
+}
+
+void Playground::GoStorePages(const std::string& type) {
+    if (type == "2") ShowByCoinPage = true;
+    OpenStore();
+}
+
+// The clock stands while the flag is up, so it goes up only when a store is really on its way:
+// not when one is there already (also one still closing), not when the build has none.
+void Playground::OpenStore() {
+    if (IsShowingStorePage || leaving_) return;
+    if (scenes().Get(kStoreScene)) {
+        log().Info("play: a store is still over play; no second one");
+        return;
+    }
+    if (!scenes().Has(kStoreScene)) {
+        log().Warning("play cannot open \"StorePage\": it is not in this build");
+        return;
+    }
+    IsShowingStorePage = true;
+    storeSeen_ = false;
+    scenes().LoadAdditive(kStoreScene);
+}
+
+void Playground::BackFromStore() {
+    IsShowingStorePage = false;
+    storeSeen_ = false;
+    ShowCoins();
+}
+
+// A store that went without its return message (a scene change took it) must not keep the
+// clock stopped.
+void Playground::WatchStore() {
+    if (!IsShowingStorePage) return;
+    if (scenes().Get(kStoreScene)) {
+        storeSeen_ = true;
+    } else if (storeSeen_) {
+        log().Warning("play: the store went without returning; the clock runs again");
+        BackFromStore();
+    }
+}
+
+engine::Routine Playground::DoAdd5Sec() {
+    // One purchase per lost level: a second press while the first is charged or paid is ignored.
+    if (timePurchase_ != TimePurchase::None || State != GameState::GameOver || !engine().Find(kFailedPanel)) co_return;
+    timePurchase_ = TimePurchase::Asking;
+    co_await engine::Seconds(0.5);
+    if (leaving_ || State != GameState::GameOver || !engine().Find(kFailedPanel)) {
+        timePurchase_ = TimePurchase::None;
+        co_return;
+    }
+    Config& config = profile();
+    if (config.IsSupportIAP()) {
+        // The time comes with the native side's report of this payment (AddTimeBought).
+        const bool asked = bridge::Native(engine()).Call("doPay", {kTimePurchase});
+        timePurchase_ = asked ? TimePurchase::Paid : TimePurchase::None;
+        co_return;
+    }
+    timePurchase_ = TimePurchase::None;
+    if (CanAfford(config, kTimePrice)) {
+        config.SetMyCoin(config.MyCoin() - kTimePrice);
+        GrantTime(false);
+        ShowCoins();
+        co_return;
+    }
+    if (config.IsChinese())
+        AdsManager::ShowTile(engine(), 1, 100, "金币不足", "您需要玩游戏来赚取金币才能购买加时。", "继续");
+    else
+        AdsManager::ShowTile(engine(), 1, 100, "Coin not Enough", "You need earn more coins buy playing this game.",
+                             "Continue");
+}
+
+void Playground::AddTimeBought() {
+    // Only the report of the payment asked for this lost level counts, once.
+    if (timePurchase_ != TimePurchase::Paid || State != GameState::GameOver || !engine().Find(kFailedPanel)) {
+        log().Info("play: an extra-time report with no purchase pending grants nothing");
+        return;
+    }
+    timePurchase_ = TimePurchase::None;
+    GrantTime(true);
+}
+
+void Playground::GrantTime(bool purchased) {
+    if (purchased) {
+        AddCoins(kTimePurchaseCoins);
+        ShowCoins();
+        AdsManager::ShowTile(engine(), 2, 1, "您已获得加时十秒", "送您888金币。 游戏已为您暂停，预祝您通关成功!", "继续");
+    }
+    State = GameState::Playing;
+    SetTimeLeft(kExtraSeconds);
+    boughtMillis_ += static_cast<std::int64_t>(kExtraSeconds * 1000);
+    if (engine::GameObject* panel = engine().Find(kFailedPanel)) {
+        // Gone for presses and for lookups at once; it slides away.
+        panel->SetName("FailedPanelHiding");
+        panel->ForEach([](engine::GameObject& part) {
+            if (auto* c = part.GetComponent<engine::Collider2D>()) c->enabled = false;
+        });
+        tweens().Kill(*panel);
+        tweens().MoveTo(*panel, {0, -16}, 0.1);
+        engine().Destroy(*panel, 0.2);
+    }
+    if (map)
+        for (Slot& s : map->Slots) {
+            FruitItem* fruit = s.occupied() ? s.Fruit.get() : nullptr;
+            if (!fruit) continue;
+            if (engine::GameObject* seg = s.Seg.get()) seg->SetActive(true);
+            fruit->StopDrop();
+            // Bought by a purchase, the game pauses and the continue brings the fruits home.
+            if (!purchased) {
+                tweens().Kill(fruit->gameObject());
+                tweens().MoveTo(fruit->gameObject(), s.Position, 1);
+            }
+        }
+    if (purchased) {
+        StartRoutine(DoPause());
+        return;
+    }
+    if (selected)
+        if (engine::GameObject* marker = SelectSprite.get()) {
+            marker->SetWorldPosition(selected->Position);
+            marker->SetActive(true);
+        }
+    if (cursorShown_)
+        if (engine::GameObject* cursor = KeyCursor.get()) cursor->SetActive(true);
+}
+
+void Playground::TapLevelLabel() {
+    if (++LevelClicked < 10) return;
+    LevelClicked = 0;
+    AskRate(true);
+}
+
+void Playground::AskRate(bool forceRate) {
+    if (!forceRate && profile().Rated()) return;
+    if (GoRateIt) return;
+    const int r = random().RangeInclusive(0, 99);
+    if ((r > 9 || level_ < 6) && !forceRate) return;
+    engine::GameObject* prompt = engine().Instantiate("Prefabs/RateIt", PanelPool.get());
+    if (!prompt) return;
+    prompt->SetName(kRatePrompt);
+    GoRateIt = prompt;
+    rateAnswered_ = false;
+}
+
+// The first answer closes the prompt for input at once; it stays (and the clock with it) until
+// it has gone.
+void Playground::AnswerRate(bool yes) {
+    engine::GameObject* prompt = GoRateIt.get();
+    if (!prompt || rateAnswered_) return;
+    rateAnswered_ = true;
+    PlaySound(SoundEffect::Click);
+    PlayOn(prompt, "PanelHide");
+    engine().Destroy(*prompt, 0.5);
+    if (yes) StartRoutine(RateAfterASec());
+}
+
+engine::Routine Playground::RateAfterASec() {
+    co_await engine::Seconds(0.5);
+    GoRate();
+}
+
+// The reward is paid once per profile; the rating page opens every time.
+void Playground::GoRate() {
+    Config& config = profile();
+    const bool first = !config.Rated();
+    config.SetRated(true);
+    config.SetRateDate(engine().MinuteNumber());
+    if (first)
+        AddCoins(kRateReward);
+    else
+        log().Info("rating: rated before; no reward");
+    ShowCoins();
+    bridge::Native(engine()).Call("GoRate", {1});
+}
+
+}  // namespace orchard
