@@ -53,9 +53,10 @@ std::unique_ptr<Fonts> Fonts::Open(std::string& error) {
 float Fonts::LineRatio() {
     if (lineRatio_ > 0) return lineRatio_;
     lineRatio_ = 1.2f;  // a usual line skip, should the font not open
-    if (TTF_Font* probe = TTF_OpenFontIndex(regular_.c_str(), 100, faceIndex_)) {
-        lineRatio_ = static_cast<float>(TTF_FontHeight(probe)) / 100.0f;
-        TTF_CloseFont(probe);
+    // Measured on the regular face itself, which then serves every size.
+    if ((regularFace_.font = TTF_OpenFontIndex(regular_.c_str(), 100, faceIndex_))) {
+        regularFace_.points = 100;
+        lineRatio_ = static_cast<float>(TTF_FontHeight(regularFace_.font)) / 100.0f;
     } else {
         std::fprintf(stderr, "orchard: cannot open the font %s: %s\n", regular_.c_str(), TTF_GetError());
     }
@@ -78,17 +79,21 @@ std::string Fonts::EmojiIdentity() const {
 }
 
 Fonts::~Fonts() {
-    for (auto& [key, font] : sizes_) TTF_CloseFont(font);
+    for (const Face& face : {regularFace_, boldFace_})
+        if (face.font) TTF_CloseFont(face.font);
     if (emoji_) TTF_CloseFont(emoji_);
 }
 
-TTF_Font* Fonts::ForLineHeight(float lineHeight, bool bold) {
+Fonts::Sized Fonts::ForLineHeight(float lineHeight, bool bold) {
     const int points = std::max(4, static_cast<int>(std::lround(lineHeight / LineRatio())));
-    const auto key = std::make_pair(points, bold);
-    if (auto it = sizes_.find(key); it != sizes_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex((bold ? bold_ : regular_).c_str(), points, faceIndex_);
-    sizes_[key] = font;
-    return font;
+    Face& face = bold ? boldFace_ : regularFace_;
+    if (!face.font) {
+        face.font = TTF_OpenFontIndex((bold ? bold_ : regular_).c_str(), points, faceIndex_);
+        face.points = points;
+    } else if (face.points != points && TTF_SetFontSize(face.font, points) == 0) {
+        face.points = points;
+    }
+    return {face.font, face.points};
 }
 
 engine::Image ToImage(SDL_Surface* surface) {

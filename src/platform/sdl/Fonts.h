@@ -25,8 +25,14 @@ public:
     Fonts(const Fonts&) = delete;
     Fonts& operator=(const Fonts&) = delete;
 
-    // A font whose lines are about `lineHeight` pixels apart.
-    TTF_Font* ForLineHeight(float lineHeight, bool bold);
+    // A font whose lines are about `lineHeight` pixels apart, and its size in points. One face
+    // a weight serves every size (a face of the CJK font holds some 2 MiB), so the font is at
+    // that size only until the next call.
+    struct Sized {
+        TTF_Font* font = nullptr;
+        int points = 0;
+    };
+    Sized ForLineHeight(float lineHeight, bool bold);
     // The colour emoji font, opened on first use (a start whose fruit faces are all in the disk
     // cache never opens it); null when it is not installed.
     TTF_Font* emoji();
@@ -41,7 +47,11 @@ private:
     bool cjk_ = false;
     float LineRatio();
     float lineRatio_ = 0;  // line skip per point of size, measured on first use
-    std::map<std::pair<int, bool>, TTF_Font*> sizes_;
+    struct Face {
+        TTF_Font* font = nullptr;
+        int points = 0;
+    };
+    Face regularFace_, boldFace_;
     TTF_Font* emoji_ = nullptr;
     bool emojiTried_ = false;
 };

@@ -111,12 +111,12 @@ Painter::ImageTexture* Painter::SizedTexture(const std::shared_ptr<const engine:
     return Cache(sized_[{image.get(), w, h}], image, w, h, true);
 }
 
-const Painter::TextTexture* Painter::Text(TTF_Font* font, std::string_view line, Uint32 rgb) {
-    auto it = texts_.find(TextView{font, line, rgb});
+const Painter::TextTexture* Painter::Text(Fonts::Sized font, std::string_view line, Uint32 rgb) {
+    auto it = texts_.find(TextView{font.font, font.points, line, rgb});
     if (it == texts_.end()) {
         const std::string text(line);
         const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255};
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), colour);
+        SDL_Surface* s = TTF_RenderUTF8_Blended(font.font, text.c_str(), colour);
         if (!s) return nullptr;
         TextTexture entry;
         SDL_LockSurface(s);
@@ -128,7 +128,7 @@ const Painter::TextTexture* Painter::Text(TTF_Font* font, std::string_view line,
         SDL_FreeSurface(s);
         if (!entry.texture) return nullptr;
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        it = texts_.emplace(TextKey{font, text, rgb}, entry).first;
+        it = texts_.emplace(TextKey{font.font, font.points, text, rgb}, entry).first;
     }
     it->second.lastUsed = frame_;
     return &it->second;
@@ -198,11 +198,11 @@ void Painter::DrawSprite(const DrawItem& item) {
 }
 
 void Painter::DrawLabel(const DrawItem& item) {
-    TTF_Font* font = fonts_.ForLineHeight(item.lineHeight, item.bold);
-    if (!font) return;
+    const Fonts::Sized font = fonts_.ForLineHeight(item.lineHeight, item.bold);
+    if (!font.font) return;
     const std::string_view text = item.text;
     const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
-    const float skip = static_cast<float>(TTF_FontHeight(font));
+    const float skip = static_cast<float>(TTF_FontHeight(font.font));
     float y = item.rect.y - skip * lines / 2;
     const auto& c = item.color;
     const Uint32 rgb = (Uint32{Byte(c.r)} << 16) | (Uint32{Byte(c.g)} << 8) | Uint32{Byte(c.b)};

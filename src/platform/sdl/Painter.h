@@ -58,11 +58,13 @@ private:
     // Text lines are drawn in their colour, so that blits need no colour modulation.
     struct TextKey {
         TTF_Font* font;
+        int points;
         std::string text;
         Uint32 rgb;
     };
     struct TextView {
         TTF_Font* font;
+        int points;
         std::string_view text;
         Uint32 rgb;
     };
@@ -70,7 +72,7 @@ private:
         using is_transparent = void;
         template <class A, class B>
         bool operator()(const A& a, const B& b) const {
-            return std::tie(a.font, a.rgb, a.text) < std::tie(b.font, b.rgb, b.text);
+            return std::tie(a.font, a.points, a.rgb, a.text) < std::tie(b.font, b.points, b.rgb, b.text);
         }
     };
     struct Placed {
@@ -101,7 +103,7 @@ private:
     ImageTexture* Texture(const std::shared_ptr<const engine::Image>& image);
     ImageTexture* SizedTexture(const std::shared_ptr<const engine::Image>& image, int w, int h);
     ImageTexture* Cache(ImageTexture& entry, const std::shared_ptr<const engine::Image>& image, int w, int h, bool crop);
-    const TextTexture* Text(TTF_Font* font, std::string_view line, Uint32 rgb);
+    const TextTexture* Text(Fonts::Sized font, std::string_view line, Uint32 rgb);
     Placed Place(const DrawItem& item);
     bool CoversOutput(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
