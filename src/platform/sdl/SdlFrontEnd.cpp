@@ -125,6 +125,12 @@ SDL_Surface* ReadPixels(SDL_Renderer* renderer, int w, int h) {
 }  // namespace
 
 bool DisplayAvailable(std::string& why) {
+    // With no desktop session named at all, asking SDL only prints its drivers' complaints.
+    auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        why = "no desktop session";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
