@@ -220,7 +220,7 @@ std::unique_ptr<Prefs> SqlitePrefs::Open(const std::filesystem::path& dataDir, L
     auto fallBack = [&](const std::string& reason) -> std::unique_ptr<Prefs> {
         log.Error("prefs: cannot keep settings in " + dataDir.string() + " (" + reason +
                   "); they last for this session only");
-        return std::make_unique<MemoryPrefs>();
+        return std::make_unique<MemoryPrefs>(false);
     };
 
     std::error_code ec;
