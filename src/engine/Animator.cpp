@@ -7,6 +7,15 @@
 
 namespace engine {
 
+namespace {
+// Drops the oldest half once the record is full, so each entry costs a constant on average.
+void Remember(std::vector<std::string>& record, std::string_view entry) {
+    if (record.size() >= 2 * Animator::kRecordKept)
+        record.erase(record.begin(), record.end() - static_cast<std::ptrdiff_t>(Animator::kRecordKept) + 1);
+    record.emplace_back(entry);
+}
+}  // namespace
+
 void Animator::AddState(AnimationState state) {
     if (default_.empty()) default_ = state.name;
     std::string name = state.name;
@@ -21,7 +30,7 @@ void Animator::Enter(const std::string& name) {
     begun_ = true;
     current_ = name;
     stateTime_ = 0;
-    played_.push_back(name);
+    Remember(played_, name);
     // Show the first frame at once, so that a state started this frame is drawn in it.
     if (auto it = states_.find(name); it != states_.end() && it->second.apply && enabled)
         it->second.apply(gameObject(), 0, 0);
@@ -42,7 +51,7 @@ void Animator::Play(std::string_view name) {
 }
 
 void Animator::SetTrigger(std::string_view trigger) {
-    triggers_.emplace_back(trigger);
+    Remember(triggers_, trigger);
     if (auto it = transitions_.find(trigger); it != transitions_.end())
         Play(it->second);
     else if (HasState(trigger))

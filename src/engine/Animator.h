@@ -24,9 +24,12 @@ struct AnimationState {
 };
 
 // Named states, triggers and float parameters. Every state that starts is recorded in
-// `played`, so that tests can see what the player saw.
+// `played`, so that tests can see what the player saw; the record keeps the newest
+// kRecordKept entries at least (and never twice as many), so a long session stays flat.
 class Animator : public Component {
 public:
+    static constexpr std::size_t kRecordKept = 64;
+
     void AddState(AnimationState state);
     // A trigger that moves to `state`; a trigger named like a state moves to it unasked.
     void AddTrigger(std::string trigger, std::string state);

@@ -7,6 +7,8 @@
 namespace engine {
 
 int SilentAudio::Play(const AudioClip& clip, float volume, bool loop) {
+    if (history_.size() >= 2 * kHistoryKept)
+        history_.erase(history_.begin(), history_.end() - static_cast<std::ptrdiff_t>(kHistoryKept) + 1);
     history_.push_back({clip.name, volume, loop, now_});
     voices_.push_back({nextId_, now_ + clip.length, loop});
     return nextId_++;

@@ -30,6 +30,8 @@ public:
 
 class SilentAudio : public AudioBackend {
 public:
+    // The record keeps at least this many of the newest sounds, so a long session stays flat.
+    static constexpr std::size_t kHistoryKept = 1024;
     struct Played {
         std::string clip;
         float volume;
