@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -206,7 +207,9 @@ void Monkey::Frame() {
     engine_->Step(dt);
     CheckLoads();
     for (const std::string& line : warnings_) {
-        if (line.rfind("error: ", 0) == 0 || line.find("saved game is ignored") != std::string::npos ||
+        const bool asked = std::any_of(options_.faultOn.begin(), options_.faultOn.end(),
+                                       [&](const std::string& text) { return line.find(text) != std::string::npos; });
+        if (asked || line.rfind("error: ", 0) == 0 || line.find("saved game is ignored") != std::string::npos ||
             line.find("saved board is not") != std::string::npos)
             Fault("the log says " + line);
         else
@@ -373,6 +376,10 @@ void Monkey::OneInput() {
     } else if (roll < 960) {
         what = "pause and resume";
         PauseAndResume();
+    } else if (engine_->pressGrabbed() && (roll < 990 || !options_.quits)) {
+        // A player cannot leave a scene while a native dialog waits for an answer.
+        what = "tap";
+        TapSomething();
     } else if (roll < 990 || !options_.quits) {
         what = "jump";
         Jump();

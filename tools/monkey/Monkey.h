@@ -27,6 +27,7 @@ struct Options {
     bool keepData = false;
     bool keepGoing = false;       // report every distinct fault, not only the first
     bool quits = true;            // quit, kill and start again now and then; off, one session throughout
+    std::vector<std::string> faultOn;  // log lines holding one of these count as faults too
     std::optional<std::string> scene;  // stay on this scene (jumps and restarts go back to it)
     double stallSeconds = 120;    // real seconds without progress before the watchdog reports a hang
 };

@@ -10,6 +10,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: orchard-monkey [--seed N] [--inputs N] [--report-every N] [--data-dir DIR] [--keep-data]\n"
     "                      [--keep-going] [--no-quits] [--scene NAME] [--stall-seconds S]\n"
+    "                      [--fault-on TEXT]...\n"
     "\n"
     "Plays the whole game headless with random taps, drags, swipes, keys, pauses and quits, all\n"
     "drawn from the seed, and checks as it goes that nothing crashes or hangs, that coins and tool\n"
@@ -21,6 +22,7 @@ constexpr const char* kUsage =
     "  --keep-going       report every distinct fault instead of stopping at the first\n"
     "  --no-quits         one session throughout: the monkey never quits nor kills the game\n"
     "  --scene NAME       stay on one scene: jumps and restarts go back to it\n"
+    "  --fault-on TEXT    a warning in the log that holds TEXT counts as a fault (errors always do)\n"
     "  --stall-seconds S  real seconds one input may take before it counts as a hang (120)\n"
     "Exit status: 0 nothing found, 1 a fault, 2 a wrong command line, 3 a hang.\n";
 
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
             options.keepGoing = true;
         } else if (hasValue && arg == "--data-dir") {
             options.dataDir = argv[++i];
+        } else if (hasValue && arg == "--fault-on") {
+            options.faultOn.push_back(argv[++i]);
         } else if (hasValue && arg == "--scene") {
             options.scene = argv[++i];
         } else if (hasValue && (arg == "--seed" || arg == "--inputs" || arg == "--report-every" || arg == "--stall-seconds") &&
