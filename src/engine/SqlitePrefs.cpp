@@ -104,9 +104,10 @@ struct SetUpResult {
     OpenFailure failure = OpenFailure::None;
     std::string reason;
     bool reshaped = false;
+    int code = SQLITE_OK;
 };
 
-SetUpResult Fail(sqlite3* db, int rc) { return {Classify(rc), Describe(db, rc), false}; }
+SetUpResult Fail(sqlite3* db, int rc) { return {Classify(rc), Describe(db, rc), false, rc}; }
 
 // Copies the rows of a table of the same columns into one of our exact shape, so that every
 // value keeps its type and the writes' statements apply. Runs inside the caller's transaction.
@@ -187,6 +188,7 @@ struct Opened {
     OpenFailure failure = OpenFailure::None;
     std::string reason;
     bool reshaped = false;
+    int code = SQLITE_OK;
 };
 
 void CloseUntouched(sqlite3* db) {
@@ -205,12 +207,14 @@ Opened TryOpen(const std::string& name, int flags, bool readOnly) {
         result.failure = setUp.failure;
         result.reason = std::move(setUp.reason);
         result.reshaped = setUp.reshaped;
+        result.code = setUp.code;
         if (result.failure == OpenFailure::None && !readOnly) {
             std::vector<std::string> rows;
             rc = QueryColumn(result.db, "PRAGMA journal_mode=WAL", rows);
             if (rc != SQLITE_OK) {
                 result.failure = Classify(rc);
                 result.reason = Describe(result.db, rc);
+                result.code = rc;
             } else if (rows.empty() || !EqualsNoCase(rows.front(), "wal")) {
                 // Some file systems cannot share the WAL index; the store still works, only less well.
                 result.reason = "journal mode is " + (rows.empty() ? std::string("unknown") : rows.front());
@@ -219,6 +223,7 @@ Opened TryOpen(const std::string& name, int flags, bool readOnly) {
     } else {
         result.reason = Describe(result.db, rc);
         result.failure = Classify(rc);
+        result.code = rc;
     }
     if (result.failure != OpenFailure::None) {
         CloseUntouched(result.db);
@@ -302,6 +307,13 @@ Opened TryOpenReadOnly(const std::filesystem::path& file) {
 
 bool Writable(const std::filesystem::path& path) { return access(path.c_str(), W_OK) == 0; }
 
+// Failures that say the file may be read but not written. Others (a lock held too long, I/O)
+// are not taken for a read-only store, which would keep the player from saving all session.
+bool WriteRefused(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
 }  // namespace
 
 std::unique_ptr<Prefs> SqlitePrefs::Open(const std::filesystem::path& dataDir, Log& log, StoreAccess access) {
@@ -343,8 +355,8 @@ std::unique_ptr<Prefs> SqlitePrefs::Open(const std::filesystem::path& dataDir, L
             if (!prefs->Prepare()) return memoryOnly(Describe(opened.db, sqlite3_errcode(opened.db)));
             return prefs;
         }
-        // The file may still be read (a store on a read-only mount, say) and its progress shown.
-        if (!Exists(file)) return memoryOnly(opened.reason);
+        // The file may still be read and its progress shown.
+        if (!Exists(file) || !WriteRefused(opened.code)) return memoryOnly(opened.reason);
         whyReadOnly = opened.reason;
     }
 

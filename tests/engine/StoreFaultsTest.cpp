@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -198,6 +200,51 @@ TEST_F(StoreBatchTest, BatchThatFailsHalfwayLeavesNothingOnDiskAndIsWrittenWhole
     EXPECT_EQ(peek.Value("Score"), "2");
     EXPECT_EQ(peek.Value("Tiles"), "2;2;4");
     EXPECT_EQ(peek.Value("Moves"), "10");
+}
+
+// A real full disk shows at the commit, when SQLite appends the batch to its WAL: a child that
+// may not grow its files makes one.
+TEST_F(StoreBatchTest, CommitThatFailsRollsBackAndKeepsTheBatchInMemory) {
+    auto setUp = Open();
+    setUp->SetInt("Score", 1);
+    setUp.reset();
+
+    const ChildRun run = RunInChild([this](std::string& out) {
+        engine::Log log;
+        auto prefs = Open();
+        prefs->SetInt("Score", 1);  // the WAL now exists, at the size the cap allows
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit wasLimit = limit;
+        limit.rlim_cur = static_cast<rlim_t>(fs::file_size(dir_ / "prefs.sqlite3-wal"));
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+        std::ostringstream said;
+        {
+            PrefsBatch batch(*prefs);
+            prefs->SetInt("Score", 2);
+            prefs->SetString("Board", std::string(20000, '4'));
+            said << "kept=" << batch.Commit();
+        }
+        said << " lasting=" << prefs->Lasting() << " score=" << prefs->GetInt("Score")
+             << " board=" << prefs->GetString("Board").size();
+        {
+            Peek peek(File());
+            said << " disk=" << peek.Value("Score") << "," << peek.Value("Board");
+        }
+        said << " errors=" << Count(LogLevel::Error, "prefs:");
+        setrlimit(RLIMIT_FSIZE, &wasLimit);
+        prefs->SetInt("Moves", 1);
+        said << " then lasting=" << prefs->Lasting();
+        out = said.str();
+        return 0;
+    });
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "kept=0 lasting=0 score=2 board=20000 disk=1,<none> errors=1 then lasting=1");
+    auto prefs = Open();
+    EXPECT_EQ(prefs->GetInt("Score"), 2);
+    EXPECT_EQ(prefs->GetString("Board").size(), 20000u);
+    EXPECT_EQ(prefs->GetInt("Moves"), 1);
 }
 
 using StoreStartTest = StoreTest;
