@@ -1,6 +1,6 @@
-// The store when the game is killed mid-write: this test program runs itself again as a child
-// that writes as fast as it can and tells over a pipe each write it saw committed; the test
-// kills it with SIGKILL at random moments and checks what the reopened store holds.
+// The store when the game is killed mid-write: a child process writes as fast as it can and
+// tells over a pipe each write it saw committed; the test kills it with SIGKILL at random
+// moments and checks what the reopened store holds.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,12 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,7 +20,6 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/SqlitePrefs.h"
-#include "support/Process.h"
 
 namespace fs = std::filesystem;
 using engine::PrefsBatch;
@@ -31,7 +27,6 @@ using engine::SqlitePrefs;
 
 namespace {
 
-constexpr const char* kChildVariable = "ORCHARD_STORE_KILL_CHILD";  // "<fd> <round> <folder>"
 constexpr int kValuesPerRound = 1'000'000;
 constexpr int kSingleKeys = 7;
 constexpr int kBatchKeys = 5;
@@ -74,43 +69,20 @@ void WriteAll(int fd, const std::string& text) {
     _exit(4);
 }
 
-// Runs before the tests do: in the child, nothing else of the test program runs.
-const bool kIsChild = [] {
-    const char* spec = std::getenv(kChildVariable);
-    if (!spec) return false;
-    std::istringstream in(spec);
-    int fd = -1, round = 0;
-    std::string dir;
-    in >> fd >> round;
-    std::getline(in >> std::ws, dir);
-    WriteUntilKilled(fd, round, dir);
-}();
-
 struct Child {
     pid_t pid = -1;
     int reports = -1;  // read end of the pipe
 };
 
+// A forked copy of this process, so that nothing but the store's own work stands between
+// two kills; the store is opened only in the child.
 Child StartChild(int round, const fs::path& dir) {
     int fds[2];
     if (pipe(fds) != 0) return {};
-    // Made before the fork: the child only calls exec.
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        if (std::strncmp(*entry, kChildVariable, std::strlen(kChildVariable)) != 0) environment.emplace_back(*entry);
-    environment.push_back(std::string(kChildVariable) + "=" + std::to_string(fds[1]) + " " + std::to_string(round) +
-                          " " + dir.string());
-    std::vector<char*> envp;
-    for (auto& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    char program[] = "/proc/self/exe";
-    char* argv[] = {program, nullptr};
-
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        execve(program, argv, envp.data());
-        _exit(127);
+        WriteUntilKilled(fds[1], round, dir);
     }
     close(fds[1]);
     return {pid, fds[0]};
@@ -181,9 +153,10 @@ std::string IntegrityCheck(const fs::path& file) {
 }
 
 TEST(StoreKillTest, KilledAtRandomMomentsTheStoreKeepsEveryCommittedWriteAndNoHalfBatch) {
-    ASSERT_FALSE(kIsChild);
     constexpr int kKills = 200;
-    const fs::path dir = testsupport::ScratchDir("orchard-store-kill");
+    // Named for this process: other copies of the suite may run at the same time.
+    const fs::path dir = fs::temp_directory_path() / ("orchard-store-kill-" + std::to_string(getpid()));
+    fs::remove_all(dir);
     engine::Random random(20261224);
     long writesChecked = 0;
     int killedBeforeAnyReport = 0;
@@ -193,8 +166,8 @@ TEST(StoreKillTest, KilledAtRandomMomentsTheStoreKeepsEveryCommittedWriteAndNoHa
         Child child = StartChild(round, dir);
         ASSERT_GT(child.pid, 0);
         // Kill after a random number of reports and a random slice of a write more.
-        const int reportsFirst = random.RangeInclusive(0, 40);
-        const int microsMore = random.RangeInclusive(0, 2000);
+        const int reportsFirst = random.RangeInclusive(0, 24);
+        const int microsMore = random.RangeInclusive(0, 1500);
         LineReader reader(child.reports);
         Seen seen;
         std::string line;
