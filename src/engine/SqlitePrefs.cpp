@@ -570,11 +570,17 @@ void SqlitePrefs::Failed(std::string_view what) {
 }
 
 void SqlitePrefs::BeginBatch() {
-    if (batchDepth_++ > 0) return;
+    if (batchDepth_ > 0) {
+        ++batchDepth_;
+        return;
+    }
+    // Writes kept from before go first, so that the batch can have a transaction of its own.
+    const bool flushed = Flush();
+    batchDepth_ = 1;
     batch_ = {};
     batchInMemory_ = false;
     if (readOnly_) return;
-    if (!pending_.Empty() && !Flush()) {
+    if (!flushed) {
         batchInMemory_ = true;
         return;
     }
