@@ -403,63 +403,64 @@ bool SqlitePrefs::BindKey(sqlite3_stmt* statement, std::string_view key) const {
     return sqlite3_bind_text(statement, 1, data, static_cast<int>(key.size()), SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
-std::optional<SqlitePrefs::Value> SqlitePrefs::Lookup(std::string_view key) const {
+SqlitePrefs::Value SqlitePrefs::Lookup(std::string_view key) const {
     if (auto it = pending_.entries.find(key); it != pending_.entries.end()) return it->second;
-    if (pending_.clearAll) return std::nullopt;
+    if (pending_.clearAll) return Missing{};
 
     ResetOnExit reset{select_};
-    if (!BindKey(select_, key)) return std::nullopt;
+    if (!BindKey(select_, key)) return Missing{};
     const int rc = sqlite3_step(select_);
     if (rc != SQLITE_ROW) {
         // Keys are left out: some of them carry codes the player typed in.
         if (rc != SQLITE_DONE)
             log_.Error("prefs: reading a setting failed: " + Describe(db_, sqlite3_extended_errcode(db_)));
-        return std::nullopt;
+        return Missing{};
     }
     switch (sqlite3_column_type(select_, 0)) {
         case SQLITE_INTEGER: {
             const sqlite3_int64 value = sqlite3_column_int64(select_, 0);
-            if (value < INT_MIN || value > INT_MAX) return Value{};
-            return Value{static_cast<int>(value)};
+            if (value < INT_MIN || value > INT_MAX) return Other{};
+            return static_cast<int>(value);
         }
         case SQLITE_TEXT: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
             const int bytes = sqlite3_column_bytes(select_, 0);
-            return Value{text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string()};
+            return text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
         }
         default:
-            return Value{};
+            return Other{};
     }
 }
 
-bool SqlitePrefs::HasKey(std::string_view key) const { return Lookup(key).has_value(); }
+bool SqlitePrefs::HasKey(std::string_view key) const { return !std::holds_alternative<Missing>(Lookup(key)); }
 
 int SqlitePrefs::GetInt(std::string_view key, int fallback) const {
-    auto value = Lookup(key);
-    return value && std::holds_alternative<int>(*value) ? std::get<int>(*value) : fallback;
+    const Value value = Lookup(key);
+    const int* number = std::get_if<int>(&value);
+    return number ? *number : fallback;
 }
 
 std::string SqlitePrefs::GetString(std::string_view key, std::string_view fallback) const {
-    auto value = Lookup(key);
-    return value && std::holds_alternative<std::string>(*value) ? std::get<std::string>(std::move(*value))
-                                                                 : std::string(fallback);
+    Value value = Lookup(key);
+    std::string* text = std::get_if<std::string>(&value);
+    return text ? std::move(*text) : std::string(fallback);
 }
 
-void SqlitePrefs::SetInt(std::string_view key, int value) { Write(key, Value{value}, false); }
+void SqlitePrefs::SetInt(std::string_view key, int value) { Write(key, Value(std::in_place_type<int>, value), false); }
 
 void SqlitePrefs::SetString(std::string_view key, std::string_view value) {
     if (value.size() > static_cast<std::size_t>(INT_MAX)) {
         log_.Error("prefs: saving a setting failed: the text is too long");
         return;
     }
-    Write(key, Value{std::string(value)}, false);
+    Write(key, Value(std::in_place_type<std::string>, value), false);
 }
 
-void SqlitePrefs::DeleteKey(std::string_view key) { Write(key, std::nullopt, false); }
+void SqlitePrefs::DeleteKey(std::string_view key) { Write(key, Missing{}, false); }
 
-void SqlitePrefs::DeleteAll() { Write({}, std::nullopt, true); }
+void SqlitePrefs::DeleteAll() { Write({}, Missing{}, true); }
 
-void SqlitePrefs::Changes::Record(std::string_view key, const std::optional<Value>& value, bool all) {
+void SqlitePrefs::Changes::Record(std::string_view key, const Value& value, bool all) {
     if (all) {
         entries.clear();
         clearAll = true;
@@ -468,7 +469,7 @@ void SqlitePrefs::Changes::Record(std::string_view key, const std::optional<Valu
     entries.insert_or_assign(std::string(key), value);
 }
 
-void SqlitePrefs::Write(std::string_view key, std::optional<Value> value, bool all) {
+void SqlitePrefs::Write(std::string_view key, const Value& value, bool all) {
     if (key.size() > static_cast<std::size_t>(INT_MAX)) return;
     if (batchDepth_ > 0 && !batchInMemory_) batch_.Record(key, value, all);
     if (readOnly_) {
@@ -497,14 +498,15 @@ void SqlitePrefs::Write(std::string_view key, std::optional<Value> value, bool a
     Failed("saving a setting");
 }
 
-bool SqlitePrefs::WriteToDisk(std::string_view key, const std::optional<Value>& value, bool all) {
+bool SqlitePrefs::WriteToDisk(std::string_view key, const Value& value, bool all) {
     if (all) return RunWrite(deleteAll_);
-    sqlite3_stmt* statement = value ? upsert_ : delete_;
+    const bool deleting = std::holds_alternative<Missing>(value);
+    sqlite3_stmt* statement = deleting ? delete_ : upsert_;
     bool bound = BindKey(statement, key);
-    if (bound && value) {
-        if (const int* number = std::get_if<int>(&*value)) {
+    if (bound && !deleting) {
+        if (const int* number = std::get_if<int>(&value)) {
             bound = sqlite3_bind_int(statement, 2, *number) == SQLITE_OK;
-        } else if (const auto* text = std::get_if<std::string>(&*value)) {
+        } else if (const auto* text = std::get_if<std::string>(&value)) {
             bound = sqlite3_bind_text(statement, 2, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT) ==
                     SQLITE_OK;
         } else {
@@ -543,7 +545,7 @@ bool SqlitePrefs::Flush() {
     if (pending_.Empty()) return true;
     if (batchDepth_ > 0) return false;  // a batch in memory is written whole when it ends
     bool ok = Exec("BEGIN IMMEDIATE");
-    if (ok && pending_.clearAll) ok = WriteToDisk({}, std::nullopt, true);
+    if (ok && pending_.clearAll) ok = WriteToDisk({}, Missing{}, true);
     for (auto it = pending_.entries.begin(); ok && it != pending_.entries.end(); ++it)
         ok = WriteToDisk(it->first, it->second, false);
     if (ok) ok = Exec("COMMIT");

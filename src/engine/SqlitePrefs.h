@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -56,26 +55,29 @@ public:
     void CapPages(long long pages);
 
 private:
-    // What a row holds: an int, a text, or something of neither type put there by another hand.
-    using Value = std::variant<std::monostate, int, std::string>;
+    // What a key holds: nothing (missing, or deleted), an int, a text, or something of neither
+    // type put there by another hand.
+    struct Missing {};
+    struct Other {};
+    using Value = std::variant<Missing, int, std::string, Other>;
 
-    // Writes not yet on disk. `entries` has each key's newest value (none: deleted); `clearAll`
-    // says every key that came before them was deleted.
+    // Writes not yet on disk. `entries` has each key's newest value (Missing: deleted);
+    // `clearAll` says every key that came before them was deleted.
     struct Changes {
         bool clearAll = false;
-        std::map<std::string, std::optional<Value>, std::less<>> entries;
+        std::map<std::string, Value, std::less<>> entries;
         bool Empty() const { return !clearAll && entries.empty(); }
-        void Record(std::string_view key, const std::optional<Value>& value, bool all);
+        void Record(std::string_view key, const Value& value, bool all);
     };
 
     SqlitePrefs(sqlite3* db, Log& log, bool readOnly);
     bool Prepare();
     bool BindKey(sqlite3_stmt* statement, std::string_view key) const;
-    // The stored value of `key`, pending writes first; nothing when the key is missing.
-    std::optional<Value> Lookup(std::string_view key) const;
-    // Every write goes through here; `all` deletes every key (and ignores `key`).
-    void Write(std::string_view key, std::optional<Value> value, bool all);
-    bool WriteToDisk(std::string_view key, const std::optional<Value>& value, bool all);
+    // The stored value of `key`, pending writes first.
+    Value Lookup(std::string_view key) const;
+    // Every write goes through here (Missing deletes the key); `all` deletes every key.
+    void Write(std::string_view key, const Value& value, bool all);
+    bool WriteToDisk(std::string_view key, const Value& value, bool all);
     // Steps a write statement to its end and resets it; a failure's reason goes to failure_.
     bool RunWrite(sqlite3_stmt* statement);
     bool Exec(const char* sql);
