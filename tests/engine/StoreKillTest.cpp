@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -157,7 +158,8 @@ TEST(StoreKillTest, KilledAtRandomMomentsTheStoreKeepsEveryCommittedWriteAndNoHa
     // Named for this process: other copies of the suite may run at the same time.
     const fs::path dir = fs::temp_directory_path() / ("orchard-store-kill-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    engine::Random random(20261224);
+    constexpr std::uint64_t kSeed = 20261224;
+    engine::Random random(kSeed);
     long writesChecked = 0;
     int killedBeforeAnyReport = 0;
 
@@ -204,7 +206,7 @@ TEST(StoreKillTest, KilledAtRandomMomentsTheStoreKeepsEveryCommittedWriteAndNoHa
         if (HasFailure()) break;
     }
     EXPECT_FALSE(fs::exists(dir / "prefs.sqlite3.corrupt-1"));
-    std::cout << "[ figures  ] kills=" << kKills << " committed writes checked=" << writesChecked
+    std::cout << "[ figures  ] seed=" << kSeed << " kills=" << kKills << " committed writes checked=" << writesChecked
               << " kills before the first report=" << killedBeforeAnyReport << "\n";
     RecordProperty("kills", kKills);
     RecordProperty("writesChecked", static_cast<int>(writesChecked));
