@@ -38,7 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kCheckUsage =
-    "usage: orchard-levels check [DIR] [--seeds N] [--play-every K]\n"
+    "usage: orchard-levels check [DIR] [--seeds N] [--play-every K] [--jobs N]\n"
     "\n"
     "Checks every level of the game in the level texts under DIR (default \"assets/\"): the\n"
     "phone set Maps/ and the tablet set MapsHD/, Easy, Classic and Challenge, levels 1 to 100,\n"
@@ -55,11 +55,21 @@ constexpr const char* kCheckUsage =
     "  - have star times Time3 < Time2 < Time1;\n"
     "  - keep the mode's promises: no stakes, ice or hidden fruits in Easy; stakes in Classic 1\n"
     "    to 10 and ice in Classic 11 to 20, where the play screen's notes explain them;\n"
-    "  - be cleared by the bot of \"play\" within Time2 at 1.5 s per link, under every seed.\n"
-    "Prints a table per set and mode, then every failure with its reason.\n"
+    "  - be played by the bot of \"play\" under every seed at three paces: at 1.0 s a link it\n"
+    "    earns three stars (done in less than Time3), at 1.5 s two (less than Time2), and at\n"
+    "    2.5 s (Challenge: 2.0 s) it clears the board within Time1.\n"
+    "And the levels of each mode, in order, must:\n"
+    "  - differ: no two alike in board, outline, pattern, sequence and fruits dealt;\n"
+    "  - bring something new (a board, a pattern, an outline, a sequence drawing, stakes, ice,\n"
+    "    hidden or waiting fruits, each the first time the mode shows it) at least every 8\n"
+    "    levels after level 1, up to level 100, and no more than two new ideas in any 5 levels;\n"
+    "  - fall by at most a third in cells from one level to the next.\n"
+    "Prints a table per set and mode (its last line sums the mode up), then every failure with\n"
+    "its level and the rule it breaks.\n"
     "\n"
-    "  --seeds N        deals played per level, seeds 1 to N (default 3)\n"
+    "  --seeds N        deals played per level and pace, seeds 1 to N (default 3)\n"
     "  --play-every K   let the bot play only every K-th level (1, 1+K, ...; default 1)\n"
+    "  --jobs N         bot games in N processes at once (default: the cores, at most 4)\n"
     "\n"
     "Exit status: 0 when every level passes, 1 when some fail, 2 on a usage error.\n";
 
@@ -509,6 +519,7 @@ struct ModeSummary {
     int distinct = 0, levels = 0;
     int ideas = 0, longestQuiet = 0, mostCrowded = 0;
     int steepestFall = 0, steepestAt = 0;
+    bool ideasJudged = true;
 };
 
 // The rules between the levels of one mode: every level its own, something new at least
@@ -556,6 +567,9 @@ ModeSummary ModeRules(std::vector<LevelReport>& reports, const std::string& name
         before = &r;
     }
     const int last = static_cast<int>(reports.size());
+    // What is new cannot be told past a level that could not be read: that level fails already.
+    summary.ideasJudged = summary.levels == last;
+    if (!summary.ideasJudged) return summary;
     int previous = 1;
     ideaLevels.push_back(last + 1);
     for (int level : ideaLevels) {
@@ -615,10 +629,13 @@ void PrintTable(const std::string& title, const std::vector<LevelReport>& report
             anyPlayed = true;
             for (int p = 0; p < 3; ++p) fewest[p] = std::min(fewest[p], r.paces[p].stars);
         }
-    std::printf("%s: %d distinct levels of %d; %d new ideas, at most %d levels in a row without one, at most %d in "
-                "any %d levels; steepest fall in cells %d %%",
-                title.c_str(), summary.distinct, summary.levels, summary.ideas, summary.longestQuiet,
-                summary.mostCrowded, kCrowdWindow, summary.steepestFall);
+    std::printf("%s: %d distinct levels of %d; ", title.c_str(), summary.distinct, summary.levels);
+    if (summary.ideasJudged)
+        std::printf("%d new ideas, at most %d levels in a row without one, at most %d in any %d levels; ", summary.ideas,
+                    summary.longestQuiet, summary.mostCrowded, kCrowdWindow);
+    else
+        std::printf("new ideas not judged past the levels that could not be read; ");
+    std::printf("steepest fall in cells %d %%", summary.steepestFall);
     if (summary.steepestAt > 0) std::printf(" (level %d)", summary.steepestAt);
     if (anyPlayed)
         std::printf("; fewest stars of the bot at %s, %s and %s s a link: %d, %d, %d", Fixed(paces.three).c_str(),
