@@ -238,6 +238,19 @@ TEST_F(LevelCheckTool, HoldsEachPaceToItsStarTime) {
         << run.err;
 }
 
+// The bot's games are shared out among worker processes; every result must come back to its level.
+TEST_F(LevelCheckTool, WorkersReportWhatOneProcessFinds) {
+    const fs::path root = LevelsWithEasyOne(EasyBlock(1, "4X4", "None", "STAR1 40\nSTAR2 14\nSTAR3 12\n"));
+    const ToolRun alone = Levels("check " + Quoted(root.string()) + " --seeds 2 --play-every 7 --jobs 1");
+    const ToolRun shared = Levels("check " + Quoted(root.string()) + " --seeds 2 --play-every 7 --jobs 5");
+    EXPECT_EQ(alone.status, 1);
+    EXPECT_EQ(shared.status, 1);
+    EXPECT_EQ(shared.out, alone.out);
+    EXPECT_EQ(shared.err, alone.err);
+    EXPECT_NE(alone.err.find("Maps/Easy1 level 1: seed 1 at 1.5 s a link"), std::string::npos) << alone.err;
+    EXPECT_NE(alone.out.find("played by the bot under 2 seeds"), std::string::npos) << alone.out;
+}
+
 TEST_F(LevelCheckTool, AMissingTextFailsItsTenLevelsAndBadArgumentsAreRefused) {
     const fs::path root = dir_ / "assets";
     fs::create_directories(root);

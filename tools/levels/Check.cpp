@@ -359,9 +359,7 @@ LevelReport CheckLevel(std::string_view text, const std::string& name, std::stri
     for (std::string& problem : orchard::LevelProblems(data)) report.problems.push_back(std::move(problem));
     ContentProblems(data, screen, BlockText(text, level), report.problems);
     ModeProblems(data, mode, level, report.problems);
-    if (!report.problems.empty() || !play) return report;
-
-    report.played = play;
+    report.played = play && report.problems.empty();
     return report;
 }
 
@@ -637,6 +635,10 @@ void PrintTable(const std::string& title, const std::vector<LevelReport>& report
         std::printf("new ideas not judged past the levels that could not be read; ");
     std::printf("steepest fall in cells %d %%", summary.steepestFall);
     if (summary.steepestAt > 0) std::printf(" (level %d)", summary.steepestAt);
+    const auto vegetables = std::count_if(reports.begin(), reports.end(),
+                                          [](const LevelReport& r) { return r.kinds > orchard::art::kFruitOnlyKinds; });
+    std::printf("; vegetables and nuts (more than %d kinds) on %d levels", orchard::art::kFruitOnlyKinds,
+                static_cast<int>(vegetables));
     if (anyPlayed)
         std::printf("; fewest stars of the bot at %s, %s and %s s a link: %d, %d, %d", Fixed(paces.three).c_str(),
                     Fixed(paces.two).c_str(), Fixed(paces.limit).c_str(), fewest[0], fewest[1], fewest[2]);

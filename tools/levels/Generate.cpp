@@ -251,7 +251,8 @@ struct Variant {
     int stepUp = 0;
     int moveTurn = 0;
     int shapeTurn = 0;
-    int fnStep = 0;  // two more or fewer fruits of each kind
+    int fnStep = 0;   // two more or fewer fruits of each kind
+    int iceStep = 0;  // frozen fruits more, on a level that has them
 };
 
 int CellCount(const Level& level) {
@@ -285,6 +286,7 @@ Level Design(const ModeCurve& mode, int number, Variant variant = {}) {
 
     level.stakes = std::max(0, Round(Number(mode, "stake", number)));
     level.ice = std::max(0, Round(Number(mode, "ice", number)));
+    if (level.ice > 0) level.ice += variant.iceStep;
     level.hide = std::max(0, Round(Number(mode, "hide", number)));
     level.add = AddsFruits(level.move) ? std::max(0, Round(Number(mode, "add", number))) : 0;
     int cells = CellCount(level);
@@ -332,12 +334,16 @@ std::vector<Level> DesignMode(const ModeCurve& mode) {
             return 3 * CellCount(l) >= 2 * before && std::find(seen.begin(), seen.end(), Record(l)) == seen.end();
         };
         // The gentlest change first: another pattern or outline, then fruits dealt in other
-        // numbers, and only then a higher board.
+        // numbers, then one more frozen fruit, and only then a higher board.
+        // Fruits dealt in other numbers only where every kind still gets as many.
         Level chosen = Design(mode, number);
         for (int up = 0; up <= 3 && !fits(chosen); ++up)
-            for (int fn : {0, 1, -1})
-                for (int turn = 0; turn < 12 && !fits(chosen); ++turn)
-                    chosen = Design(mode, number, Variant{up, turn % 4, turn / 4, fn});
+            for (int ice = 0; ice <= 1 && !fits(chosen); ++ice)
+                for (int fn : {0, 1, -1})
+                    for (int turn = 0; turn < 12 && !fits(chosen); ++turn) {
+                        const Level tried = Design(mode, number, Variant{up, turn % 4, turn / 4, fn, ice});
+                        if (fn == 0 || (CellCount(tried) + tried.add - tried.stakes) % tried.fn == 0) chosen = tried;
+                    }
         levels.push_back(chosen);
         seen.push_back(Record(chosen));
     }
