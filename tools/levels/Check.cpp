@@ -405,7 +405,10 @@ GameResult PlayGame(const orchard::LevelData& data, int modeNumber, int seed, do
 std::string Serialise(std::size_t index, const GameResult& r) {
     std::string stopped = r.stopped;
     std::replace(stopped.begin(), stopped.end(), '\n', ' ');
-    return std::to_string(index) + " " + (r.cleared ? "1" : "0") + " " + Fixed(r.seconds, 3) + " " +
+    // Seconds in full, so that a worker's game compares with the star times as one played here.
+    char seconds[40];
+    std::snprintf(seconds, sizeof seconds, "%.17g", r.seconds);
+    return std::to_string(index) + " " + (r.cleared ? "1" : "0") + " " + seconds + " " +
            std::to_string(r.missingSpecials) + " " + stopped + "\n";
 }
 

@@ -36,7 +36,7 @@ constexpr int kLevelsPerMode = kTextsPerMode * kLevelsPerText;
 // Kinds a level may deal; the pictures hold a few more, kept for variety between levels.
 constexpr int kMaxKinds = 30;
 // The most fruits of each kind a board deals to keep to the fruit pictures.
-constexpr int kFruitsOnlyUpTo = 6;
+constexpr int kFruitOnlyMostOfAKind = 6;
 // Star times leave each pace this share of its own time to spare.
 constexpr double kPaceMargin = 1.04;
 // The clock runs while the board drops in (1 s) and the player takes a first look.
@@ -246,13 +246,13 @@ struct Level {
 };
 
 // How a level may be varied when its plain design repeats an earlier level of the mode or
-// falls too far below the one before: a higher board, or the next pattern or outline in turn.
+// falls too far below the one before.
 struct Variant {
-    int stepUp = 0;
-    int moveTurn = 0;
-    int shapeTurn = 0;
-    int fnStep = 0;   // two more or fewer fruits of each kind
-    int iceStep = 0;  // frozen fruits more, on a level that has them
+    int stepUp = 0;     // boards higher on the ladder
+    int moveTurn = 0;   // patterns further on in the list
+    int shapeTurn = 0;  // outlines further on in the list
+    int fnStep = 0;     // two more or fewer fruits of each kind
+    int iceStep = 0;    // frozen fruits more, on a level that has them
 };
 
 int CellCount(const Level& level) {
@@ -306,7 +306,7 @@ Level Design(const ModeCurve& mode, int number, Variant variant = {}) {
     // Kinds past the fruit pictures are vegetables and nuts: a board deals fruits in sixes
     // rather than show them, and only the boards too large even for that go on to them.
     auto kinds = [fruits](int fn) { return (fruits + fn - 1) / fn; };
-    while (level.fn < kFruitsOnlyUpTo && kinds(level.fn) > orchard::art::kFruitOnlyKinds) level.fn += 2;
+    while (level.fn < kFruitOnlyMostOfAKind && kinds(level.fn) > orchard::art::kFruitOnlyKinds) level.fn += 2;
     while (kinds(level.fn) > kMaxKinds) level.fn += 2;
 
     // Each star time gives its player the start allowance beyond the bot's own time, and never
@@ -334,8 +334,8 @@ std::vector<Level> DesignMode(const ModeCurve& mode) {
             return 3 * CellCount(l) >= 2 * before && std::find(seen.begin(), seen.end(), Record(l)) == seen.end();
         };
         // The gentlest change first: another pattern or outline, then fruits dealt in other
-        // numbers, then one more frozen fruit, and only then a higher board.
-        // Fruits dealt in other numbers only where every kind still gets as many.
+        // numbers (only where every kind still gets as many), then one more frozen fruit, and
+        // only then a higher board.
         Level chosen = Design(mode, number);
         for (int up = 0; up <= 3 && !fits(chosen); ++up)
             for (int ice = 0; ice <= 1 && !fits(chosen); ++ice)
