@@ -265,6 +265,28 @@ void Monkey::TapSomething() {
     Tap(at ? *at : SomePoint());
 }
 
+// Two objects of one name one after the other: two fruits of a kind, two stars, so that play
+// gets past its first moves more often than random taps would take it.
+void Monkey::TapPair() {
+    std::map<std::string, std::vector<engine::Vec2>> byName;
+    engine_->ForEachObject([&](engine::GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (auto* c = o.GetComponent<engine::Collider2D>(); c && c->enabled) byName[o.name()].push_back(c->WorldCenter());
+    });
+    std::vector<const std::vector<engine::Vec2>*> groups;
+    for (const auto& [name, centres] : byName)
+        if (centres.size() >= 2) groups.push_back(&centres);
+    if (groups.empty()) {
+        TapSomething();
+        return;
+    }
+    const auto& centres = *groups[static_cast<std::size_t>(random_.Range(0, static_cast<int>(groups.size())))];
+    const int n = static_cast<int>(centres.size());
+    const int a = random_.Range(0, n), b = (a + random_.Range(1, n)) % n;
+    Tap(engine_->WorldToScreen(centres[static_cast<std::size_t>(a)]));
+    Tap(engine_->WorldToScreen(centres[static_cast<std::size_t>(b)]));
+}
+
 void Monkey::Drag(bool fast) {
     const auto start = random_.RangeInclusive(0, 1) == 0 ? SomeCollider() : std::nullopt;
     const engine::Vec2 from = start ? *start : SomePoint();
@@ -351,9 +373,12 @@ void Monkey::OneInput() {
     ++inputsByScene_[scene];
     const int roll = random_.Range(0, 1000);
     std::string what;
-    if (roll < 420) {
+    if (roll < 320) {
         what = "tap";
         TapSomething();
+    } else if (roll < 420) {
+        what = "tap a pair";
+        TapPair();
     } else if (roll < 520) {
         what = "tap anywhere";
         Tap(SomePoint());

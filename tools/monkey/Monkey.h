@@ -49,6 +49,7 @@ private:
     void Frame();
     void Tap(engine::Vec2 screen);
     void TapSomething();
+    void TapPair();
     void Drag(bool fast);
     void TwoFingers();
     void Key();
