@@ -327,7 +327,9 @@ void Monkey::TwoFingers() {
 }
 
 void Monkey::Key() {
-    const engine::Key key = engine::KeyByName(kKeys[random_.Range(0, 11)]);
+    // One session throughout: no back key on the menu, where it quits the game.
+    const bool noBack = !options_.quits && CurrentScene() == "MainMenu";
+    const engine::Key key = engine::KeyByName(kKeys[random_.Range(noBack ? 1 : 0, 11)]);
     engine_->input().KeyDown(key);
     Frame();
     engine_->input().KeyUp(key);

@@ -20,7 +20,7 @@ constexpr const char* kUsage =
     "  --inputs N         how many inputs (10,000)\n"
     "  --data-dir DIR     the data folder (a fresh temporary one, removed after a clean run)\n"
     "  --keep-going       report every distinct fault instead of stopping at the first\n"
-    "  --no-quits         one session throughout: the monkey never quits nor kills the game\n"
+    "  --no-quits         one session throughout: no quits, no kills, no back key on the menu\n"
     "  --scene NAME       stay on one scene: jumps and restarts go back to it\n"
     "  --fault-on TEXT    a warning in the log that holds TEXT counts as a fault (errors always do)\n"
     "  --stall-seconds S  real seconds one input may take before it counts as a hang (120)\n"
