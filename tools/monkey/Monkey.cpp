@@ -8,8 +8,10 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
@@ -114,6 +116,9 @@ std::string RecordTextFault(const std::string& text) {
 
 const char* const kKeys[] = {"Escape", "Left", "Right", "Up", "Down", "Return", "Space", "Backspace", "1", "2", "3"};
 const char* const kDevices[] = {"phone", "tablet", "full", "long"};
+// A gift offer open on every day the monkey plays, so that typing its code can credit coins.
+constexpr const char* kGiftCode = "MONKEY7";
+const char* const kTyped[] = {"a", "Z", "7", "0", " ", "-", "_", "\t", "\x01", "\x7f", "\xc3\xa9", "\xe6\x9e\x9c", "\xff", "%s"};
 
 }  // namespace
 
@@ -140,6 +145,9 @@ Monkey::Monkey(Options options) : options_(std::move(options)), random_(options_
     if (const char* cache = std::getenv("ORCHARD_CACHE_DIR"); !cache || !*cache)
         ::setenv("ORCHARD_CACHE_DIR", (fs::path(dataDir_) / "cache").c_str(), 1);
     day_ = random_.RangeInclusive(0, 3000);
+    const fs::path extras = fs::path(dataDir_) / "extras.conf";
+    if (!fs::exists(extras))
+        std::ofstream(extras) << "gift-code = " << kGiftCode << "\ngift-start = 0\ngift-end = 100000\ngift-coins = 500\n";
 }
 
 Monkey::~Monkey() {
@@ -336,6 +344,19 @@ void Monkey::Key() {
     Frame();
 }
 
+void Monkey::Type() {
+    std::string text;
+    if (random_.RangeInclusive(0, 2) == 0) {
+        text = kGiftCode;
+        if (random_.RangeInclusive(0, 1) == 0)
+            for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else {
+        for (int i = random_.RangeInclusive(1, 10); i > 0; --i) text += kTyped[random_.Range(0, 14)];
+    }
+    engine_->input().TextInput(text);
+    Frame();
+}
+
 void Monkey::PauseAndResume() {
     engine_->SetPaused(true);
     Frames(random_.RangeInclusive(0, 3));
@@ -396,10 +417,13 @@ void Monkey::OneInput() {
     } else if (roll < 830) {
         what = "key";
         Key();
-    } else if (roll < 930) {
+    } else if (roll < 920) {
         const int n = random_.RangeInclusive(1, 240);
         what = "wait " + std::to_string(n) + " frames";
         Frames(n);
+    } else if (roll < 930) {
+        what = "type";
+        Type();
     } else if (roll < 960) {
         what = "pause and resume";
         PauseAndResume();
@@ -430,6 +454,7 @@ void Monkey::CheckProfile() {
     const std::pair<const char*, int> counts[] = {{"coins", c.MyCoin()},       {"hints", c.MyHint()},
                                                   {"bombs", c.MyBomb()},       {"refreshes", c.MyRefresh()},
                                                   {"extra times", c.MyAddTime()}};
+    mostCoins_ = std::max<long>(mostCoins_, c.MyCoin());
     for (const auto& [name, value] : counts)
         if (value < 0) Fault(std::string("the profile holds ") + std::to_string(value) + " " + name);
     for (int mode = 1; mode <= 3; ++mode)
@@ -564,7 +589,7 @@ int Monkey::Run() {
     std::printf("\nmonkey: inputs by kind:");
     for (const auto& [kind, n] : counts_)
         if (kind.rfind("note: ", 0) != 0) std::printf(" %s %ld;", kind.c_str(), n);
-    std::printf("\n");
+    std::printf("\nmonkey: the most coins the player held: %ld\n", mostCoins_);
     for (const auto& [kind, n] : counts_)
         if (kind.rfind("note: ", 0) == 0) std::printf("monkey: %ldx %s\n", n, kind.c_str() + 6);
     if (failed_) {

@@ -53,6 +53,7 @@ private:
     void Drag(bool fast);
     void TwoFingers();
     void Key();
+    void Type();
     void PauseAndResume();
     void Jump();
     void JumpTo(const std::string& scene);
@@ -79,6 +80,7 @@ private:
     std::map<std::string, long> inputsByScene_;
     std::map<std::string, long> counts_;
     long input_ = 0;
+    long mostCoins_ = 0;
     long framesWithLoad_ = 0;
     int day_ = 0;
     bool failed_ = false;
