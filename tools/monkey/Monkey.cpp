@@ -29,7 +29,15 @@
 #include "profile/Config.h"
 #include "scenes/Scenes.h"
 
+// Under the address sanitizer its own report of a crash comes first; ours follows it.
 #if defined(__SANITIZE_ADDRESS__)
+#define MONKEY_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MONKEY_SANITIZED 1
+#endif
+#endif
+#if defined(MONKEY_SANITIZED)
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void));
 #endif
 
@@ -57,7 +65,7 @@ extern "C" void OnDeath() {
     WriteStatus();
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(MONKEY_SANITIZED)
 extern "C" void OnCrashSignal(int signal) {
     OnDeath();
     ::signal(signal, SIG_DFL);
@@ -66,7 +74,7 @@ extern "C" void OnCrashSignal(int signal) {
 #endif
 
 void InstallCrashReport() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MONKEY_SANITIZED)
     __sanitizer_set_death_callback(OnDeath);
 #else
     for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::signal(s, OnCrashSignal);
