@@ -245,7 +245,9 @@ int Config::ScoreMode() const {
 void Config::LoadAll() {
     if (!store_) return;
     // The load swallows its own failures: it stops where it is and leaves `loaded` false, so
-    // that the next scene start tries again.
+    // that the next scene start tries again. What it writes persists together: coins without
+    // the zeroed stock they came from would be paid again after a kill.
+    engine::PrefsBatch batch(*store_);
     try {
         if (!LoadStoredValues()) return;
         loaded = true;
@@ -293,9 +295,6 @@ bool Config::LoadRecords(int mode) {
 }
 
 void Config::ConvertLegacyStocks() {
-    // Coins and the stock they came from are written together: a kill between the two would
-    // pay the stock again at the next load.
-    engine::PrefsBatch batch(*store_);
     if (MyHint() != 0) {
         SetMyCoin(AddCoins(MyCoin(), MyHint(), 100));
         SetMyHint(0);
