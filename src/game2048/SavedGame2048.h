@@ -13,7 +13,7 @@ inline constexpr const char* kScoreKey = "Game2048Score";
 inline constexpr const char* kSlotsKey = "Game2048Slots";
 inline constexpr const char* kHighScoreKey = "HighScore2048";
 
-// The stored values as read, each absent when its key is (or holds the other type).
+// The stored values as read, each absent when its key is.
 struct StoredValues2048 {
     std::optional<int> state;
     std::optional<int> score;

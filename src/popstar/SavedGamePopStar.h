@@ -13,7 +13,7 @@ inline constexpr const char* kLevelKey = "PopStarLevel";
 inline constexpr const char* kScoreKey = "PopStarScore";
 inline constexpr const char* kSlotsKey = "PopStarSlots";
 
-// The stored values as read, each absent when its key is (or holds the other type).
+// The stored values as read, each absent when its key is.
 struct StoredValuesPopStar {
     std::optional<int> state;
     std::optional<int> level;

@@ -178,8 +178,8 @@ struct Killed {
     int status = 0;
 };
 
-// Forks; the child runs `play(fd)` and ends; the parent waits for the child's first line, then
-// `delayMicros` more, and kills it.
+// Forks; the child runs `play(fd)` and ends; the parent waits for the child's first completed
+// move ("G ...", or "X" for a game that ended), then `delayMicros` more, and kills it.
 inline Killed RunAndKill(const std::function<void(int)>& play, long delayMicros) {
     int fds[2];
     if (::pipe(fds) != 0) return {};
@@ -194,8 +194,13 @@ inline Killed RunAndKill(const std::function<void(int)>& play, long delayMicros)
     Killed result;
     std::string text;
     char buffer[4096];
-    // Until the first line the child is starting; the kill falls among its moves.
-    while (text.find('\n') == std::string::npos) {
+    // Until its first completed move the child is starting; the kill falls among its moves.
+    const auto started = [&text] {
+        for (const char* line : {"G ", "X\n"})
+            if (text.rfind(line, 0) == 0 || text.find("\n" + std::string(line)) != std::string::npos) return true;
+        return false;
+    };
+    while (!started()) {
         const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
         if (n <= 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
