@@ -38,17 +38,10 @@ std::unique_ptr<engine::Engine> MakeEngine(std::unique_ptr<engine::Prefs> prefs,
 
 GameManager& Game(engine::Engine& e) { return *e.Find("GameManager")->GetComponent<GameManager>(); }
 
-// Opens the child's store on `data`: the real one, or the stand-in whose batches are whole.
-std::unique_ptr<engine::Prefs> OpenStore(const fs::path& data, engine::Log& log, bool whole) {
-    auto disk = engine::SqlitePrefs::Open(data, log);
-    if (!whole) return disk;
-    return std::make_unique<killtest::ImageStore>(std::move(disk));
-}
-
 // The child: plays random moves as fast as it can, reporting each completed one.
-void Play(const fs::path& data, bool whole, std::uint64_t seed, int fd) {
+void Play(const fs::path& data, std::uint64_t seed, int fd) {
     engine::Log log;
-    auto store = std::make_unique<killtest::ReportingPrefs>(OpenStore(data, log, whole), fd, kStateKey, [](const engine::Prefs& p) {
+    auto store = std::make_unique<killtest::ReportingPrefs>(engine::SqlitePrefs::Open(data, log), fd, kStateKey, [](const engine::Prefs& p) {
         return p.GetString(kSlotsKey) + " " + std::to_string(p.GetInt(kScoreKey));
     });
     auto e = MakeEngine(std::move(store), seed);
@@ -68,10 +61,8 @@ void Play(const fs::path& data, bool whole, std::uint64_t seed, int fd) {
     }
 }
 
-// Kills a session at random moments mid-move: the next start restores the board and score of
-// the last completed move (or of the one whose save was being committed), never a mixture and
-// never an older one. The seed of the kill moments is printed.
-void KillAndRestore(const std::string& name, bool whole, int kills) {
+// The seed of the kill moments is printed with the figures.
+void KillAndRestore(const std::string& name, int kills) {
     const fs::path dir = testsupport::ScratchDir(name);
     const std::uint64_t seed = 2048;
     std::printf("kill seed %llu, %d kills\n", static_cast<unsigned long long>(seed), kills);
@@ -83,7 +74,7 @@ void KillAndRestore(const std::string& name, bool whole, int kills) {
         fs::create_directories(data);
         const long delay = when.RangeInclusive(0, 40000);  // microseconds after the first move
         const killtest::Killed run =
-            killtest::RunAndKill([&](int fd) { Play(data, whole, seed + static_cast<std::uint64_t>(k), fd); }, delay);
+            killtest::RunAndKill([&](int fd) { Play(data, seed + static_cast<std::uint64_t>(k), fd); }, delay);
         ASSERT_FALSE(run.lines.empty()) << "the child never completed a move";
         const killtest::Expected expected = killtest::Expect(run.lines);
         ASSERT_TRUE(expected.ok) << expected.why;
@@ -92,7 +83,6 @@ void KillAndRestore(const std::string& name, bool whole, int kills) {
 
         engine::Log log;
         std::unique_ptr<engine::Prefs> prefs = engine::SqlitePrefs::Open(data, log);
-        if (whole) prefs = killtest::ImageStore::Load(*prefs);
         StoredValues2048 stored;
         if (prefs->HasKey(kStateKey)) stored.state = prefs->GetInt(kStateKey);
         if (prefs->HasKey(kScoreKey)) stored.score = prefs->GetInt(kScoreKey);
@@ -119,17 +109,7 @@ void KillAndRestore(const std::string& name, bool whole, int kills) {
 
 }  // namespace
 
-// The game's side: every completed move is saved whole, through a store whose commits are
-// single rows (all or nothing on any disk).
-TEST(Game2048Kill, TheNextStartRestoresTheLastCompletedMove) {
-    KillAndRestore("orchard-2048-kill", true, killtest::KillCount(50));
-}
-
-// The same on the real store, once its batches are transactions.
-TEST(Game2048Kill, OnTheRealStoreTheNextStartRestoresTheLastCompletedMove) {
-    const fs::path probe = testsupport::ScratchDir("orchard-2048-kill-probe");
-    engine::Log log;
-    if (!killtest::BatchesAreTransactions([&] { return engine::SqlitePrefs::Open(probe, log); }))
-        GTEST_SKIP() << "the store persists a batch's writes before the batch commits: a kill can leave half a save";
-    KillAndRestore("orchard-2048-kill-real", false, killtest::KillCount(50));
-}
+// Kills of a 2048 session at random moments mid-move, on the real store: the next start
+// restores the board and score of the last completed move (or of the one whose save was being
+// committed), never a mixture and never an older one. ORCHARD_KILLS sets how many.
+TEST(Game2048Kill, TheNextStartRestoresTheLastCompletedMove) { KillAndRestore("orchard-2048-kill", killtest::KillCount(50)); }

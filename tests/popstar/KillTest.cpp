@@ -59,17 +59,12 @@ void TapSlot(engine::Engine& e, const PopStarGamePlay& game, int index) {
     e.Step(kFrame);
 }
 
-std::unique_ptr<engine::Prefs> OpenStore(const fs::path& data, engine::Log& log, bool whole) {
-    auto disk = engine::SqlitePrefs::Open(data, log);
-    if (!whole) return disk;
-    return std::make_unique<killtest::ImageStore>(std::move(disk));
-}
 
 // The child: pops the largest group (ties at random) as fast as it can, reporting the board
 // each time it stands still after a pop or a level's set-up.
-void Play(const fs::path& data, bool whole, std::uint64_t seed, int fd) {
+void Play(const fs::path& data, std::uint64_t seed, int fd) {
     engine::Log log;
-    auto store = std::make_unique<killtest::ReportingPrefs>(OpenStore(data, log, whole), fd, kStateKey, [](const engine::Prefs& p) {
+    auto store = std::make_unique<killtest::ReportingPrefs>(engine::SqlitePrefs::Open(data, log), fd, kStateKey, [](const engine::Prefs& p) {
         return Describe(p.GetInt(kLevelKey), p.GetInt(kScoreKey), FromSlots(p.GetString(kSlotsKey)).value_or(Board{}));
     });
     auto e = MakeEngine(std::move(store), seed);
@@ -98,7 +93,7 @@ void Play(const fs::path& data, bool whole, std::uint64_t seed, int fd) {
     }
 }
 
-void KillAndRestore(const std::string& name, bool whole, int kills) {
+void KillAndRestore(const std::string& name, int kills) {
     const fs::path dir = testsupport::ScratchDir(name);
     const std::uint64_t seed = 4242;
     std::printf("kill seed %llu, %d kills\n", static_cast<unsigned long long>(seed), kills);
@@ -110,7 +105,7 @@ void KillAndRestore(const std::string& name, bool whole, int kills) {
         fs::create_directories(data);
         const long delay = when.RangeInclusive(0, 60000);  // microseconds after the first board
         const killtest::Killed run =
-            killtest::RunAndKill([&](int fd) { Play(data, whole, seed + static_cast<std::uint64_t>(k), fd); }, delay);
+            killtest::RunAndKill([&](int fd) { Play(data, seed + static_cast<std::uint64_t>(k), fd); }, delay);
         ASSERT_FALSE(run.lines.empty()) << "the child never dealt a board";
         const killtest::Expected expected = killtest::Expect(run.lines);
         ASSERT_TRUE(expected.ok) << expected.why;
@@ -119,7 +114,6 @@ void KillAndRestore(const std::string& name, bool whole, int kills) {
 
         engine::Log log;
         std::unique_ptr<engine::Prefs> prefs = engine::SqlitePrefs::Open(data, log);
-        if (whole) prefs = killtest::ImageStore::Load(*prefs);
         StoredValuesPopStar stored;
         if (prefs->HasKey(kStateKey)) stored.state = prefs->GetInt(kStateKey);
         if (prefs->HasKey(kLevelKey)) stored.level = prefs->GetInt(kLevelKey);
@@ -147,18 +141,7 @@ void KillAndRestore(const std::string& name, bool whole, int kills) {
 
 }  // namespace
 
-// Kills of a PopStar session at random moments, mid-pop and mid-level-change: the next start
-// restores the level, score and board of the last completed pop or dealt level, never a
-// mixture and never an older one; through a store whose commits are single rows.
-TEST(PopStarKill, TheNextStartRestoresTheLastCompletedMove) {
-    KillAndRestore("orchard-popstar-kill", true, killtest::KillCount(20));
-}
-
-// The same on the real store, once its batches are transactions.
-TEST(PopStarKill, OnTheRealStoreTheNextStartRestoresTheLastCompletedMove) {
-    const fs::path probe = testsupport::ScratchDir("orchard-popstar-kill-probe");
-    engine::Log log;
-    if (!killtest::BatchesAreTransactions([&] { return engine::SqlitePrefs::Open(probe, log); }))
-        GTEST_SKIP() << "the store persists a batch's writes before the batch commits: a kill can leave half a save";
-    KillAndRestore("orchard-popstar-kill-real", false, killtest::KillCount(20));
-}
+// Kills of a PopStar session at random moments, mid-pop and mid-level-change, on the real
+// store: the next start restores the level, score and board of the last completed pop or dealt
+// level, never a mixture and never an older one. ORCHARD_KILLS sets how many.
+TEST(PopStarKill, TheNextStartRestoresTheLastCompletedMove) { KillAndRestore("orchard-popstar-kill", killtest::KillCount(20)); }

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,106 +70,6 @@ private:
     std::function<std::string(const engine::Prefs&)> describe_;
     int depth_ = 0;
 };
-
-// A store that persists its whole content as one text entry of `disk` at each commit (and at
-// each write outside a batch): one row written is all or nothing, so a batch is too, whatever
-// `disk` does with several writes. It stands in for a store whose batches are transactions.
-class ImageStore : public engine::Prefs {
-public:
-    static constexpr const char* kImageKey = "killtest-image";
-
-    explicit ImageStore(std::unique_ptr<engine::Prefs> disk) : disk_(std::move(disk)) { Decode(disk_->GetString(kImageKey), memory_); }
-    bool HasKey(std::string_view key) const override { return memory_.HasKey(key); }
-    int GetInt(std::string_view key, int fallback) const override { return memory_.GetInt(key, fallback); }
-    std::string GetString(std::string_view key, std::string_view fallback) const override { return memory_.GetString(key, fallback); }
-    void SetInt(std::string_view key, int value) override {
-        memory_.SetInt(key, value);
-        ints_[std::string(key)] = value;
-        strings_.erase(std::string(key));
-        Persist();
-    }
-    void SetString(std::string_view key, std::string_view value) override {
-        memory_.SetString(key, value);
-        strings_[std::string(key)] = std::string(value);
-        ints_.erase(std::string(key));
-        Persist();
-    }
-    void DeleteKey(std::string_view key) override {
-        memory_.DeleteKey(key);
-        ints_.erase(std::string(key));
-        strings_.erase(std::string(key));
-        Persist();
-    }
-    void DeleteAll() override {
-        memory_.DeleteAll();
-        ints_.clear();
-        strings_.clear();
-        Persist();
-    }
-    void BeginBatch() override { ++depth_; }
-    bool EndBatch() override {
-        if (depth_ > 0) --depth_;
-        Persist();
-        return true;
-    }
-
-    // What `disk` holds, as the store the next start reads.
-    static std::unique_ptr<engine::MemoryPrefs> Load(const engine::Prefs& disk) {
-        auto memory = std::make_unique<engine::MemoryPrefs>();
-        Decode(disk.GetString(kImageKey), *memory);
-        return memory;
-    }
-
-private:
-    // One entry a line: "i key value" or "s key value" (the games' values hold no line breaks).
-    static void Decode(const std::string& text, engine::Prefs& into) {
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            const std::string line = text.substr(start, end - start);
-            start = end + 1;
-            const std::size_t space = line.find(' ', 2);
-            if (line.size() < 3 || space == std::string::npos) continue;
-            const std::string key = line.substr(2, space - 2), value = line.substr(space + 1);
-            if (line[0] == 'i') into.SetInt(key, std::stoi(value));
-            if (line[0] == 's') into.SetString(key, value);
-        }
-    }
-    void Persist() {
-        if (depth_ > 0) return;
-        std::string text;
-        for (const auto& [key, value] : ints_) text += "i " + key + " " + std::to_string(value) + "\n";
-        for (const auto& [key, value] : strings_) text += "s " + key + " " + value + "\n";
-        disk_->SetString(kImageKey, text);
-    }
-
-    std::unique_ptr<engine::Prefs> disk_;
-    engine::MemoryPrefs memory_;
-    std::map<std::string, int> ints_;
-    std::map<std::string, std::string> strings_;
-    int depth_ = 0;
-};
-
-// Whether `open(folder)` gives a store that keeps a batch's writes off the disk until the batch
-// commits: a child writes inside a batch and is killed before the commit.
-inline bool BatchesAreTransactions(const std::function<std::unique_ptr<engine::Prefs>()>& open) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        auto prefs = open();
-        prefs->BeginBatch();
-        prefs->SetInt("killtest-probe", 1);
-        ::raise(SIGKILL);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    auto prefs = open();
-    const bool kept = !prefs->HasKey("killtest-probe");
-    prefs->DeleteKey("killtest-probe");
-    return kept;
-}
 
 struct Killed {
     std::vector<std::string> lines;  // complete lines only
