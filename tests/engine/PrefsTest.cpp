@@ -227,7 +227,8 @@ TEST_F(PrefsTest, GarbageFileIsMovedAsideWithItsCompanionsAndAFreshStoreStarts) 
 TEST_F(PrefsTest, DatabaseOfAnotherShapeIsMovedAside) {
     const std::vector<std::string> foreign = {
         "CREATE TABLE scores(name TEXT, points INTEGER)",
-        "CREATE TABLE prefs(key TEXT, value TEXT)",
+        "CREATE TABLE prefs(name TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL)",
         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, extra)",
         "CREATE VIEW prefs AS SELECT 'k' AS key, 1 AS value",
     };
@@ -295,25 +296,43 @@ TEST_F(PrefsTest, UnreadableStoreIsLeftAloneNotMovedAside) {
     EXPECT_EQ(Open()->GetInt("MyCoin"), 77);
 }
 
-TEST_F(PrefsTest, FailingWritesAreLoggedWithoutTheKeyAndNotThrown) {
+TEST_F(PrefsTest, FailingWritesAreLoggedOnceWithoutTheKeyAndKeptUntilTheyCanBeSaved) {
     auto prefs = Open();
     prefs->SetInt("Gift-SECRETCODE_1", 1);
+    prefs->SetInt("Other", 5);
     Peek peek(File());
     ASSERT_TRUE(peek.Exec("CREATE TRIGGER no_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
                           "CREATE TRIGGER no_delete BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    levels_.clear();
 
     EXPECT_NO_THROW(prefs->SetInt("Gift-SECRETCODE_1", 2));
+    EXPECT_FALSE(prefs->Lasting());
     EXPECT_NO_THROW(prefs->SetString("Gift-SECRETCODE_2", "x"));
+    EXPECT_EQ(prefs->GetInt("Gift-SECRETCODE_1"), 2);  // the game reads what it wrote
+    EXPECT_EQ(prefs->GetString("Gift-SECRETCODE_2"), "x");
     EXPECT_NO_THROW(prefs->DeleteKey("Gift-SECRETCODE_1"));
+    EXPECT_FALSE(prefs->HasKey("Gift-SECRETCODE_1"));
     EXPECT_NO_THROW(prefs->DeleteAll());
+    EXPECT_FALSE(prefs->HasKey("Other"));
+    prefs->SetInt("After", 7);
+    EXPECT_EQ(prefs->GetInt("After"), 7);
+    EXPECT_EQ(peek.Text("SELECT value FROM prefs WHERE key = ?", "Other"), "5");  // the disk is untouched meanwhile
+
+    ASSERT_EQ(levels_.size(), 1u);  // one line for the whole run of failures
     EXPECT_TRUE(Logged(LogLevel::Error, "disk full"));
     EXPECT_FALSE(log_.Contains("SECRETCODE"));
-    EXPECT_EQ(prefs->GetInt("Gift-SECRETCODE_1"), 1);
-    EXPECT_FALSE(prefs->HasKey("Gift-SECRETCODE_2"));
 
     ASSERT_TRUE(peek.Exec("DROP TRIGGER no_insert; DROP TRIGGER no_delete"));
-    prefs->SetInt("Gift-SECRETCODE_1", 3);  // the cached statements recover
+    prefs->SetInt("Gift-SECRETCODE_1", 3);  // the next write saves everything kept, in order
+    EXPECT_TRUE(prefs->Lasting());
+    EXPECT_EQ(levels_.size(), 2u);
+    EXPECT_TRUE(Logged(LogLevel::Info, "saving works again"));
+    prefs.reset();
+    prefs = Open();
     EXPECT_EQ(prefs->GetInt("Gift-SECRETCODE_1"), 3);
+    EXPECT_EQ(prefs->GetInt("After"), 7);
+    EXPECT_FALSE(prefs->HasKey("Gift-SECRETCODE_2"));
+    EXPECT_FALSE(prefs->HasKey("Other"));
 }
 
 class DataFolderTest : public ::testing::Test {

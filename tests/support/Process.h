@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -30,10 +31,14 @@ inline std::string ReadAll(const std::filesystem::path& file) {
     return text.str();
 }
 
-// A fresh, empty folder for the running test, named after `prefix` and the test.
+// A fresh, empty folder for the running test, named after `prefix`, the test and the test
+// program's path, so that builds in other folders running the same test at once never share it.
 inline std::filesystem::path ScratchDir(const std::string& prefix) {
+    std::error_code ignored;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ignored).string();
     const auto dir = std::filesystem::temp_directory_path() /
-                     (prefix + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                     (prefix + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                      std::to_string(std::hash<std::string>{}(program) % 1000000));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

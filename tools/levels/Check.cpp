@@ -9,9 +9,19 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+
 #include "Commands.h"
+#include "Outlines.h"
 #include "engine/Engine.h"
 #include "link/LevelCheck.h"
 #include "link/LevelData.h"
@@ -28,7 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kCheckUsage =
-    "usage: orchard-levels check [DIR] [--seeds N] [--play-every K]\n"
+    "usage: orchard-levels check [DIR] [--seeds N] [--play-every K] [--jobs N]\n"
     "\n"
     "Checks every level of the game in the level texts under DIR (default \"assets/\"): the\n"
     "phone set Maps/ and the tablet set MapsHD/, Easy, Classic and Challenge, levels 1 to 100,\n"
@@ -45,16 +55,25 @@ constexpr const char* kCheckUsage =
     "  - have star times Time3 < Time2 < Time1;\n"
     "  - keep the mode's promises: no stakes, ice or hidden fruits in Easy; stakes in Classic 1\n"
     "    to 10 and ice in Classic 11 to 20, where the play screen's notes explain them;\n"
-    "  - be cleared by the bot of \"play\" within Time2 at 1.5 s per link, under every seed.\n"
-    "Prints a table per set and mode, then every failure with its reason.\n"
+    "  - be played by the bot of \"play\" under every seed at three paces: at 1.0 s a link it\n"
+    "    earns three stars (done in less than Time3), at 1.5 s two (less than Time2), and at\n"
+    "    2.5 s (Challenge: 2.0 s) it clears the board within Time1.\n"
+    "And the levels of each mode, in order, must:\n"
+    "  - differ: no two alike in board, outline, pattern, sequence and fruits dealt;\n"
+    "  - bring something new (a board, a pattern, an outline, a sequence drawing, stakes, ice,\n"
+    "    hidden or waiting fruits, each the first time the mode shows it) at least every 8\n"
+    "    levels after level 1, up to level 100, and no more than two new ideas in any 5 levels;\n"
+    "  - fall by at most a third in cells from one level to the next.\n"
+    "Prints a table per set and mode (its last line sums the mode up), then every failure with\n"
+    "its level and the rule it breaks.\n"
     "\n"
-    "  --seeds N        deals played per level, seeds 1 to N (default 3)\n"
+    "  --seeds N        deals played per level and pace, seeds 1 to N (default 3)\n"
     "  --play-every K   let the bot play only every K-th level (1, 1+K, ...; default 1)\n"
+    "  --jobs N         bot games in N processes at once (default: the cores, at most 4)\n"
     "\n"
     "Exit status: 0 when every level passes, 1 when some fail, 2 on a usage error.\n";
 
 constexpr int kExitLevelsFail = 1;
-constexpr double kThink = 1.5;
 
 using Screen = LevelSet;
 constexpr int kFilesPerMode = kTextsPerMode;
@@ -156,6 +175,12 @@ std::string Fixed(double value, int decimals = 1) {
     return text;
 }
 
+// How the bot did at one pace over all the seeds played.
+struct PaceResult {
+    double worst = 0;  // the slowest game, in seconds
+    int stars = 3;     // the fewest stars earned; 0 when a game was lost or not cleared
+};
+
 struct LevelReport {
     std::string board = "-";
     int cells = 0;
@@ -168,9 +193,15 @@ struct LevelReport {
     std::string move = "-";
     std::string size = "-";  // world units
     bool played = false;
-    double worst = 0;  // the bot's slowest clear
+    PaceResult paces[3];  // three stars, two stars, the time limit
     float time1 = 0, time2 = 0, time3 = 0;
     std::vector<std::string> problems;
+    // Read from the text; the mode's rules compare these between levels.
+    std::optional<orchard::LevelData> data;
+    std::string record;
+    std::vector<std::string> features;  // what the level shows a player: board, pattern, outline, ...
+    std::vector<std::string> ideas;     // the features no earlier level of the mode showed
+    int fall = 0;                       // percent fewer cells than the level before
 };
 
 // Rules of the parsed level beyond the board's own soundness checks.
@@ -251,8 +282,43 @@ int ModeNumber(std::string_view word) {
     return 0;
 }
 
+// What a player meets on the board; two levels alike in all of it are the same level, whatever
+// their clocks.
+std::string RecordOf(const orchard::LevelData& data) {
+    std::string r = std::to_string(data.XMax) + "x" + std::to_string(data.YMax) + " " +
+                    std::string(orchard::MoveTypeName(data.MoveType)) + " ";
+    for (std::int32_t code : data.MapType) r += std::to_string(code) + ",";
+    if (data.Sequence)
+        for (int i = 0; i < data.SequenceLength && i < static_cast<int>(data.Sequence->size()); ++i)
+            r += "q" + std::to_string((*data.Sequence)[static_cast<std::size_t>(i)]);
+    for (int n : {data.RepeatNumber, data.AddNumber, data.StakeNumber, data.IceNumber, data.HideNumber})
+        r += " " + std::to_string(n);
+    return r;
+}
+
+// The ideas a level shows: its board, pattern, outline and sequence drawing, and whether it has
+// stakes, ice, hidden or waiting fruits.
+std::vector<std::string> FeaturesOf(const orchard::LevelData& data) {
+    std::vector<std::string> f;
+    f.push_back("board " + std::to_string(data.XMax) + "x" + std::to_string(data.YMax));
+    f.push_back("pattern " + std::string(orchard::MoveTypeName(data.MoveType)));
+    const std::vector<int> cells(data.MapType.begin(), data.MapType.end());
+    f.push_back("outline " + OutlineName(cells, data.XMax, data.YMax));
+    if (IsSequencePattern(data.MoveType) && data.Sequence) {
+        const int n = std::min<int>(data.SequenceLength, static_cast<int>(data.Sequence->size()));
+        std::vector<int> listed((*data.Sequence).begin(), (*data.Sequence).begin() + n);
+        std::reverse(listed.begin(), listed.end());  // the record holds the list last-listed first
+        f.push_back("drawing " + DrawingName(listed, data.XMax, data.YMax));
+    }
+    if (data.StakeNumber > 0) f.push_back("stakes");
+    if (data.IceNumber > 0) f.push_back("ice");
+    if (data.HideNumber > 0) f.push_back("hidden fruits");
+    if (data.AddNumber > 0) f.push_back("waiting fruits");
+    return f;
+}
+
 LevelReport CheckLevel(std::string_view text, const std::string& name, std::string_view mode, int level,
-                       const Screen& screen, int seeds, bool play) {
+                       const Screen& screen, bool play) {
     LevelReport report;
     report.problems = BlockLineProblems(text, level);
     if (!report.problems.empty() && report.problems.front() == "no block") return report;
@@ -286,62 +352,300 @@ LevelReport CheckLevel(std::string_view text, const std::string& name, std::stri
     report.time1 = data.Time1;
     report.time2 = data.Time2;
     report.time3 = data.Time3;
+    report.record = RecordOf(data);
+    report.features = FeaturesOf(data);
+    report.data = data;
 
     for (std::string& problem : orchard::LevelProblems(data)) report.problems.push_back(std::move(problem));
     ContentProblems(data, screen, BlockText(text, level), report.problems);
     ModeProblems(data, mode, level, report.problems);
-    if (!report.problems.empty() || !play) return report;
-
-    report.played = true;
-    for (int seed = 1; seed <= seeds; ++seed) {
-        engine::Engine::Options options;
-        options.seed = static_cast<std::uint64_t>(seed);
-        engine::Engine engine(std::move(options));
-        orchard::Config::Of(engine).SetCurrentMode(ModeNumber(mode));
-        // The board's templates as the game registers them; their pictures drawn once and then read
-        // back from the cache, as the game does, rather than drawn again for every engine.
-        engine.resources().SetDiskCache(SharedArtCache());
-        orchard::RegisterGame(engine);
-        engine.CreateObject("FruitBack");
-        orchard::LevelData dealt = data;
-        orchard::Map map(engine, dealt);
-        map.InitMap();
-        map.InitSeg();
-        map.InitFruits();
-        if (map.missingSpecials > 0) {
-            report.problems.push_back("seed " + std::to_string(seed) + ": the deal could not place " +
-                                      std::to_string(map.missingSpecials) + " special cells");
-            break;
-        }
-        const PlayResult result = PlayLevel(map, engine, kThink);
-        report.worst = std::max(report.worst, result.seconds);
-        if (!result.cleared) {
-            report.problems.push_back("seed " + std::to_string(seed) +
-                                      ": the bot did not clear the board: " + result.stopped);
-            break;
-        }
-        if (result.seconds > data.Time2) {
-            report.problems.push_back("seed " + std::to_string(seed) + ": the bot needed " + Fixed(result.seconds) +
-                                      " s, more than STAR2 " + Fixed(data.Time2, 0));
-            break;
-        }
-    }
+    report.played = play && report.problems.empty();
     return report;
 }
 
-void PrintTable(const std::string& title, const std::vector<LevelReport>& reports) {
+// One game of the bot: a level dealt under a seed and played at a pace.
+struct Game {
+    std::size_t unit = 0, level = 0;  // which table, which level of it
+    int seed = 1;
+    int pace = 0;  // 0 three stars, 1 two stars, 2 the time limit
+};
+
+struct GameResult {
+    bool cleared = false;
+    double seconds = 0;
+    int missingSpecials = 0;
+    std::string stopped;
+};
+
+GameResult PlayGame(const orchard::LevelData& data, int modeNumber, int seed, double think) {
+    engine::Engine::Options options;
+    options.seed = static_cast<std::uint64_t>(seed);
+    engine::Engine engine(std::move(options));
+    orchard::Config::Of(engine).SetCurrentMode(modeNumber);
+    // The board's templates as the game registers them; their pictures drawn once and then read
+    // back from the cache, as the game does, rather than drawn again for every engine.
+    engine.resources().SetDiskCache(SharedArtCache());
+    orchard::RegisterGame(engine);
+    engine.CreateObject("FruitBack");
+    orchard::LevelData dealt = data;
+    orchard::Map map(engine, dealt);
+    map.InitMap();
+    map.InitSeg();
+    map.InitFruits();
+    GameResult game;
+    game.missingSpecials = map.missingSpecials;
+    if (game.missingSpecials > 0) return game;
+    const PlayResult result = PlayLevel(map, engine, think);
+    game.cleared = result.cleared;
+    game.seconds = result.seconds;
+    game.stopped = result.stopped;
+    return game;
+}
+
+std::string Serialise(std::size_t index, const GameResult& r) {
+    std::string stopped = r.stopped;
+    std::replace(stopped.begin(), stopped.end(), '\n', ' ');
+    // Seconds in full, so that a worker's game compares with the star times as one played here.
+    char seconds[40];
+    std::snprintf(seconds, sizeof seconds, "%.17g", r.seconds);
+    return std::to_string(index) + " " + (r.cleared ? "1" : "0") + " " + seconds + " " +
+           std::to_string(r.missingSpecials) + " " + stopped + "\n";
+}
+
+bool Deserialise(const std::string& line, std::size_t& index, GameResult& r) {
+    std::istringstream in(line);
+    int cleared = 0;
+    if (!(in >> index >> cleared >> r.seconds >> r.missingSpecials)) return false;
+    r.cleared = cleared != 0;
+    std::getline(in, r.stopped);
+    if (!r.stopped.empty() && r.stopped.front() == ' ') r.stopped.erase(0, 1);
+    return true;
+}
+
+// Plays every game, spread over `jobs` worker processes (each with engines of its own: the
+// game's controllers keep class-wide state, so threads would share it). Results come back in
+// the order of `games`; a worker that dies leaves its games unplayed, which the caller reports.
+std::vector<std::optional<GameResult>> PlayAll(const std::vector<Game>& games,
+                                               const std::function<GameResult(const Game&)>& play, int jobs) {
+    std::vector<std::optional<GameResult>> results(games.size());
+    jobs = std::max(1, std::min<int>(jobs, static_cast<int>(games.size())));
+    if (jobs == 1) {
+        for (std::size_t i = 0; i < games.size(); ++i) results[i] = play(games[i]);
+        return results;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    struct Worker {
+        pid_t pid = -1;
+        int fd = -1;
+        std::string pending;
+    };
+    std::vector<Worker> workers;
+    for (int w = 0; w < jobs; ++w) {
+        int fds[2];
+        if (::pipe(fds) != 0) break;
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            ::close(fds[0]);
+            ::close(fds[1]);
+            break;
+        }
+        if (pid == 0) {
+            ::close(fds[0]);
+            for (const Worker& other : workers) ::close(other.fd);
+            for (std::size_t i = static_cast<std::size_t>(w); i < games.size(); i += static_cast<std::size_t>(jobs)) {
+                const std::string line = Serialise(i, play(games[i]));
+                for (std::size_t done = 0; done < line.size();) {
+                    const ssize_t n = ::write(fds[1], line.data() + done, line.size() - done);
+                    if (n <= 0) ::_exit(3);
+                    done += static_cast<std::size_t>(n);
+                }
+            }
+            ::close(fds[1]);
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        workers.push_back(Worker{pid, fds[0], {}});
+    }
+    // Games of workers that could not be started are played here.
+    const int started = static_cast<int>(workers.size());
+    for (int w = started; w < jobs; ++w)
+        for (std::size_t i = static_cast<std::size_t>(w); i < games.size(); i += static_cast<std::size_t>(jobs))
+            results[i] = play(games[i]);
+    std::vector<pollfd> open;
+    for (const Worker& worker : workers) open.push_back(pollfd{worker.fd, POLLIN, 0});
+    while (std::any_of(open.begin(), open.end(), [](const pollfd& p) { return p.fd >= 0; })) {
+        if (::poll(open.data(), open.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (std::size_t w = 0; w < open.size(); ++w) {
+            if (open[w].fd < 0 || open[w].revents == 0) continue;
+            char buffer[4096];
+            const ssize_t n = ::read(open[w].fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                ::close(open[w].fd);
+                open[w].fd = -1;
+                continue;
+            }
+            std::string& pending = workers[w].pending;
+            pending.append(buffer, static_cast<std::size_t>(n));
+            for (std::size_t eol; (eol = pending.find('\n')) != std::string::npos;) {
+                std::size_t index = 0;
+                GameResult r;
+                if (Deserialise(pending.substr(0, eol), index, r) && index < results.size()) results[index] = r;
+                pending.erase(0, eol + 1);
+            }
+        }
+    }
+    for (const Worker& worker : workers) {
+        int status = 0;
+        ::waitpid(worker.pid, &status, 0);
+    }
+    return results;
+}
+
+int StarsFor(double seconds, const orchard::LevelData& data) {
+    if (seconds < data.Time3) return 3;
+    if (seconds < data.Time2) return 2;
+    if (seconds < data.Time1) return 1;
+    return 0;
+}
+
+constexpr int kMaxQuiet = 7;     // levels in a row without a new idea
+constexpr int kCrowdWindow = 5;  // levels ...
+constexpr int kMaxCrowd = 2;     // ... that bring at most this many new ideas
+
+struct ModeSummary {
+    int distinct = 0, levels = 0;
+    int ideas = 0, longestQuiet = 0, mostCrowded = 0;
+    int steepestFall = 0, steepestAt = 0;
+    bool ideasJudged = true;
+};
+
+// The rules between the levels of one mode: every level its own, something new at least
+// every eight levels but no more than two new ideas in any five, and no level with more than a
+// third fewer cells than the one before. Problems go to `failures` under `name`.
+ModeSummary ModeRules(std::vector<LevelReport>& reports, const std::string& name, std::vector<std::string>& failures) {
+    ModeSummary summary;
+    auto at = [&name](int level) {
+        return name + std::to_string((level - 1) / kLevelsPerFile + 1) + " level " + std::to_string(level) + ": ";
+    };
+    std::map<std::string, int> firstWith;
+    std::vector<std::string> seen;
+    const LevelReport* before = nullptr;
+    std::vector<int> ideaLevels;
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        LevelReport& r = reports[i];
+        const int level = static_cast<int>(i) + 1;
+        if (!r.data) {
+            before = nullptr;
+            continue;
+        }
+        ++summary.levels;
+        const auto [first, fresh] = firstWith.emplace(r.record, level);
+        if (fresh)
+            ++summary.distinct;
+        else
+            failures.push_back(at(level) + "the same board, pattern and fruits as level " +
+                               std::to_string(first->second) + " (every level of a mode its own)");
+        for (const std::string& f : r.features)
+            if (std::find(seen.begin(), seen.end(), f) == seen.end()) {
+                if (level > 1) r.ideas.push_back(f);
+                seen.push_back(f);
+            }
+        if (!r.ideas.empty()) ideaLevels.push_back(level);
+        summary.ideas += static_cast<int>(r.ideas.size());
+        if (before && before->cells > 0) {
+            r.fall = std::max(0, (before->cells - r.cells) * 100 / before->cells);
+            if (r.fall > summary.steepestFall) summary.steepestFall = r.fall, summary.steepestAt = level;
+            if (3 * r.cells < 2 * before->cells)
+                failures.push_back(at(level) + std::to_string(r.cells) +
+                                   " cells after " + std::to_string(before->cells) + " at level " +
+                                   std::to_string(level - 1) + ", a fall of " + std::to_string(r.fall) +
+                                   " % (at most a third)");
+        }
+        before = &r;
+    }
+    const int last = static_cast<int>(reports.size());
+    // What is new cannot be told past a level that could not be read: that level fails already.
+    summary.ideasJudged = summary.levels == last;
+    if (!summary.ideasJudged) return summary;
+    int previous = 1;
+    ideaLevels.push_back(last + 1);
+    for (int level : ideaLevels) {
+        const int quiet = level - previous - 1;
+        summary.longestQuiet = std::max(summary.longestQuiet, quiet);
+        if (quiet > kMaxQuiet)
+            failures.push_back(at(previous + kMaxQuiet + 1) + "nothing new in levels " +
+                               std::to_string(previous + 1) + " to " + std::to_string(level - 1) + " (" +
+                               std::to_string(quiet) + " levels; something new at least every " +
+                               std::to_string(kMaxQuiet + 1) + " levels)");
+        previous = level;
+    }
+    for (int from = 2; from + kCrowdWindow - 1 <= last; ++from) {
+        int count = 0;
+        std::string list;
+        for (int level = from; level < from + kCrowdWindow; ++level)
+            for (const std::string& idea : reports[static_cast<std::size_t>(level - 1)].ideas) {
+                ++count;
+                list += (list.empty() ? "" : ", ") + idea + " (" + std::to_string(level) + ")";
+            }
+        summary.mostCrowded = std::max(summary.mostCrowded, count);
+        if (count > kMaxCrowd) {
+            failures.push_back(at(from + kCrowdWindow - 1) + std::to_string(count) + " new ideas in levels " + std::to_string(from) + " to " +
+                               std::to_string(from + kCrowdWindow - 1) + ", at most " + std::to_string(kMaxCrowd) +
+                               ": " + list);
+            from += kCrowdWindow - 1;
+        }
+    }
+    return summary;
+}
+
+void PrintTable(const std::string& title, const std::vector<LevelReport>& reports, const BotPaces& paces,
+                const ModeSummary& summary) {
     std::printf("\n%s\n", title.c_str());
-    std::printf("%5s %-6s %5s %3s %5s %4s %5s %4s %4s %-20s %-9s %6s %5s %5s %5s  %s\n", "level", "board", "cells",
-                "FN", "kinds", "ADD", "STAKE", "ICE", "HIDE", "MOVE", "units", "bot s", "STAR3", "STAR2", "STAR1",
-                "result");
+    const std::string slow = "bot" + Fixed(paces.limit);
+    std::printf("%5s %-6s %5s %4s %3s %5s %4s %5s %4s %4s %-20s %-9s %6s %5s %6s %5s %6s %5s %5s  %-6s %s\n", "level",
+                "board", "cells", "fall", "FN", "kinds", "ADD", "STAKE", "ICE", "HIDE", "MOVE", "units", "bot1.0",
+                "STAR3", "bot1.5", "STAR2", slow.c_str(), "STAR1", "stars", "result", "new");
     for (std::size_t i = 0; i < reports.size(); ++i) {
         const LevelReport& r = reports[i];
-        const std::string bot = r.played ? Fixed(r.worst) : "-";
-        std::printf("%5zu %-6s %5d %3d %5d %4d %5d %4d %4d %-20s %-9s %6s %5.0f %5.0f %5.0f  %s\n", i + 1,
-                    r.board.c_str(), r.cells, r.fn, r.kinds, r.add, r.stakes, r.ice, r.hide, r.move.c_str(),
-                    r.size.c_str(), bot.c_str(), static_cast<double>(r.time3), static_cast<double>(r.time2),
-                    static_cast<double>(r.time1), r.problems.empty() ? "ok" : "FAIL");
+        auto bot = [&](int p) { return r.played ? Fixed(r.paces[p].worst) : std::string("-"); };
+        const std::string stars = r.played ? std::to_string(r.paces[0].stars) + "/" + std::to_string(r.paces[1].stars) +
+                                                 "/" + std::to_string(r.paces[2].stars)
+                                           : "-";
+        std::string ideas;
+        for (const std::string& idea : r.ideas) ideas += (ideas.empty() ? "" : ", ") + idea;
+        std::printf("%5zu %-6s %5d %3d%% %3d %5d %4d %5d %4d %4d %-20s %-9s %6s %5.0f %6s %5.0f %6s %5.0f %5s  %-6s %s\n",
+                    i + 1, r.board.c_str(), r.cells, r.fall, r.fn, r.kinds, r.add, r.stakes, r.ice, r.hide,
+                    r.move.c_str(), r.size.c_str(), bot(0).c_str(), static_cast<double>(r.time3), bot(1).c_str(),
+                    static_cast<double>(r.time2), bot(2).c_str(), static_cast<double>(r.time1), stars.c_str(),
+                    r.problems.empty() ? "ok" : "FAIL", ideas.c_str());
     }
+    int fewest[3] = {3, 3, 3};
+    bool anyPlayed = false;
+    for (const LevelReport& r : reports)
+        if (r.played) {
+            anyPlayed = true;
+            for (int p = 0; p < 3; ++p) fewest[p] = std::min(fewest[p], r.paces[p].stars);
+        }
+    std::printf("%s: %d distinct levels of %d; ", title.c_str(), summary.distinct, summary.levels);
+    if (summary.ideasJudged)
+        std::printf("%d new ideas, at most %d levels in a row without one, at most %d in any %d levels; ", summary.ideas,
+                    summary.longestQuiet, summary.mostCrowded, kCrowdWindow);
+    else
+        std::printf("new ideas not judged past the levels that could not be read; ");
+    std::printf("steepest fall in cells %d %%", summary.steepestFall);
+    if (summary.steepestAt > 0) std::printf(" (level %d)", summary.steepestAt);
+    const auto vegetables = std::count_if(reports.begin(), reports.end(),
+                                          [](const LevelReport& r) { return r.kinds > orchard::art::kFruitOnlyKinds; });
+    std::printf("; vegetables and nuts (more than %d kinds) on %d levels", orchard::art::kFruitOnlyKinds,
+                static_cast<int>(vegetables));
+    if (anyPlayed)
+        std::printf("; fewest stars of the bot at %s, %s and %s s a link: %d, %d, %d", Fixed(paces.three).c_str(),
+                    Fixed(paces.two).c_str(), Fixed(paces.limit).c_str(), fewest[0], fewest[1], fewest[2]);
+    std::printf("\n");
 }
 
 }  // namespace
@@ -361,17 +665,18 @@ int Check(Args args) {
     bool dirGiven = false;
     int seeds = 3;
     int playEvery = 1;
+    int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kCheckUsage, stdout);
             return kExitOk;
         }
-        if (arg == "--seeds" || arg == "--play-every") {
+        if (arg == "--seeds" || arg == "--play-every" || arg == "--jobs") {
             if (i + 1 == args.size()) return usageError(std::string(arg) + " needs a number");
             const auto value = number(args[++i]);
             if (!value) return usageError(std::string(arg) + " needs a whole number of 1 or more");
-            (arg == "--seeds" ? seeds : playEvery) = *value;
+            (arg == "--seeds" ? seeds : arg == "--jobs" ? jobs : playEvery) = *value;
         } else if (arg.size() > 1 && arg.front() == '-') {
             return usageError("unknown option \"" + std::string(arg) + "\"");
         } else if (dirGiven) {
@@ -386,12 +691,17 @@ int Check(Args args) {
         return kExitFailure;
     }
 
-    std::vector<std::string> failures;
+    struct Unit {
+        const Screen* screen;
+        const char* mode;
+        std::vector<LevelReport> reports;
+        std::vector<std::string> failures;  // text-level problems, before the levels' own
+    };
+    std::vector<Unit> units;
     int levelsChecked = 0;
-    int played = 0;
     for (const Screen& screen : kLevelSets) {
         for (const char* mode : kModeWords) {
-            std::vector<LevelReport> reports;
+            Unit unit{&screen, mode, {}, {}};
             for (int file = 1; file <= kFilesPerMode; ++file) {
                 const std::string name = std::string(screen.folder) + "/" + mode + std::to_string(file);
                 const fs::path path = fs::path(dir) / (name + ".txt");
@@ -400,37 +710,105 @@ int Check(Args args) {
                 if (!text) {
                     for (int level = first; level < first + kLevelsPerFile; ++level) {
                         LevelReport missing;
-                        missing.problems.push_back("cannot read " + name + ".txt");
-                        reports.push_back(missing);
-                        failures.push_back(name + " level " + std::to_string(level) + ": cannot read " + path.string());
+                        missing.problems.push_back("cannot read " + path.string());
+                        unit.reports.push_back(missing);
                     }
                     continue;
                 }
                 std::vector<int> seen;
                 for (int level : Headers(*text)) {
                     if (level < first || level >= first + kLevelsPerFile)
-                        failures.push_back(name + ": holds a block \"Level " + std::to_string(level) +
-                                           "\" that the game never reads from this text");
+                        unit.failures.push_back(name + ": holds a block \"Level " + std::to_string(level) +
+                                                "\" that the game never reads from this text");
                     else if (std::find(seen.begin(), seen.end(), level) != seen.end())
-                        failures.push_back(name + ": holds two blocks \"Level " + std::to_string(level) +
-                                           "\"; the game reads the first");
+                        unit.failures.push_back(name + ": holds two blocks \"Level " + std::to_string(level) +
+                                                "\"; the game reads the first");
                     seen.push_back(level);
                 }
                 for (int level = first; level < first + kLevelsPerFile; ++level) {
                     const bool play = (level - 1) % playEvery == 0;
-                    LevelReport report = CheckLevel(*text, name, mode, level, screen, seeds, play);
+                    unit.reports.push_back(CheckLevel(*text, name, mode, level, screen, play));
                     ++levelsChecked;
-                    played += report.played;
-                    for (const std::string& problem : report.problems)
-                        failures.push_back(name + " level " + std::to_string(level) + ": " + problem);
-                    reports.push_back(std::move(report));
                 }
             }
-            PrintTable(std::string(screen.folder) + "/ " + mode, reports);
+            units.push_back(std::move(unit));
         }
     }
-    std::printf("\n%d levels checked, %d played by the bot under %d seeds each, %zu problems\n", levelsChecked, played,
-                seeds, failures.size());
+
+    std::vector<Game> games;
+    for (std::size_t u = 0; u < units.size(); ++u)
+        for (std::size_t l = 0; l < units[u].reports.size(); ++l)
+            if (units[u].reports[l].played)
+                for (int seed = 1; seed <= seeds; ++seed)
+                    for (int pace = 0; pace < 3; ++pace) games.push_back(Game{u, l, seed, pace});
+    auto think = [&units](const Game& g) {
+        const BotPaces paces = PacesOf(units[g.unit].mode);
+        return g.pace == 0 ? paces.three : g.pace == 1 ? paces.two : paces.limit;
+    };
+    const auto results = PlayAll(
+        games,
+        [&](const Game& g) {
+            return PlayGame(*units[g.unit].reports[g.level].data, ModeNumber(units[g.unit].mode), g.seed, think(g));
+        },
+        jobs);
+
+    static constexpr const char* kPaceRule[] = {"STAR3, three stars", "STAR2, two stars", "STAR1, the time limit"};
+    // One problem per level and pace: the first seed that breaks it.
+    std::map<std::tuple<std::size_t, std::size_t, int>, bool> told;
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        const Game& g = games[i];
+        LevelReport& report = units[g.unit].reports[g.level];
+        const orchard::LevelData& data = *report.data;
+        PaceResult& pace = report.paces[g.pace];
+        const std::string at = "seed " + std::to_string(g.seed) + " at " + Fixed(think(g)) + " s a link: ";
+        std::string problem;
+        if (!results[i]) {
+            pace.stars = 0;
+            problem = at + "the bot's game was lost with its worker";
+        } else if (results[i]->missingSpecials > 0) {
+            pace.stars = 0;
+            problem = "seed " + std::to_string(g.seed) + ": the deal could not place " +
+                      std::to_string(results[i]->missingSpecials) + " special cells";
+        } else if (!results[i]->cleared) {
+            pace.stars = 0;
+            problem = at + "the bot did not clear the board: " + results[i]->stopped;
+        } else {
+            const double seconds = results[i]->seconds;
+            pace.worst = std::max(pace.worst, seconds);
+            pace.stars = std::min(pace.stars, StarsFor(seconds, data));
+            const float limit = g.pace == 0 ? data.Time3 : g.pace == 1 ? data.Time2 : data.Time1;
+            if (!(seconds < limit))
+                problem = at + "the bot needed " + Fixed(seconds) + " s, not less than " +
+                          std::string(kPaceRule[g.pace]).substr(0, 5) + " " + Fixed(limit, 0) + " (" +
+                          std::string(kPaceRule[g.pace]).substr(7) + ")";
+        }
+        if (!problem.empty() && !told[{g.unit, g.level, g.pace}]) {
+            told[{g.unit, g.level, g.pace}] = true;
+            report.problems.push_back(problem);
+        }
+    }
+
+    std::vector<std::string> failures;
+    int played = 0;
+    for (Unit& unit : units) {
+        const std::string title = std::string(unit.screen->folder) + "/ " + unit.mode;
+        const std::string name = std::string(unit.screen->folder) + "/" + unit.mode;
+        std::vector<std::string> modeFailures;
+        const ModeSummary summary = ModeRules(unit.reports, name, modeFailures);
+        failures.insert(failures.end(), unit.failures.begin(), unit.failures.end());
+        for (std::size_t l = 0; l < unit.reports.size(); ++l) {
+            const LevelReport& report = unit.reports[l];
+            played += report.played;
+            const int level = static_cast<int>(l) + 1;
+            const std::string file = name + std::to_string((level - 1) / kLevelsPerFile + 1);
+            for (const std::string& problem : report.problems)
+                failures.push_back(file + " level " + std::to_string(level) + ": " + problem);
+        }
+        failures.insert(failures.end(), modeFailures.begin(), modeFailures.end());
+        PrintTable(title, unit.reports, PacesOf(unit.mode), summary);
+    }
+    std::printf("\n%d levels checked, %d played by the bot under %d seeds at three paces each, %zu problems\n",
+                levelsChecked, played, seeds, failures.size());
     for (const std::string& failure : failures) std::fprintf(stderr, "%s\n", failure.c_str());
     std::fflush(stdout);
     return failures.empty() ? kExitOk : kExitLevelsFail;

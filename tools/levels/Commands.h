@@ -84,6 +84,21 @@ inline constexpr const char* kModeWords[] = {"Easy", "Classic", "Challenge"};
 inline constexpr int kTextsPerMode = 10;
 inline constexpr int kLevelsPerText = 10;
 
+// The players every level is made for, as seconds per link of the bot of "play" (each shift
+// adds its 0.4 s wait): a quick one earns three stars, a steady one two, and a slow one still
+// clears the level within its time limit (Challenge asks a little more of the slow player).
+struct BotPaces {
+    double three, two, limit;
+};
+inline constexpr double kShiftWait = 0.4;
+inline constexpr BotPaces PacesOf(std::string_view modeWord) {
+    return modeWord == "Challenge" ? BotPaces{1.0, 1.5, 2.0} : BotPaces{1.0, 1.5, 2.5};
+}
+// Seconds the bot at `think` a link needs for `links` links, a shift after each but the last.
+inline constexpr double BotSeconds(int links, double think) {
+    return links * think + (links > 0 ? links - 1 : 0) * kShiftWait;
+}
+
 // Reads "FILE LEVEL [--mode N] [--seed N]" (and "--think SECONDS" when `think` is given),
 // refuses a level that cannot be played safely, deals its board headless on a seeded engine
 // and hands it to `use`, whose result is the exit status.

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "Commands.h"
+#include "Outlines.h"
 #include "link/MoveType.h"
 #include "link/ShiftWalks.h"
+#include "scenes/art/Pictures.h"
 
 namespace levels_tool {
 namespace {
@@ -33,10 +35,10 @@ constexpr const char* kGenerateUsage =
 constexpr int kLevelsPerMode = kTextsPerMode * kLevelsPerText;
 // Kinds a level may deal; the pictures hold a few more, kept for variety between levels.
 constexpr int kMaxKinds = 30;
-// The steady player the two-star time is made for: the bot of "play".
-constexpr double kSteadyLink = 1.5;
-constexpr double kShiftWait = 0.4;
-constexpr double kSteadyMargin = 1.08;
+// The most fruits of each kind a board deals to keep to the fruit pictures.
+constexpr int kFruitOnlyMostOfAKind = 6;
+// Star times leave each pace this share of its own time to spare.
+constexpr double kPaceMargin = 1.04;
 // The clock runs while the board drops in (1 s) and the player takes a first look.
 constexpr double kStartAllowance = 3;
 // Phone cells are never drawn smaller than this pitch, so they stay easy to tap.
@@ -94,8 +96,6 @@ std::vector<std::string> Words(const std::string& line) {
 
 const std::vector<std::string> kNumberKeys = {"size", "wave", "fn", "stake", "ice", "hide", "add"};
 const std::vector<std::string> kListKeys = {"moves", "seq", "shape"};
-const std::vector<std::string> kShapes = {"rect", "corners", "hole", "diamond"};
-const std::vector<std::string> kDrawings = {"ring", "diagonal", "columns", "cross"};
 
 bool IsNumber(std::string_view word) {
     const std::size_t dots = word.find("..");
@@ -198,10 +198,11 @@ double Number(const ModeCurve& mode, std::string_view key, int level, int index 
     return r ? Interpolate(r->values[static_cast<std::size_t>(index)], *r, level) : 0.0;
 }
 
-std::string InTurn(const ModeCurve& mode, std::string_view key, int level, const std::string& fallback) {
+// The value of a list key for `level`, `turn` places further on in its list.
+std::string InTurn(const ModeCurve& mode, std::string_view key, int level, const std::string& fallback, int turn = 0) {
     const Range* r = RangeAt(mode, key, level);
     if (!r) return fallback;
-    return r->values[static_cast<std::size_t>(level - r->from) % r->values.size()];
+    return r->values[static_cast<std::size_t>(level - r->from + turn) % r->values.size()];
 }
 
 int Round(double value) {
@@ -244,82 +245,51 @@ struct Level {
     int time1 = 0, time2 = 0, time3 = 0;
 };
 
-std::vector<int> Shape(const std::string& shape, Board b) {
-    std::vector<int> cells(static_cast<std::size_t>(b.x * b.y), 1);
-    auto clear = [&](int x, int y) { cells[static_cast<std::size_t>(x + y * b.x)] = 0; };
-    if (shape == "corners" && b.x >= 4 && b.y >= 4) {
-        clear(0, 0), clear(b.x - 1, 0), clear(0, b.y - 1), clear(b.x - 1, b.y - 1);
-    } else if (shape == "hole" && b.x >= 6 && b.y >= 6) {
-        for (int x = b.x / 2 - 1; x <= b.x / 2; ++x)
-            for (int y = b.y / 2 - 1; y <= b.y / 2; ++y) clear(x, y);
-    } else if (shape == "diamond" && b.x >= 6 && b.y >= 6) {
-        for (int x = 0; x < b.x; ++x)
-            for (int y = 0; y < b.y; ++y) {
-                const int dx = std::min(x, b.x - 1 - x), dy = std::min(y, b.y - 1 - y);
-                if (dx + dy < 2) clear(x, y);
-            }
-    }
-    return cells;
+// How a level may be varied when its plain design repeats an earlier level of the mode or
+// falls too far below the one before.
+struct Variant {
+    int stepUp = 0;     // boards higher on the ladder
+    int moveTurn = 0;   // patterns further on in the list
+    int shapeTurn = 0;  // outlines further on in the list
+    int fnStep = 0;     // two more or fewer fruits of each kind
+    int iceStep = 0;    // frozen fruits more, on a level that has them
+};
+
+int CellCount(const Level& level) {
+    return static_cast<int>(std::count(level.cells.begin(), level.cells.end(), 1));
 }
 
-// A designer drawing for the sequence patterns, as the cells are listed in the text; the
-// board gathers its fruits toward the cell listed last.
-std::vector<int> Drawing(const std::string& drawing, Board b) {
-    std::vector<orchard::GridCell> order;
-    if (drawing == "ring") {
-        // Outer ring first, clockwise from the top-left, then each ring inside it.
-        for (int d = 0; 2 * d < std::min(b.x, b.y); ++d) {
-            const int x0 = d, x1 = b.x - 1 - d, y0 = d, y1 = b.y - 1 - d;
-            for (int x = x0; x <= x1; ++x) order.push_back({x, y1});
-            for (int y = y1 - 1; y >= y0; --y) order.push_back({x1, y});
-            if (y0 < y1)
-                for (int x = x1 - 1; x >= x0; --x) order.push_back({x, y0});
-            if (x0 < x1)
-                for (int y = y0 + 1; y < y1; ++y) order.push_back({x0, y});
-        }
-    } else if (drawing == "diagonal") {
-        // Diagonals from the top-right corner down to the bottom-left one.
-        for (int s = b.x + b.y - 2; s >= 0; --s)
-            for (int x = 0; x < b.x; ++x)
-                if (const int y = s - x; y >= 0 && y < b.y) order.push_back({x, y});
-    } else if (drawing == "columns") {
-        // A snake down and up the columns from the right, ending at the bottom-left cell.
-        for (int x = b.x - 1; x >= 0; --x)
-            for (int k = 0; k < b.y; ++k) order.push_back({x, (b.x - 1 - x) % 2 == 0 ? b.y - 1 - k : k});
-    } else {
-        // A cross: the middle column and the middle row, gathering at their crossing.
-        const int cx = b.x / 2, cy = b.y / 2;
-        for (int y = b.y - 1; y > cy; --y) order.push_back({cx, y});
-        for (int y = 0; y < cy; ++y) order.push_back({cx, y});
-        for (int x = b.x - 1; x > cx; --x) order.push_back({x, cy});
-        for (int x = 0; x < cx; ++x) order.push_back({x, cy});
-        order.push_back({cx, cy});
-    }
-    std::vector<int> entries;
-    for (orchard::GridCell c : order) entries.push_back(c.x + 10 * (b.y - 1 - c.y));
-    return entries;
+// What a player meets on the board; two levels alike in all of it are the same level.
+std::string Record(const Level& level) {
+    std::string r = std::to_string(level.board.x) + "x" + std::to_string(level.board.y) + " " +
+                    std::string(orchard::MoveTypeName(level.move));
+    for (int c : level.cells) r += static_cast<char>('0' + c);
+    for (int q : level.sequence) r += "," + std::to_string(q);
+    for (int n : {level.fn, level.add, level.stakes, level.ice, level.hide}) r += " " + std::to_string(n);
+    return r;
 }
 
-Level Design(const ModeCurve& mode, int number) {
+Level Design(const ModeCurve& mode, int number, Variant variant = {}) {
     Level level;
     level.number = number;
     level.modeValue = mode.modeValue;
     const int inFile = (number - 1) % kLevelsPerText;
     const double step = Number(mode, "size", number) + Number(mode, "wave", number) * (inFile / 9.0 - 0.5);
     const int top = static_cast<int>(mode.ladder.size()) - 1;
-    level.board = mode.ladder[static_cast<std::size_t>(std::clamp(Round(step), 0, top))];
-    level.move = *orchard::MoveTypeFromName(InTurn(mode, "moves", number, "None"));
+    level.board = mode.ladder[static_cast<std::size_t>(std::clamp(Round(step) + variant.stepUp, 0, top))];
+    level.move = *orchard::MoveTypeFromName(InTurn(mode, "moves", number, "None", variant.moveTurn));
     if (level.move == orchard::MoveType::RollIn || level.move == orchard::MoveType::RollInAdd)
         level.board = RollInBoard(level.board);
-    level.cells = Shape(InTurn(mode, "shape", number, "rect"), level.board);
+    level.cells = Shape(InTurn(mode, "shape", number, "rect", variant.shapeTurn), level.board.x, level.board.y);
     if (level.move == orchard::MoveType::Sequence || level.move == orchard::MoveType::SequenceAdd)
-        level.sequence = Drawing(InTurn(mode, "seq", number, "ring"), level.board);
+        level.sequence = Drawing(InTurn(mode, "seq", number, "ring"), level.board.x, level.board.y);
 
     level.stakes = std::max(0, Round(Number(mode, "stake", number)));
     level.ice = std::max(0, Round(Number(mode, "ice", number)));
+    if (level.ice > 0) level.ice += variant.iceStep;
     level.hide = std::max(0, Round(Number(mode, "hide", number)));
     level.add = AddsFruits(level.move) ? std::max(0, Round(Number(mode, "add", number))) : 0;
-    int cells = static_cast<int>(std::count(level.cells.begin(), level.cells.end(), 1));
+    int cells = CellCount(level);
     // Every kind is dealt in even numbers only when the fruits are even in number.
     if ((cells + level.add - level.stakes) % 2 != 0) {
         if (level.stakes > 0)
@@ -332,17 +302,52 @@ Level Design(const ModeCurve& mode, int number) {
     const int fruits = cells + level.add - level.stakes;
     level.fn = std::max(2, Round(Number(mode, "fn", number)));
     level.fn += level.fn % 2;
-    while ((fruits + level.fn - 1) / level.fn > kMaxKinds) level.fn += 2;
+    level.fn = std::max(2, level.fn + 2 * variant.fnStep);
+    // Kinds past the fruit pictures are vegetables and nuts: a board deals fruits in sixes
+    // rather than show them, and only the boards too large even for that go on to them.
+    auto kinds = [fruits](int fn) { return (fruits + fn - 1) / fn; };
+    while (level.fn < kFruitOnlyMostOfAKind && kinds(level.fn) > orchard::art::kFruitOnlyKinds) level.fn += 2;
+    while (kinds(level.fn) > kMaxKinds) level.fn += 2;
 
-    const double links = fruits / 2.0;
-    const double steady = links * kSteadyLink + (links - 1) * kShiftWait;
-    level.time3 = std::max(1, Round(kStartAllowance + links * Number(mode, "clock", number, 0)));
-    level.time2 = static_cast<int>(
-        std::ceil(kStartAllowance + std::max(links * Number(mode, "clock", number, 1), steady * kSteadyMargin)));
-    level.time1 = static_cast<int>(
-        std::ceil(std::max(kStartAllowance + links * Number(mode, "clock", number, 2), level.time2 * 1.2)));
-    level.time3 = std::min(level.time3, level.time2 - 1);
+    // Each star time gives its player the start allowance beyond the bot's own time, and never
+    // asks less of a player than the curve's pace per link.
+    const int links = fruits / 2;
+    const BotPaces paces = PacesOf(mode.name);
+    auto clock = [&](int which, double pace) {
+        const double asked = links * Number(mode, "clock", number, which);
+        return kStartAllowance + std::max(asked, BotSeconds(links, pace) * kPaceMargin);
+    };
+    level.time3 = static_cast<int>(std::ceil(clock(0, paces.three)));
+    level.time2 = std::max(level.time3 + 1, static_cast<int>(std::ceil(clock(1, paces.two))));
+    level.time1 = std::max(level.time2 + 1, static_cast<int>(std::ceil(clock(2, paces.limit))));
     return level;
+}
+
+// The mode's levels in order. A level that repeats an earlier one, or whose cells fall by more
+// than a third from the level before, takes the first variant that avoids both.
+std::vector<Level> DesignMode(const ModeCurve& mode) {
+    std::vector<Level> levels;
+    std::vector<std::string> seen;
+    for (int number = 1; number <= kLevelsPerMode; ++number) {
+        const int before = levels.empty() ? 0 : CellCount(levels.back());
+        auto fits = [&](const Level& l) {
+            return 3 * CellCount(l) >= 2 * before && std::find(seen.begin(), seen.end(), Record(l)) == seen.end();
+        };
+        // The gentlest change first: another pattern or outline, then fruits dealt in other
+        // numbers (only where every kind still gets as many), then one more frozen fruit, and
+        // only then a higher board.
+        Level chosen = Design(mode, number);
+        for (int up = 0; up <= 3 && !fits(chosen); ++up)
+            for (int ice = 0; ice <= 1 && !fits(chosen); ++ice)
+                for (int fn : {0, 1, -1})
+                    for (int turn = 0; turn < 12 && !fits(chosen); ++turn) {
+                        const Level tried = Design(mode, number, Variant{up, turn % 4, turn / 4, fn, ice});
+                        if (fn == 0 || (CellCount(tried) + tried.add - tried.stakes) % tried.fn == 0) chosen = tried;
+                    }
+        levels.push_back(chosen);
+        seen.push_back(Record(chosen));
+    }
+    return levels;
 }
 
 // The largest pitch at which the grid fits the set's screen.
@@ -432,11 +437,12 @@ int Generate(Args args) {
         std::error_code ec;
         fs::create_directories(dir / set.folder, ec);
         for (const ModeCurve& mode : modes) {
+            const std::vector<Level> levels = DesignMode(mode);
             for (int file = 1; file <= kTextsPerMode; ++file) {
                 std::string out =
                     "# Written by \"orchard-levels generate\" from tools/levelgen/curve.txt: edit the curve.\n";
                 for (int number = (file - 1) * kLevelsPerText + 1; number <= file * kLevelsPerText; ++number)
-                    out += "\n" + LevelText(Design(mode, number), set);
+                    out += "\n" + LevelText(levels[static_cast<std::size_t>(number - 1)], set);
                 const fs::path path = dir / set.folder / (mode.name + std::to_string(file) + ".txt");
                 std::ofstream o(path, std::ios::binary | std::ios::trunc);
                 o << out;

@@ -16,7 +16,7 @@ constexpr std::array kCommands = {
     Command{"board", "FILE LEVEL [--mode N] [--seed N]", "print the board of a level as dealt", &Board},
     Command{"play", "FILE LEVEL [--mode N] [--seed N] [--think SECONDS]",
             "let a bot play a level on the board's rules and report how it went", &Play},
-    Command{"check", "[DIR] [--seeds N] [--play-every K]",
+    Command{"check", "[DIR] [--seeds N] [--play-every K] [--jobs N]",
             "check every level of the game under DIR (default assets/) and let the bot play each", &Check},
     Command{"generate", "[CURVE] [DIR]", "write the level texts of the game from the difficulty curve", &Generate},
 };

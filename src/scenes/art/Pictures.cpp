@@ -29,12 +29,18 @@ using engine::VerticalGradient;
 
 constexpr float kPixelsPerUnit = 96;
 
-// Each face is a different fruit or vegetable, so kinds differ in outline, not just colour.
+// Each face is a different fruit or vegetable, so kinds differ in outline, not just colour (the
+// two apples, kinds 1 and 20, in colour and leaf). A board deals its kinds from 1 up, so the
+// first kFruitOnlyKinds are fruits: apple, pear, tangerine, lemon, banana, watermelon, grapes,
+// strawberry, blueberries, melon, cherries, peach, mango, pineapple, coconut, kiwi, tomato,
+// avocado, olive, green apple. Only the large boards that deal more kinds go on to the
+// vegetables and nuts.
 constexpr std::array<const char*, kFruitKinds> kFruitEmoji = {
     "\U0001F34E", "\U0001F350", "\U0001F34A", "\U0001F34B", "\U0001F34C", "\U0001F349", "\U0001F347", "\U0001F353",
     "\U0001FAD0", "\U0001F348", "\U0001F352", "\U0001F351", "\U0001F96D", "\U0001F34D", "\U0001F965", "\U0001F95D",
-    "\U0001F345", "\U0001F346", "\U0001F951", "\U0001F966", "\U0001F952", "\U0001F336", "\U0001FAD1", "\U0001F33D",
-    "\U0001F955", "\U0001F9C4", "\U0001F9C5", "\U0001F954", "\U0001F330", "\U0001F95C", "\U0001F344", "\U0001FAD2"};
+    "\U0001F345", "\U0001F951", "\U0001FAD2", "\U0001F34F", "\U0001F346", "\U0001F966", "\U0001F952", "\U0001F336",
+    "\U0001FAD1", "\U0001F33D", "\U0001F955", "\U0001F9C4", "\U0001F9C5", "\U0001F954", "\U0001F330", "\U0001F95C"};
+static_assert(kFruitOnlyKinds <= kFruitKinds);
 
 std::shared_ptr<const engine::Sprite> Make(std::string name, Vec2 size, engine::Image image) {
     auto s = std::make_shared<engine::Sprite>();

@@ -15,6 +15,8 @@ namespace orchard::art {
 
 // Fruit kinds the board can use; sprites "Sprites/Fruit01" onward.
 constexpr int kFruitKinds = 32;
+// Kinds 1 to this one are fruits; the kinds after them are vegetables and nuts.
+constexpr int kFruitOnlyKinds = 20;
 // Board pictures are drawn for a cell pitch of 1.92 world units; boards scale them to their pitch.
 constexpr float kBoardCell = 1.92f;
 constexpr float kFruitFace = 1.6f;
