@@ -263,6 +263,14 @@ TEST(OrchardExecutable, ScriptRunsASceneAndStoresWhatItPlayed) {
 
     EXPECT_EQ(RunOrchard("--bogus").code, 2);
     EXPECT_EQ(RunOrchard("--headless --scene Nowhere --data-dir " + (dir / "data").string()).code, 2);
+    // What was typed is shown escaped, so a control sequence in it cannot drive the terminal.
+    run = RunOrchard("--headless --scene \"$(printf 'No\\033[2J')\" --data-dir " + (dir / "data").string());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.out.find("No\\x1b[2J"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    run = RunOrchard("--headless --script \"$(printf '/nowhere/\\007.txt')\" --data-dir " + (dir / "data").string());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.out.find("/nowhere/\\x07.txt"), std::string::npos) << run.out;
     auto help = RunOrchard("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("swipe X1 Y1 X2 Y2 SECONDS"), std::string::npos);
