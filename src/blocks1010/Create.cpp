@@ -5,6 +5,7 @@
 #include "blocks1010/MusicMgr.h"
 #include "blocks1010/UiManager.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
 
@@ -157,7 +158,7 @@ void Create::ReleaseStep() {
 
     const std::vector<CellPos> lines = CheckIsClear();
     if (!lines.empty()) {
-        Score += ClearScore(lines);
+        Score = AddScore(Score, ClearScore(lines));
         PlaySound("effect_elimination");
         baozhaReard.clear();
         for (CellPos p : lines) baozhaReard.push_back(static_cast<int>(BoxAt(p).typeNow));
@@ -172,10 +173,14 @@ void Create::ReleaseStep() {
     if (OnCheckIsEnd()) {
         lost_ = true;
         KeepBest();
+        // A lost game is nothing to come back to; a kill from here on starts a new one.
+        ClearSavedGame();
         uiManager->ShowLose();
         return;
     }
     UpdateToolButtons();
+    // A kill from here on must find this move, not the last pause's.
+    SaveGame();
 }
 
 engine::Routine Create::ClearBox(std::vector<CellPos> cells, std::vector<int> colours) {
@@ -237,6 +242,8 @@ void Create::OnRestart(bool restart) {
     UpdateToolButtons();
     ShowScore();
     OnCheckIsEnd();
+    // A retry replaces the game a kill would otherwise bring back.
+    SaveGame();
 }
 
 bool Create::LoadSavedGame() {
@@ -279,8 +286,8 @@ bool Create::LoadSavedGame() {
 }
 
 void Create::SaveGame() {
-    KeepBest();
     if (lost_) {
+        KeepBest();
         // A lost game is nothing to come back to: the next start is a new game.
         ClearSavedGame();
         return;
@@ -290,14 +297,18 @@ void Create::SaveGame() {
     for (std::size_t i = 0; i < DicBoxPrefab.size(); ++i)
         if (DicBoxPrefab[i].waiting())
             slots[i] = {DicBoxPrefab[i].prefabRandom, static_cast<int>(DicBoxPrefab[i].boxType)};
+    engine::PrefsBatch batch(prefs());
+    KeepBest();
     prefs().SetString(kGridKey, GridToText(Snapshot()));
     prefs().SetString(kSlotsKey, SlotsToText(slots));
     prefs().SetString(kCountsKey, CountsToText({RestartTime, RefreshTime, addTime, delTime, Score}));
-    log().Info("1010: the game is saved");
+    if (batch.Commit()) log().Info("1010: the game is saved");
 }
 
 void Create::ClearSavedGame() {
+    engine::PrefsBatch batch(prefs());
     for (const char* key : {kGridKey, kSlotsKey, kCountsKey}) prefs().DeleteKey(key);
+    batch.Commit();
     log().Info("1010: the saved game is cleared");
 }
 
@@ -362,6 +373,7 @@ void Create::Showabs(AdCallback callback) {
             lost_ = false;
             OnCheckIsEnd();
             ShowScore();
+            SaveGame();
             break;
         case AdCallback::None: break;
     }

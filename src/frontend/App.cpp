@@ -118,7 +118,7 @@ int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd, const
     if (!e.scenes().Has(first)) {
         std::string names;
         for (const auto& n : e.scenes().Names()) names += (names.empty() ? "" : ", ") + n;
-        std::fprintf(stderr, "orchard: no scene is named \"%s\" (scenes: %s)\n", first.c_str(), names.c_str());
+        std::fprintf(stderr, "orchard: no scene is named \"%s\" (scenes: %s)\n", ShownText(first).c_str(), names.c_str());
         return 2;
     }
 
@@ -128,7 +128,7 @@ int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd, const
     if (options.script && !scriptFromInput) {
         std::ifstream in(*options.script, std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "orchard: cannot read the script %s\n", options.script->c_str());
+            std::fprintf(stderr, "orchard: cannot read the script %s\n", ShownText(*options.script).c_str());
             return 2;
         }
         std::ostringstream text;

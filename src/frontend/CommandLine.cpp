@@ -20,7 +20,60 @@ bool ParseSeconds(const std::string& text, double& out) {
     return !text.empty() && end == text.c_str() + text.size() && out > 0 && out <= 1;
 }
 
+void AppendEscaped(std::string& out, unsigned char c) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+}
+
+// The length of the well-formed UTF-8 character at the start of `text` that is no control
+// character (C1 controls are written with two bytes); 0 when there is none.
+std::size_t PrintableCharacter(std::string_view text) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char c = at(0);
+    if (c >= 0x20 && c < 0x7f) return 1;
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (c >= 0xc2 && c <= 0xdf) {
+        length = 2;
+        code = c & 0x1fu;
+    } else if (c >= 0xe0 && c <= 0xef) {
+        length = 3;
+        code = c & 0x0fu;
+    } else if (c >= 0xf0 && c <= 0xf4) {
+        length = 4;
+        code = c & 0x07u;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((at(i) & 0xc0u) != 0x80u) return 0;
+        code = code << 6 | (at(i) & 0x3fu);
+    }
+    const bool shortest = (length == 2 && code >= 0x80) || (length == 3 && code >= 0x800) || (length == 4 && code >= 0x10000);
+    const bool valid = shortest && code <= 0x10ffff && !(code >= 0xd800 && code <= 0xdfff) && !(code >= 0x80 && code <= 0x9f);
+    return valid ? length : 0;
+}
+
 }  // namespace
+
+std::string ShownText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t n = PrintableCharacter(text);
+        if (n == 0) {
+            AppendEscaped(out, static_cast<unsigned char>(text.front()));
+            text.remove_prefix(1);
+        } else {
+            out.append(text.substr(0, n));
+            text.remove_prefix(n);
+        }
+    }
+    return out;
+}
 
 std::optional<engine::Vec2> DeviceScreen(const std::string& device) {
     if (device == "phone") return engine::Vec2{720, 1280};
@@ -35,8 +88,9 @@ std::optional<engine::Vec2> DeviceScreen(const std::string& device) {
     return engine::Vec2{static_cast<float>(w), static_cast<float>(h)};
 }
 
-ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
-    ParsedCommandLine result;
+namespace {
+
+void Parse(const std::vector<std::string>& args, ParsedCommandLine& result) {
     AppOptions& o = result.options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -46,6 +100,17 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 return false;
             }
             out = args[++i];
+            return true;
+        };
+        // A path given as an empty text would quietly mean the current folder, or nothing.
+        auto path = [&](std::optional<std::string>& out) {
+            std::string given;
+            if (!value(given)) return false;
+            if (given.empty()) {
+                result.error = a + " needs a path, not \"\"";
+                return false;
+            }
+            out = std::move(given);
             return true;
         };
         std::string v;
@@ -59,62 +124,85 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             o.verbose = true;
         } else if (a == "--seed") {
             std::uint64_t seed = 0;
-            if (!value(v)) return result;
-            if (!ParseNumber(v, seed)) return result.error = "--seed needs a whole number, not \"" + v + "\"", result;
+            if (!value(v)) return;
+            if (!ParseNumber(v, seed)) {
+                result.error = "--seed needs a whole number, not \"" + v + "\"";
+                return;
+            }
             o.seed = seed;
         } else if (a == "--data-dir") {
-            if (!value(v)) return result;
-            o.dataDir = v;
+            if (!path(o.dataDir)) return;
         } else if (a == "--lang") {
-            if (!value(v)) return result;
-            if (v != "zh" && v != "en") return result.error = "--lang is zh or en, not \"" + v + "\"", result;
+            if (!value(v)) return;
+            if (v != "zh" && v != "en") {
+                result.error = "--lang is zh or en, not \"" + v + "\"";
+                return;
+            }
             o.language = v;
         } else if (a == "--device") {
-            if (!value(v)) return result;
+            if (!value(v)) return;
             auto size = DeviceScreen(v);
-            if (!size) return result.error = "--device is phone, tablet, full, long or WxH, not \"" + v + "\"", result;
+            if (!size) {
+                result.error = "--device is phone, tablet, full, long or WxH, not \"" + v + "\"";
+                return;
+            }
             o.device = v;
             o.screenSize = *size;
         } else if (a == "--scene") {
-            if (!value(v)) return result;
+            if (!value(v)) return;
             o.scene = v;
         } else if (a == "--script") {
-            if (!value(v)) return result;
-            o.script = v;
+            if (!path(o.script)) return;
         } else if (a == "--frames") {
             long frames = 0;
-            if (!value(v)) return result;
-            if (!ParseNumber(v, frames) || frames < 0) return result.error = "--frames needs a count, not \"" + v + "\"", result;
+            if (!value(v)) return;
+            if (!ParseNumber(v, frames) || frames < 0) {
+                result.error = "--frames needs a count, not \"" + v + "\"";
+                return;
+            }
             o.frames = frames;
         } else if (a == "--frame-time") {
-            if (!value(v)) return result;
-            if (!ParseSeconds(v, o.frameTime))
-                return result.error = "--frame-time needs seconds above 0 and at most 1, not \"" + v + "\"", result;
+            if (!value(v)) return;
+            double seconds = 0;
+            if (!ParseSeconds(v, seconds)) {
+                result.error = "--frame-time needs seconds above 0 and at most 1, not \"" + v + "\"";
+                return;
+            }
+            o.frameTime = seconds;
         } else if (a == "--renderer") {
-            if (!value(v)) return result;
+            if (!value(v)) return;
             if (v == "software") o.renderer = RendererKind::Software;
             else if (v == "accelerated") o.renderer = RendererKind::Accelerated;
-            else return result.error = "--renderer is software or accelerated, not \"" + v + "\"", result;
+            else {
+                result.error = "--renderer is software or accelerated, not \"" + v + "\"";
+                return;
+            }
         } else if (a == "--screenshot") {
-            if (!value(v)) return result;
-            o.screenshot = v;
+            if (!path(o.screenshot)) return;
         } else if (a == "--app-id") {
-            if (!value(v)) return result;
+            if (!value(v)) return;
             o.appId = v;
         } else if (a == "--channel") {
-            if (!value(v)) return result;
+            if (!value(v)) return;
             o.channel = v;
         } else if (a == "--log") {
-            if (!value(v)) return result;
-            o.logFile = v;
+            if (!path(o.logFile)) return;
         } else if (a == "--assets") {
-            if (!value(v)) return result;
-            o.assets = v;
+            if (!path(o.assets)) return;
         } else {
             result.error = "unknown option \"" + a + "\" (see --help)";
-            return result;
+            return;
         }
     }
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    ParsedCommandLine result;
+    Parse(args, result);
+    // The message quotes what was typed.
+    result.error = ShownText(result.error);
     return result;
 }
 
@@ -169,7 +257,9 @@ Points are world units (the screen is 20 units high, the origin at its centre).
                             remainingBlocks=..."; with --seed N the first board a run deals is
                             the one "orchard-levels board FILE LEVEL --seed N" prints, the
                             next one that of N+1, and so on
-An unknown command, or a name that no object has, stops the run with exit code 2.
+An unknown command or key, a value that cannot run (a frame count that is not whole or too
+large, a point beyond 1000000 units, a negative time) or a name that no object has stops the
+run with exit code 2. A UTF-8 byte-order mark at the start of the file is skipped.
 )";
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -44,5 +45,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The screen size of a named device ("phone", "tablet", "full", "long") or of "WxH".
 std::optional<engine::Vec2> DeviceScreen(const std::string& device);
 std::string HelpText();
+// `text` fit to show on a terminal: control characters and bytes that are not UTF-8 as \xNN,
+// so that a message quoting what was typed cannot move the cursor or change the colours.
+std::string ShownText(std::string_view text);
 
 }  // namespace orchard

@@ -1,5 +1,7 @@
 #include "frontend/ScriptRunner.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,8 @@
 
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
+#include "frontend/CommandLine.h"
 #include "frontend/FrontEnd.h"
 #include "link/Playground.h"
 
@@ -22,7 +26,7 @@ const std::map<std::string, Arity, std::less<>>& Commands() {
     static const std::map<std::string, Arity, std::less<>> commands = {
         {"wait", {1, 1}},   {"frames", {1, 1}}, {"tap", {1, 2}},    {"press", {1, 2}},  {"move", {2, 2}},
         {"release", {0, 0}}, {"swipe", {5, 5}}, {"key", {1, 1}},    {"pause", {0, 0}},  {"resume", {0, 0}},
-        {"quit", {0, 0}},   {"screenshot", {1, 1}}, {"native", {2, 3}}, {"dialog", {1, 1}},
+        {"quit", {0, 0}},   {"screenshot", {1, 1}}, {"native", {3, 3}}, {"dialog", {1, 1}},
         {"board", {0, 0}},  {"type", {1, 1}},
     };
     return commands;
@@ -34,25 +38,90 @@ bool ToNumber(const std::string& s, double& out) {
     return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+// Frame counts are longs: 2^63 and beyond do not fit (and wrapped into "run nothing").
+constexpr double kFrameCountEnd = 9223372036854775808.0;
+// Far beyond any screen, yet small enough that the screen point of it stays finite.
+constexpr double kFarthestPoint = 1e6;
+
+std::string ExpectedFrames(const std::string& text) {
+    return "expected a whole number of frames from 0 to 9223372036854775807, not \"" + text + "\"";
+}
+
+bool ToFrameCount(const std::string& s, long& out) {
+    // Digits are read exactly; other forms of a whole number ("1e3") as a double.
+    const char* end = s.data() + s.size();
+    if (auto [ptr, ec] = std::from_chars(s.data(), end, out); ec == std::errc() && ptr == end) return out >= 0;
+    double v = 0;
+    if (!ToNumber(s, v) || v < 0 || v >= kFrameCountEnd || std::floor(v) != v) return false;
+    out = static_cast<long>(v);
+    return true;
+}
+
+bool ToSeconds(const std::string& s, double& out) { return ToNumber(s, out) && out >= 0; }
+
+bool ToCoordinate(const std::string& s, double& out) {
+    return ToNumber(s, out) && std::fabs(out) <= kFarthestPoint;
+}
+
+// The frames that cover `seconds` at `dt` a frame, at least one; none when they are too many to count.
+std::optional<long> FramesFor(double seconds, double dt) {
+    const double frames = std::ceil(seconds / dt - 1e-6);
+    if (!(frames < kFrameCountEnd)) return std::nullopt;
+    return frames < 1 ? 1L : static_cast<long>(frames);
+}
+
+bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 std::string Trim(const std::string& s) {
-    const auto a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
+    std::size_t a = 0, b = s.size();
+    while (a < b && IsWhite(s[a])) ++a;
+    while (b > a && IsWhite(s[b - 1])) --b;
+    return s.substr(a, b - a);
+}
+
+std::string UnknownKey(const std::string& name) {
+    return "unknown key \"" + name + "\" (Escape, Left, Right, Up, Down, Return, Space, Backspace, 1, 2, 3)";
+}
+
+// What is wrong with the values of a command whose count of arguments is right; empty when
+// nothing is. Names are looked up only when the command runs.
+std::string ValueProblem(const ScriptCommand& c) {
+    const std::string& n = c.name;
+    double v = 0;
+    long frames = 0;
+    if (n == "wait" && !ToSeconds(c.args[0], v)) return "expected a number of seconds from 0 up, not \"" + c.args[0] + "\"";
+    if (n == "frames" && !ToFrameCount(c.args[0], frames)) return ExpectedFrames(c.args[0]);
+    if ((n == "tap" || n == "press" || n == "move") && c.args.size() == 2) {
+        if (!ToCoordinate(c.args[0], v) || !ToCoordinate(c.args[1], v))
+            return n == "move" ? "expected X Y, world units from -1000000 to 1000000"
+                               : "expected a name or X Y, world units from -1000000 to 1000000";
+    }
+    if (n == "swipe") {
+        for (std::size_t i = 0; i < 4; ++i)
+            if (!ToCoordinate(c.args[i], v)) return "expected X1 Y1 X2 Y2 (world units from -1000000 to 1000000) SECONDS";
+        if (!ToSeconds(c.args[4], v)) return "expected SECONDS from 0 up, not \"" + c.args[4] + "\"";
+    }
+    if (n == "key" && engine::KeyByName(c.args[0]) == engine::Key::Count) return UnknownKey(c.args[0]);
+    return "";
 }
 
 }  // namespace
 
 std::optional<ScriptCommand> ParseScriptLine(const std::string& raw, int lineNo, const std::string& source,
                                              std::string& error) {
-    const std::string line = Trim(raw);
+    // An editor may begin the file with a UTF-8 byte-order mark.
+    std::string_view text = raw;
+    if (lineNo == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    const std::string line = Trim(std::string(text));
     if (line.empty() || line[0] == '#') return std::nullopt;
+    const std::string where = source + ":" + std::to_string(lineNo) + ": ";
     std::istringstream words(line);
     ScriptCommand c;
     c.line = lineNo;
     words >> c.name;
     const auto it = Commands().find(c.name);
     if (it == Commands().end()) {
-        error = source + ":" + std::to_string(lineNo) + ": unknown command \"" + c.name + "\"";
+        error = ShownText(where + "unknown command \"" + c.name + "\"");
         return std::nullopt;
     }
     std::string word;
@@ -63,17 +132,23 @@ std::optional<ScriptCommand> ParseScriptLine(const std::string& raw, int lineNo,
         if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
         if (!rest.empty()) c.args.push_back(rest);
     } else if (c.name == "native") {
-        // OBJECT METHOD, then the rest of the line as one text.
+        // OBJECT METHOD, then the rest of the line as one text, which may be empty.
         for (int i = 0; i < 2 && words >> word; ++i) c.args.push_back(word);
-        std::string rest;
-        std::getline(words, rest);
-        if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-        c.args.push_back(rest);
+        if (c.args.size() == 2) {
+            std::string rest;
+            std::getline(words, rest);
+            if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+            c.args.push_back(rest);
+        }
     } else {
         while (words >> word) c.args.push_back(word);
     }
     if (c.args.size() < it->second.min || c.args.size() > it->second.max) {
-        error = source + ":" + std::to_string(lineNo) + ": wrong number of arguments for \"" + c.name + "\"";
+        error = ShownText(where + "wrong number of arguments for \"" + c.name + "\"");
+        return std::nullopt;
+    }
+    if (const std::string problem = ValueProblem(c); !problem.empty()) {
+        error = ShownText(where + c.name + ": " + problem);
         return std::nullopt;
     }
     return c;
@@ -101,7 +176,7 @@ ScriptRunner::ScriptRunner(engine::Engine& engine, FrontEnd& frontEnd, std::stri
 }
 
 bool ScriptRunner::Fail(const ScriptCommand& c, const std::string& what) {
-    error_ = source_ + ":" + std::to_string(c.line) + ": " + c.name + ": " + what;
+    error_ = ShownText(source_ + ":" + std::to_string(c.line) + ": " + c.name + ": " + what);
     return false;
 }
 
@@ -139,8 +214,8 @@ std::optional<engine::Vec2> ScriptRunner::Point(const ScriptCommand& c, std::siz
         return collider->WorldCenter();
     }
     double x = 0, y = 0;
-    if (!ToNumber(c.args[first], x) || !ToNumber(c.args[first + 1], y)) {
-        Fail(c, "expected a name or two numbers");
+    if (!ToCoordinate(c.args[first], x) || !ToCoordinate(c.args[first + 1], y)) {
+        Fail(c, "expected a name or X Y, world units from -1000000 to 1000000");
         return std::nullopt;
     }
     return engine::Vec2{static_cast<float>(x), static_cast<float>(y)};
@@ -150,13 +225,21 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
     auto& input = engine_.input();
     auto screen = [&](engine::Vec2 world) { return engine_.WorldToScreen(world); };
     const double dt = frameTime_ ? *frameTime_ : frontEnd_.FrameTime();
-    auto framesFor = [dt](double seconds) { return std::max(1L, std::lround(std::ceil(seconds / dt - 1e-6))); };
     const std::string& n = c.name;
+    const std::string tooLong = "that many seconds are more frames than a run can count";
 
-    if (n == "wait" || n == "frames") {
-        double v = 0;
-        if (!ToNumber(c.args[0], v) || v < 0) return Fail(c, "expected a number of " + std::string(n == "wait" ? "seconds" : "frames"));
-        Frames(n == "wait" ? framesFor(v) : std::lround(v));
+    if (n == "wait") {
+        double seconds = 0;
+        if (!ToSeconds(c.args[0], seconds)) return Fail(c, "expected a number of seconds from 0 up, not \"" + c.args[0] + "\"");
+        const auto frames = FramesFor(seconds, dt);
+        if (!frames) return Fail(c, tooLong);
+        Frames(*frames);
+        return true;
+    }
+    if (n == "frames") {
+        long frames = 0;
+        if (!ToFrameCount(c.args[0], frames)) return Fail(c, ExpectedFrames(c.args[0]));
+        Frames(frames);
         return true;
     }
     if (n == "tap" || n == "press") {
@@ -189,13 +272,16 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
     }
     if (n == "swipe") {
         double v[5];
-        for (int i = 0; i < 5; ++i)
-            if (!ToNumber(c.args[static_cast<std::size_t>(i)], v[i])) return Fail(c, "expected X1 Y1 X2 Y2 SECONDS");
+        for (std::size_t i = 0; i < 4; ++i)
+            if (!ToCoordinate(c.args[i], v[i])) return Fail(c, "expected X1 Y1 X2 Y2 (world units from -1000000 to 1000000) SECONDS");
+        if (!ToSeconds(c.args[4], v[4])) return Fail(c, "expected SECONDS from 0 up, not \"" + c.args[4] + "\"");
+        const auto frames = FramesFor(v[4], dt);
+        if (!frames) return Fail(c, tooLong);
         const engine::Vec2 from{static_cast<float>(v[0]), static_cast<float>(v[1])};
         const engine::Vec2 to{static_cast<float>(v[2]), static_cast<float>(v[3])};
         input.PointerDown(0, screen(from));
         if (!Frame()) return true;
-        const long steps = framesFor(v[4]);
+        const long steps = *frames;
         for (long i = 1; i <= steps; ++i) {
             input.PointerMove(0, screen(engine::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps))));
             if (!Frame()) return true;
@@ -208,7 +294,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
     }
     if (n == "key") {
         const engine::Key key = engine::KeyByName(c.args[0]);
-        if (key == engine::Key::Count) return Fail(c, "unknown key \"" + c.args[0] + "\" (Escape, Left, Right, Up, Down, Return, Space, Backspace, 1, 2, 3)");
+        if (key == engine::Key::Count) return Fail(c, UnknownKey(c.args[0]));
         input.KeyDown(key);
         if (!Frame()) return true;
         input.KeyUp(key);
@@ -236,6 +322,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
         return true;
     }
     if (n == "native") {
+        if (c.args.size() < 2 || c.args[1].empty()) return Fail(c, "expected OBJECT METHOD [TEXT]");
         const std::string text = c.args.size() > 2 ? c.args[2] : "";
         if (engine_.SendMessage(c.args[0], c.args[1], text) == engine::Engine::MessageResult::NoObject)
             return Fail(c, "no object is named \"" + c.args[0] + "\"");

@@ -18,16 +18,19 @@ class FrontEnd;
 struct ScriptCommand {
     int line = 0;
     std::string name;
-    std::vector<std::string> args;  // for "native", the third is the rest of the line
+    std::vector<std::string> args;  // for "native", the third is the rest of the line (maybe empty)
 };
 
-// A parsed script, or the first line it could not understand.
+// A parsed script, or the first line it could not understand or could not run: a wrong count
+// of arguments, a number out of its range, an unknown key. Names are looked up when a command
+// runs. Errors show control characters escaped.
 struct ParsedScript {
     std::vector<ScriptCommand> commands;
     std::string error;
 };
 ParsedScript ParseScript(const std::string& text, const std::string& source);
 // One line of a script: a command, or none for a blank or comment line (or an error in `error`).
+// Line 1 may begin with a UTF-8 byte-order mark.
 std::optional<ScriptCommand> ParseScriptLine(const std::string& line, int lineNo, const std::string& source,
                                              std::string& error);
 

@@ -6,15 +6,14 @@
 #include "bridge/AdsManager.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
+#include "engine/Prefs.h"
+#include "game2048/SavedGame2048.h"
 #include "game2048/ScoreTracker.h"
 
 namespace orchard::game2048 {
 
 namespace {
 
-constexpr const char* kStateKey = "Game2048State";
-constexpr const char* kScoreKey = "Game2048Score";
-constexpr const char* kSlotsKey = "Game2048Slots";
 constexpr double kLeavingSeconds = 0.5;
 
 int CurrentScore() { return ScoreTracker::instance ? ScoreTracker::instance->Score() : 0; }
@@ -81,7 +80,7 @@ bool GameManager::TakeStep(LineOfTiles& tiles, bool towardsLast) {
     if (step.kind == LineStep::Kind::Merge) {
         to.mergedThisTurn = true;
         to.PlayMergeAnimation();
-        if (ScoreTracker::instance) ScoreTracker::instance->SetScore(ScoreTracker::instance->Score() + step.number);
+        if (ScoreTracker::instance) ScoreTracker::instance->SetScore(AddScore(ScoreTracker::instance->Score(), step.number));
         if (step.number == kWinningNumber) YouWin();
     }
     return true;
@@ -122,6 +121,8 @@ void GameManager::Move(MoveDirection moveDirection) {
         UpdateEmptyTiles();
         Generate();
         if (!CanMove() && state != GameState2048::GameOver) GameOver();
+        // A kill from here on must find this move, not the last pause's.
+        if (!overCleared_) SaveGameState();
     }
 }
 
@@ -153,6 +154,8 @@ void GameManager::EndMove() {
         if (!CanMove() && state != GameState2048::GameOver) GameOver();
     }
     if (state != GameState2048::GameOver) state = GameState2048::Playing;
+    // A kill from here on must find this move, not the last pause's.
+    if (moveMade && !overCleared_) SaveGameState();
 }
 
 void GameManager::CompleteMoveNow() {
@@ -207,6 +210,7 @@ void GameManager::GameOver() {
     state = GameState2048::GameOver;
     if (soundManager) PlaySound(soundManager->gameOver, 1);
     ClearGameState();
+    overCleared_ = true;
     AdsManager::SHowIntl(engine(), "GameOver2048");
 }
 
@@ -254,30 +258,41 @@ void GameManager::PlaySound(const std::shared_ptr<const engine::AudioClip>& clip
 
 void GameManager::SaveGameState() {
     if (newGameAsked_) return;
-    CompleteMoveNow();
+    if (moveInProgress_) {
+        CompleteMoveNow();
+        if (moveMade) return;  // the end of the move has saved it
+    }
     if (state == GameState2048::GameOver) {
         // An ended game is nothing to come back to.
         ClearGameState();
         return;
     }
-    prefs().SetInt(kStateKey, 1);
-    prefs().SetInt(kScoreKey, CurrentScore());
-    prefs().SetString(kSlotsKey, Snapshot().ToSlots());
-    log().Info("Game 2048 Saved");
+    const StoredValues2048 values = WriteSavedGame2048({Snapshot(), CurrentScore()});
+    engine::PrefsBatch batch(prefs());
+    prefs().SetInt(kStateKey, *values.state);
+    prefs().SetInt(kScoreKey, *values.score);
+    prefs().SetString(kSlotsKey, *values.slots);
+    if (batch.Commit()) log().Info("Game 2048 Saved");
 }
 
 bool GameManager::RecallGameState() {
-    if (!prefs().HasKey(kStateKey) || prefs().GetInt(kStateKey) != 1) return false;
-    if (ScoreTracker::instance) ScoreTracker::instance->SetScore(prefs().GetInt(kScoreKey));
-    const auto board = Board2048::FromSlots(prefs().GetString(kSlotsKey));
-    // A board without a single tile could never get a new one: start fresh instead.
-    if (!board || board->EmptyCells().size() == kSize * kSize) return false;
+    StoredValues2048 stored;
+    if (prefs().HasKey(kStateKey)) stored.state = prefs().GetInt(kStateKey);
+    if (prefs().HasKey(kScoreKey)) stored.score = prefs().GetInt(kScoreKey);
+    if (prefs().HasKey(kSlotsKey)) stored.slots = prefs().GetString(kSlotsKey);
+    const Read2048 read = ReadSavedGame2048(stored);
+    if (!read) {
+        // A refused save leaves a new game, score and all: nothing of it carries over.
+        if (!read.error.empty()) log().Warning("2048: the saved game is ignored, a new game starts: " + read.error);
+        return false;
+    }
+    if (ScoreTracker::instance) ScoreTracker::instance->SetScore(read.game->score);
     for (std::size_t r = 0; r < kSize; ++r)
         for (std::size_t c = 0; c < kSize; ++c)
-            if (AllTiles[r][c]) AllTiles[r][c]->SetNumber(board->cells[r][c]);
+            if (AllTiles[r][c]) AllTiles[r][c]->SetNumber(read.game->board.cells[r][c]);
     UpdateEmptyTiles();
+    // The save stays until a newer one replaces it: a kill before the next move finds it again.
     log().Info("Game 2048 Recalled");
-    ClearGameState();
     return true;
 }
 

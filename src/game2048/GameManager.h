@@ -82,6 +82,7 @@ private:
     bool moveInProgress_ = false;
     bool leaving_ = false;
     bool newGameAsked_ = false;
+    bool overCleared_ = false;  // the game is lost and its save already cleared
 };
 
 }  // namespace orchard::game2048

@@ -1,15 +1,13 @@
 #include "game2048/ScoreTracker.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
+#include "game2048/SavedGame2048.h"
 
 namespace orchard::game2048 {
-
-namespace {
-constexpr const char* kHighScoreKey = "HighScore2048";
-}
 
 void ScoreTracker::Awake() {
     instance = this;
@@ -21,7 +19,7 @@ void ScoreTracker::Awake() {
 }
 
 void ScoreTracker::SetScore(int value) {
-    score = value;
+    score = std::max(0, value);
     if (scoreText) scoreText->text = std::to_string(score);
     if (prefs().GetInt(kHighScoreKey) < score) {
         prefs().SetInt(kHighScoreKey, score);

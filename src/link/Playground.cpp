@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "bridge/AdsManager.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Prefs.h"
 #include "link/BoardText.h"
 #include "link/FruitItem.h"
 #include "link/LevelCheck.h"
@@ -399,6 +401,9 @@ void Playground::StoreResult(const LevelResult& result) {
     Config& config = profile();
     Config::Records* records = config.RecordsOf(mode_);
     if (!records) return;
+    // The record and the level it opens persist together, or a kill could keep one alone.
+    std::optional<engine::PrefsBatch> batch;
+    if (config.Store()) batch.emplace(*config.Store());
     std::int32_t& stored = (*records)[static_cast<std::size_t>(level_ - 1)];
     if (result.record > stored) stored = result.record;
     config.SaveRecord(mode_);

@@ -8,6 +8,8 @@
 #include "bridge/AdsManager.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "popstar/SavedGamePopStar.h"
 #include "profile/Config.h"
 
 namespace orchard::popstar {
@@ -16,10 +18,6 @@ namespace {
 
 constexpr const char* kBestKey = "PopStarBestRecord";
 constexpr const char* kDoubleClickKey = "PopStarDoubleClick";
-constexpr const char* kStateKey = "PopStarGameState";
-constexpr const char* kLevelKey = "PopStarLevel";
-constexpr const char* kScoreKey = "PopStarScore";
-constexpr const char* kSlotsKey = "PopStarSlots";
 // The star art is drawn for this scale at a slot pitch of 1.08.
 constexpr float kStarArtScale = 1.6875f;
 
@@ -137,9 +135,12 @@ engine::Routine PopStarGamePlay::StarInit() {
 
     Play(AudioStart);
     ReplaceBoard();
-    const bool restored = RecallGameState();
-    ClearGameState();
+    // Only the scene's first set-up resumes a saved game; later ones start the next level.
+    const bool restored = !recalled_ && RecallGameState();
+    recalled_ = true;
     if (!restored) StartRoutine(ShowApplause(-1));
+    // The save stays until this one replaces it: a kill during the set-up finds this board.
+    WriteSave({currentLevel, SettledScore(), map->States()});
 
     const bool chinese = Chinese();
     const std::string level = (chinese ? "关卡:" : "Level:") + std::to_string(currentLevel);
@@ -368,13 +369,15 @@ void PopStarGamePlay::LevelDone() {
         return;
     }
     isLevelUp = true;
-    ++currentLevel;
+    if (currentLevel < std::numeric_limits<int>::max()) ++currentLevel;
     StartRoutine(StarInit());
 }
 
 void PopStarGamePlay::GameOver() {
     isGameOver = true;
     KeepBestRecord();
+    // An ended game is nothing to come back to.
+    ClearGameState();
     Play(AudioGameOver);
     engine().Instantiate("Prefabs/PopStar/GameOver");
     AdsManager::SHowIntl(engine(), "GameOverPopStar");
@@ -451,8 +454,8 @@ engine::Routine PopStarGamePlay::GoBack() {
     engine::SceneLoad load = scenes().LoadInBackground("MainMenu");
     co_await engine::Seconds(0.4);
     if (load.failed()) {
-        // The engine has logged it. The game goes on, so it is no saved game any more.
-        ClearGameState();
+        // The engine has logged it. The game goes on, and a kill must still find it.
+        WriteSave(PointToSave());
         enableTouch = true;
         co_return;
     }
@@ -463,6 +466,8 @@ engine::Routine PopStarGamePlay::DoRetry() {
     if (!enableTouch) co_return;
     enableTouch = false;
     KeepBestRecord();
+    // The new scene starts a new game at level 1, not this one.
+    ClearGameState();
     engine::SceneLoad load = scenes().LoadInBackground(kSceneName);
     co_await engine::Seconds(0.2);
     load.AllowSwitch();
@@ -493,27 +498,42 @@ void PopStarGamePlay::SaveGameState() {
         ClearGameState();
         return;
     }
-    const SavePoint point = PointToSave();
-    prefs().SetInt(kStateKey, 1);
-    prefs().SetInt(kLevelKey, point.level);
-    prefs().SetInt(kScoreKey, point.score);
-    prefs().SetString(kSlotsKey, ToSlots(point.board));
-    log().Info("PopStar State Saved");
+    WriteSave(PointToSave());
+}
+
+void PopStarGamePlay::MoveDone() {
+    if (isGameOver || !map) return;
+    WriteSave(PointToSave());
+}
+
+void PopStarGamePlay::WriteSave(const SavePoint& point) {
+    const StoredValuesPopStar values = WriteSavedGamePopStar({point.level, point.score, point.board});
+    engine::PrefsBatch batch(prefs());
+    prefs().SetInt(kStateKey, *values.state);
+    prefs().SetInt(kLevelKey, *values.level);
+    prefs().SetInt(kScoreKey, *values.score);
+    prefs().SetString(kSlotsKey, *values.slots);
+    if (batch.Commit()) log().Info("PopStar State Saved");
 }
 
 bool PopStarGamePlay::RecallGameState() {
-    if (!prefs().HasKey(kStateKey) || prefs().GetInt(kStateKey) != 1) return false;
-    currentLevel = std::max(1, prefs().GetInt(kLevelKey));
-    CurrentScore = prefs().GetInt(kScoreKey);
+    StoredValuesPopStar stored;
+    if (prefs().HasKey(kStateKey)) stored.state = prefs().GetInt(kStateKey);
+    if (prefs().HasKey(kLevelKey)) stored.level = prefs().GetInt(kLevelKey);
+    if (prefs().HasKey(kScoreKey)) stored.score = prefs().GetInt(kScoreKey);
+    if (prefs().HasKey(kSlotsKey)) stored.slots = prefs().GetString(kSlotsKey);
+    const ReadPopStar read = ReadSavedGamePopStar(stored);
+    if (!read) {
+        // A refused save leaves a new game at level 1 with no score: nothing of it carries over.
+        if (!read.error.empty()) log().Warning("PopStar: the saved game is ignored, a new game starts: " + read.error);
+        return false;
+    }
+    currentLevel = read.game->level;
+    CurrentScore = read.game->score;
     StartRoutine(DoUpdateScore(0, 0));
     TargetScore = GetTargetScore(currentLevel);
     SetStageClearShown(CurrentScore >= TargetScore);
-    const auto board = FromSlots(prefs().GetString(kSlotsKey));
-    if (!board) {
-        log().Warning("PopStar saved board is not 100 slots of 0 to 5: a new board at the saved level and score");
-        return false;
-    }
-    if (map) map->SetStates(*board);
+    if (map) map->SetStates(read.game->board);
     log().Info("PopStar State Recalled");
     return true;
 }

@@ -98,6 +98,8 @@ public:
     engine::Label* BonusLabel() override { return BonusState.get(); }
     engine::Vec2 ScoreTarget() const override { return ScoreLabelPosistion; }
     void AddScore(int score, double delay) override;
+    // Saves the game as it stands, so that a kill from now on resumes here.
+    void MoveDone() override;
 
     // The running score with the points already on their way to it.
     int SettledScore() const;
@@ -117,6 +119,8 @@ private:
     void StartPop();
     void StartLevelEnd();
     void KeepBestRecord();
+    // Writes the save point in one batch; the log says "Saved" only when it reached the disk.
+    void WriteSave(const SavePoint& point);
     // A pop or end sequence changes the board over seconds; until it is over a save keeps the
     // game as it stood when the sequence began.
     SavePoint PointToSave() const;
@@ -134,6 +138,7 @@ private:
     std::optional<SavePoint> beforeSequence_;
     bool levelOver_ = false;
     int pendingScore_ = 0;
+    bool recalled_ = false;  // the scene's first set-up has looked for a saved game
 };
 
 }  // namespace orchard::popstar

@@ -171,6 +171,7 @@ engine::Routine PopStarMap::DoPop() {
     SpeedUp = false;
     if (CheckCanContinue()) {
         isPoping = false;
+        host_.MoveDone();
         co_return;
     }
     co_await DoLevelEnd();

@@ -34,6 +34,8 @@ public:
     virtual void AddScore(int score, double delay) = 0;
     // No group is left and the end sequence with its bonus is over.
     virtual void LevelDone() = 0;
+    // A pop sequence is over and a group is left: the board stands until the next pop.
+    virtual void MoveDone() {}
 };
 
 // Where the slots stand in the world; the game changes it for the screen's shape, and every

@@ -79,11 +79,11 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-// Old saves may hold any stock; the balance stops at the ends of its range instead of wrapping.
+// Old saves may hold any stock; the balance stays between 0 and the largest int instead of
+// wrapping, and a negative stock takes no coins below 0.
 int AddCoins(int coins, int stock, int price) {
     const std::int64_t sum = std::int64_t{coins} + std::int64_t{stock} * price;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<int>::max()));
 }
 
 bool StartsWithChineseCode(std::string_view language) {
@@ -245,10 +245,14 @@ int Config::ScoreMode() const {
 void Config::LoadAll() {
     if (!store_) return;
     // The load swallows its own failures: it stops where it is and leaves `loaded` false, so
-    // that the next scene start tries again.
+    // that the next scene start tries again. What it writes persists together: coins without
+    // the zeroed stock they came from would be paid again after a kill.
+    engine::PrefsBatch batch(*store_);
     try {
         if (!LoadStoredValues()) return;
         loaded = true;
+        // A balance below 0 is no balance a player can have (older builds could wrap it).
+        if (MyCoin() < 0) SetMyCoin(0);
         ConvertLegacyStocks();
     } catch (const std::exception&) {
     }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bridge/NativeDialogs.h"
 #include "engine/Behaviour.h"
@@ -117,6 +118,89 @@ TEST_F(ScriptFixture, ErrorsNameTheLine) {
     for (const auto& c : cases) EXPECT_EQ(ParseScript(c.text, "test.script").error, c.error);
 }
 
+// What a script asks for that cannot run is refused before anything runs, naming the line.
+TEST(ScriptParse, RefusesWhatItCannotRun) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"native Probe\n", "test.script:1: wrong number of arguments for \"native\""},
+        {"frames 1e30\n", "test.script:1: frames: expected a whole number of frames from 0 to 9223372036854775807, not \"1e30\""},
+        {"frames 9223372036854775808\n", "test.script:1: frames: expected a whole number of frames from 0 to 9223372036854775807, not \"9223372036854775808\""},
+        {"frames 2.5\n", "test.script:1: frames: expected a whole number of frames from 0 to 9223372036854775807, not \"2.5\""},
+        {"wait -1\n", "test.script:1: wait: expected a number of seconds from 0 up, not \"-1\""},
+        {"tap 1e300 0\n", "test.script:1: tap: expected a name or X Y, world units from -1000000 to 1000000"},
+        {"move 0 nan\n", "test.script:1: move: expected X Y, world units from -1000000 to 1000000"},
+        {"swipe 0 0 1 1 -0.5\n", "test.script:1: swipe: expected SECONDS from 0 up, not \"-0.5\""},
+        {"key Nope\n", "test.script:1: key: unknown key \"Nope\" (Escape, Left, Right, Up, Down, Return, Space, Backspace, 1, 2, 3)"},
+        // Control characters are shown, not sent to the terminal.
+        {"fly\x1b[2J\n", "test.script:1: unknown command \"fly\\x1b[2J\""},
+        {"key \xc2\x9b" "31m\n", "test.script:1: key: unknown key \"\\xc2\\x9b31m\" (Escape, Left, Right, Up, Down, Return, Space, Backspace, 1, 2, 3)"},
+    };
+    for (const auto& c : cases) {
+        const ParsedScript parsed = ParseScript(c.text, "test.script");
+        EXPECT_EQ(parsed.error, c.error) << c.text;
+        EXPECT_TRUE(parsed.commands.empty()) << c.text;
+    }
+}
+
+TEST(ScriptParse, SkipsAByteOrderMarkAndEveryKindOfBlank) {
+    const ParsedScript parsed = ParseScript("\xEF\xBB\xBFtap Button\r\n\v\f\r\nframes 9223372036854775807\nnative Probe Hello\n", "test.script");
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_EQ(parsed.commands.size(), 3u);
+    EXPECT_EQ(parsed.commands[0].name, "tap");
+    EXPECT_EQ(parsed.commands[0].line, 1);
+    EXPECT_EQ(parsed.commands[2].args, (std::vector<std::string>{"Probe", "Hello", ""}));
+    // Only a file begins with the mark; later in the text it is no command.
+    EXPECT_NE(ParseScript("wait 0\n\xEF\xBB\xBFtap Button\n", "test.script").error, "");
+}
+
+TEST_F(ScriptFixture, RunsRefuseWhatTheyCannotCountOrShow) {
+    std::string error;
+    // At 1/60 s a frame this is more frames than fit in a count; it used to run a single frame.
+    EXPECT_EQ(Play("wait 1e300\n", &error), ScriptRunner::Outcome::Failed);
+    EXPECT_EQ(error, "test.script:1: wait: that many seconds are more frames than a run can count");
+    EXPECT_EQ(engine.clock().frameCount, 0);
+    EXPECT_EQ(Play("swipe 0 0 1 1 1e300\n", &error), ScriptRunner::Outcome::Failed);
+    EXPECT_EQ(Play("tap No\abody\n", &error), ScriptRunner::Outcome::Failed);
+    EXPECT_EQ(error, "test.script:1: tap: no object is named \"No\\x07body\"");
+
+    // Lines typed one by one go through the same checks.
+    ScriptRunner runner(engine, frontEnd, "standard input");
+    std::vector<std::string> lines{"\xEF\xBB\xBFkey Left", "frames 1e30", "quit"};
+    std::size_t next = 0;
+    const auto outcome = runner.RunLines([&]() -> std::optional<std::string> {
+        if (next == lines.size()) return std::nullopt;
+        return lines[next++];
+    });
+    EXPECT_EQ(outcome, ScriptRunner::Outcome::Failed);
+    EXPECT_EQ(probe->lefts, 1);
+    EXPECT_EQ(runner.error(), "standard input:2: frames: expected a whole number of frames from 0 to 9223372036854775807, not \"1e30\"");
+}
+
+TEST(CommandLine, RefusesEmptyPathsAndShowsWhatWasTypedSafely) {
+    for (const char* option : {"--data-dir", "--script", "--screenshot", "--log", "--assets"})
+        EXPECT_EQ(ParseCommandLine({option, ""}).error, std::string(option) + " needs a path, not \"\"");
+    EXPECT_EQ(ParseCommandLine({"--lang", "\x1b[31mzh"}).error, "--lang is zh or en, not \"\\x1b[31mzh\"");
+    EXPECT_EQ(ParseCommandLine({"--bogus\n"}).error, "unknown option \"--bogus\\x0a\" (see --help)");
+    const auto p = ParseCommandLine({"--frame-time", "0.5", "--frame-time", "2"});
+    EXPECT_NE(p.error, "");
+    EXPECT_EQ(p.options.frameTime, 0.5);  // a refused value leaves the earlier one
+
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"plain text", "plain text"},
+        {"caf\xc3\xa9 \xe6\x9e\x9c \xf0\x9f\x8d\x8e", "caf\xc3\xa9 \xe6\x9e\x9c \xf0\x9f\x8d\x8e"},  // UTF-8 stays
+        {"tab\tdel\x7f", "tab\\x09del\\x7f"},
+        {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},          // a C1 control in UTF-8
+        {"\x9b" "2J", "\\x9b2J"},                   // a bare one
+        {"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80 \xe6\x9e", "\\xc0\\xaf \\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80 \\xe6\\x9e"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownText(c.text), c.shown) << c.text;
+}
+
 TEST(CommandLine, OptionsAndDevices) {
     auto p = ParseCommandLine({"--headless", "--seed", "42", "--device", "tablet", "--lang", "zh", "--frames", "10"});
     ASSERT_EQ(p.error, "");
@@ -179,6 +263,14 @@ TEST(OrchardExecutable, ScriptRunsASceneAndStoresWhatItPlayed) {
 
     EXPECT_EQ(RunOrchard("--bogus").code, 2);
     EXPECT_EQ(RunOrchard("--headless --scene Nowhere --data-dir " + (dir / "data").string()).code, 2);
+    // What was typed is shown escaped, so a control sequence in it cannot drive the terminal.
+    run = RunOrchard("--headless --scene \"$(printf 'No\\033[2J')\" --data-dir " + (dir / "data").string());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.out.find("No\\x1b[2J"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+    run = RunOrchard("--headless --script \"$(printf '/nowhere/\\007.txt')\" --data-dir " + (dir / "data").string());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.out.find("/nowhere/\\x07.txt"), std::string::npos) << run.out;
     auto help = RunOrchard("--help");
     EXPECT_EQ(help.code, 0);
     EXPECT_NE(help.out.find("swipe X1 Y1 X2 Y2 SECONDS"), std::string::npos);

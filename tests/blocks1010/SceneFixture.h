@@ -17,6 +17,7 @@
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
 #include "profile/Config.h"
+#include "profile/StoreDouble.h"
 #include "scenes/Scenes.h"
 
 namespace orchard::blocks1010 {
@@ -41,9 +42,18 @@ public:
         RegisterBlocks1010(*engine_);
         if (withMenu) engine_->scenes().Register("MainMenu", [](engine::SceneBuilder& scene) { scene.Object("MenuMarker"); });
     }
-    // A new engine over the same store: the app started again.
+    // The next engine runs on `store` through a double that notes batches and can refuse the disk.
+    void UseStoreDouble(engine::MemoryPrefs& store) {
+        keptPrefs_ = std::make_unique<storetest::StoreDouble>(store);
+        MakeEngine();
+    }
+    storetest::StoreDouble& StoreDouble() { return dynamic_cast<storetest::StoreDouble&>(e().prefs()); }
+    // A new engine over the same store: the app started again (killed: no quit, no pause).
     void Restart(engine::Vec2 screen = {720, 1280}) {
-        keptPrefs_ = std::make_unique<engine::MemoryPrefs>(dynamic_cast<engine::MemoryPrefs&>(engine_->prefs()));
+        if (auto* outer = dynamic_cast<storetest::StoreDouble*>(&engine_->prefs()))
+            keptPrefs_ = std::make_unique<storetest::StoreDouble>(*outer);
+        else
+            keptPrefs_ = std::make_unique<engine::MemoryPrefs>(dynamic_cast<engine::MemoryPrefs&>(engine_->prefs()));
         MakeEngine(screen);
     }
 

@@ -3,6 +3,7 @@
 #include "blocks1010/GridPicture.h"
 #include "blocks1010/SceneFixture.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -658,4 +659,67 @@ TEST_F(Blocks1010SceneTest, TheLayoutFitsEveryScreenShape) {
         // Every cell is found where it is drawn.
         EXPECT_EQ(Game().CheckBosIndex(CellWorld({7, 2})), (CellPos{7, 2}));
     }
+}
+
+TEST_F(Blocks1010SceneTest, EveryCompletedDropIsSavedInOneBatchAndAKillFindsIt) {
+    engine::MemoryPrefs disk;
+    UseStoreDouble(disk);
+    StartScene();
+    SetGrid(kCross);
+    Deal("prefab0", "prefab0", "prefab8");
+    Game().Score = 7;
+    StoreDouble().unbatched.clear();
+    Drop(0, {4, 7});
+    ASSERT_EQ(Game().Score, 27);
+    const Grid1010 after = Game().Snapshot();
+    EXPECT_EQ(prefs().GetString("Serializable"), GridToText(after));
+    EXPECT_EQ(prefs().GetString("prefabSerializable"), "@-1&0@0&" + std::to_string(static_cast<int>(Game().DicBoxPrefab[1].boxType)) + "@" +
+                                                           std::to_string(Game().DicBoxPrefab[2].prefabRandom) + "&" +
+                                                           std::to_string(static_cast<int>(Game().DicBoxPrefab[2].boxType)));
+    EXPECT_EQ(prefs().GetString("timesSerializable"), "1@2@2@2@27");
+    EXPECT_TRUE(Logged("1010: the game is saved"));
+    for (const char* key : {"Serializable", "prefabSerializable", "timesSerializable"})
+        EXPECT_EQ(StoreDouble().unbatched.count(key), 0u) << key;
+
+    Restart();  // killed: no pause, no quit
+    Create& again = StartScene();
+    EXPECT_EQ(again.Snapshot(), after);
+    EXPECT_EQ(again.Score, 27);
+    EXPECT_FALSE(again.DicBoxPrefab[0].waiting());
+    EXPECT_TRUE(again.DicBoxPrefab[1].waiting());
+}
+
+TEST_F(Blocks1010SceneTest, ARetryReplacesTheSavedGameAndAMemoryOnlySaveIsNotLoggedAsSaved) {
+    engine::MemoryPrefs disk;
+    UseStoreDouble(disk);
+    bool lasting = false;
+    StoreDouble().lasting = &lasting;
+    StartScene();
+    SetGrid(kCross);
+    Deal("prefab0", "prefab0", "prefab8");
+    e().log().Clear();
+    Drop(0, {4, 7});
+    EXPECT_EQ(prefs().GetString("timesSerializable"), "1@2@2@2@20");
+    EXPECT_FALSE(Logged("1010: the game is saved"));
+    lasting = true;
+
+    Key(engine::Key::Escape);
+    ASSERT_TRUE(Ui().pauseShown());
+    Tap(Ui().btnRetry);
+    Wait(0.5);
+    EXPECT_EQ(prefs().GetString("timesSerializable"), "1@2@2@2@0");
+    Restart();
+    Create& again = StartScene();
+    EXPECT_FALSE(again.Snapshot().AnyFilled());
+    EXPECT_EQ(again.Score, 0);
+}
+
+TEST_F(Blocks1010SceneTest, TheScoreStopsAtTheLargestInt) {
+    StartScene();
+    SetGrid(kCross);
+    Deal("prefab0", "prefab0", "prefab8");
+    Game().Score = std::numeric_limits<int>::max() - 3;
+    Drop(0, {4, 7});
+    EXPECT_EQ(Game().Score, std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs().GetString("timesSerializable"), "1@2@2@2@" + std::to_string(std::numeric_limits<int>::max()));
 }

@@ -3,6 +3,7 @@
 #include "game2048/BoardPicture.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "game2048/InputManager.h"
 #include "game2048/ScoreTracker.h"
 #include "profile/Config.h"
+#include "profile/StoreDouble.h"
 #include "scenes/Scenes.h"
 
 using namespace orchard::game2048;
@@ -40,6 +42,10 @@ protected:
     void MakeEngine(const std::string& language, engine::Vec2 screen = {720, 1280}, bool withMenu = true) {
         engine::Engine::Options options;
         options.seed = 7;
+        auto store = std::make_unique<storetest::StoreDouble>(store_);
+        store->lasting = &lasting_;
+        store_double_ = store.get();
+        options.prefs = std::move(store);
         auto platform = std::make_unique<engine::Platform>();
         platform->language = language;
         platform->screenSize = screen;
@@ -128,6 +134,15 @@ protected:
     }
     bool Logged(const std::string& line) { return e().log().Contains(line); }
 
+    // The app dies (no quit, no pause) and starts again on the same store.
+    GameManager& KillAndRestart() {
+        MakeEngine("en");
+        return StartScene();
+    }
+
+    engine::MemoryPrefs store_;
+    bool lasting_ = true;
+    storetest::StoreDouble* store_double_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
 };
 
@@ -298,7 +313,7 @@ TEST_F(Game2048SceneTest, SwipesAreMeasuredInTheDevicesPixels) {
     EXPECT_EQ(gm.Snapshot().cells[3][0], 2);
 }
 
-TEST_F(Game2048SceneTest, QuittingSavesTheBoardAndTheNextStartRestoresItOnce) {
+TEST_F(Game2048SceneTest, QuittingSavesTheBoardAndEveryLaterStartRestoresItUntilANewerSave) {
     GameManager& gm = StartScene();
     SetBoard(gm, BoardOf("2 . . 2  4 . . .  . . . 8  . 16 . ."), 30);
     Key(engine::Key::Right);
@@ -315,13 +330,59 @@ TEST_F(Game2048SceneTest, QuittingSavesTheBoardAndTheNextStartRestoresItOnce) {
     EXPECT_EQ(ScoreTracker::instance->Score(), 34);
     EXPECT_EQ(Text("ScoreValue"), "34");
     EXPECT_TRUE(Logged("Game 2048 Recalled"));
-    EXPECT_EQ(prefs().GetInt("Game2048State"), 0);  // consumed
+    EXPECT_EQ(prefs().GetInt("Game2048State"), 1);  // kept: a kill now must not lose it
 
+    // Killed straight after the restore: the same game comes back.
+    GameManager& afterKill = KillAndRestart();
+    EXPECT_EQ(afterKill.Snapshot(), played);
+    EXPECT_EQ(ScoreTracker::instance->Score(), 34);
+}
+
+TEST_F(Game2048SceneTest, EveryCompletedMoveIsSavedInOneBatchSoAKillFindsTheLastMove) {
+    GameManager& gm = StartScene();
+    SetBoard(gm, BoardOf("2 2 . .  4 4 . .  . . . .  . . . ."), 10);
+    store_double_->unbatched.clear();
+    Key(engine::Key::Left);
+    Wait(0.5);
+    ASSERT_EQ(gm.state, GameState2048::Playing);
+    const Board2048 afterFirst = gm.Snapshot();
+    EXPECT_EQ(prefs().GetInt("Game2048State"), 1);
+    EXPECT_EQ(prefs().GetInt("Game2048Score"), 22);
+    EXPECT_EQ(prefs().GetString("Game2048Slots"), afterFirst.ToSlots());
+    EXPECT_TRUE(Logged("Game 2048 Saved"));
+    for (const char* key : {"Game2048State", "Game2048Score", "Game2048Slots"}) EXPECT_EQ(store_double_->unbatched.count(key), 0u) << key;
+
+    // A move under way when the app dies is not in the save: the last completed one is.
+    Key(engine::Key::Right);
+    ASSERT_EQ(gm.state, GameState2048::WaitingForMoveToEnd);
+    GameManager& again = KillAndRestart();
+    EXPECT_EQ(again.Snapshot(), afterFirst);
+    EXPECT_EQ(ScoreTracker::instance->Score(), 22);
+}
+
+TEST_F(Game2048SceneTest, ASaveThatOnlyReachedMemoryIsNotLoggedAsSaved) {
+    GameManager& gm = StartScene();
+    SetBoard(gm, BoardOf("2 2 . .  . . . .  . . . .  . . . ."));
+    lasting_ = false;
     e().log().Clear();
-    GameManager& fresh = StartScene();
-    EXPECT_EQ(TileCount(fresh.Snapshot()), 2);
-    EXPECT_EQ(ScoreTracker::instance->Score(), 0);
-    EXPECT_FALSE(Logged("Game 2048 Recalled"));
+    Key(engine::Key::Left);
+    Wait(0.5);
+    e().SetPaused(true);
+    EXPECT_EQ(prefs().GetInt("Game2048State"), 1);  // kept in memory all the same
+    EXPECT_FALSE(Logged("Game 2048 Saved"));
+    lasting_ = true;
+    e().SetPaused(false);
+    EXPECT_TRUE(Logged("Game 2048 Saved"));
+}
+
+TEST_F(Game2048SceneTest, TheScoreStopsAtTheLargestIntInsteadOfWrapping) {
+    GameManager& gm = StartScene();
+    SetBoard(gm, BoardOf("2 2 . .  . . . .  . . . .  . . . ."), std::numeric_limits<int>::max() - 1);
+    Key(engine::Key::Left);
+    Wait(0.5);
+    EXPECT_EQ(ScoreTracker::instance->Score(), std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs().GetInt("HighScore2048"), std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs().GetInt("Game2048Score"), std::numeric_limits<int>::max());
 }
 
 TEST_F(Game2048SceneTest, ASaveInTheMiddleOfAMoveHoldsTheWholeMove) {
@@ -338,16 +399,24 @@ TEST_F(Game2048SceneTest, ASaveInTheMiddleOfAMoveHoldsTheWholeMove) {
     EXPECT_EQ(gm.state, GameState2048::Playing);
 }
 
-TEST_F(Game2048SceneTest, ASavedBoardThatIsNotSixteenCellsOfKnownCharactersIsIgnored) {
-    for (const std::string bad : {"0000", "00000000000000001", "000000000000000=", "0000000000000000", "1111111111111111\n"}) {
-        SCOPED_TRACE(bad);
+TEST_F(Game2048SceneTest, ARefusedSaveStartsAFreshGameAndCarriesNothingOfIt) {
+    const struct {
+        const char* slots;
+        int score;
+    } cases[] = {{"0000", 12},          {"00000000000000001", 12}, {"000000000000000=", 12},
+                 {"0000000000000000", 12}, {"1111111111111111\n", 12}, {"1200000000000000", -5}};
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.slots);
         prefs().SetInt("Game2048State", 1);
-        prefs().SetInt("Game2048Score", 12);
-        prefs().SetString("Game2048Slots", bad);
+        prefs().SetInt("Game2048Score", bad.score);
+        prefs().SetString("Game2048Slots", bad.slots);
         e().log().Clear();
         GameManager& gm = StartScene();
         EXPECT_EQ(TileCount(gm.Snapshot()), 2);
+        EXPECT_EQ(ScoreTracker::instance->Score(), 0);
+        EXPECT_EQ(Text("ScoreValue"), "0");
         EXPECT_FALSE(Logged("Game 2048 Recalled"));
+        EXPECT_GE(prefs().GetInt("HighScore2048"), 0);
     }
 }
 

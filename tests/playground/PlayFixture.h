@@ -58,6 +58,7 @@ protected:
         engine::Engine::Options options;
         options.seed = seed;
         options.assets = assets_;
+        if (nextPrefs_) options.prefs = std::move(nextPrefs_);
         auto platform = std::make_unique<engine::Platform>();
         platform->language = language;
         platform->screenSize = screen;
@@ -78,6 +79,8 @@ protected:
         config.SetCurrentMode(mode);
         config.SetCurrentLevel(level);
     }
+    // The next engine's store, instead of one of its own in memory.
+    std::unique_ptr<engine::Prefs> nextPrefs_;
     // Somewhere for "back" to go.
     void AddLevelSelect() {
         e().scenes().Register("LevelSelect", [](engine::SceneBuilder& scene) { scene.Object("LevelSelectMarker"); });

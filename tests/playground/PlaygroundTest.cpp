@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PlayFixture.h"
+#include "profile/StoreDouble.h"
 #include "link/BoardText.h"
 #include "link/StateNames.h"
 #include "link/ToolBar.h"
@@ -141,6 +142,20 @@ TEST_F(PlaygroundTest, ContinuingWithinTheHalfSecondLeavesNoPanelOverAGame) {
     EXPECT_EQ(e().Find("PausedPanel"), nullptr);
     for (const Slot& s : Board().Slots)
         EXPECT_LT(engine::Distance(s.Fruit->gameObject().WorldPosition(), s.Position), 1e-3f);
+}
+
+TEST_F(PlaygroundTest, AWinsRecordAndTheLevelItOpensPersistTogether) {
+    engine::MemoryPrefs disk;
+    auto store = std::make_unique<storetest::StoreDouble>(disk);
+    storetest::StoreDouble& watched = *store;
+    nextPrefs_ = std::move(store);
+    StartEasy(1);
+    watched.unbatched.clear();
+    ClearBoard(0.5);
+    ASSERT_EQ(Play().State, GameState::GameOver);
+    EXPECT_EQ(profile().MaxLevelMode1(), 2);
+    EXPECT_EQ(disk.GetInt("MaxLevelMode1"), 2);
+    for (const char* key : {"RecordMode1", "MaxLevelMode1"}) EXPECT_EQ(watched.unbatched.count(key), 0u) << key;
 }
 
 TEST_F(PlaygroundTest, AWinIsStoredWhenTheLastPairGoesAndKeptByAQuickBackKey) {

@@ -1,6 +1,7 @@
 #include "popstar/SceneFixture.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 using namespace popstartest;
@@ -28,7 +29,7 @@ bool IsFresh(const Board& board) {
 
 TEST_F(PopStarScene, LeavingBelowTheTargetKeepsNoGameButTheScoreCountsForTheBest) {
     PopStarGamePlay& game = StartOn(BoardOf(kGroups), 500);
-    EXPECT_EQ(store.GetInt("PopStarGameState"), 0) << "a saved game is used up by its start";
+    EXPECT_EQ(store.GetInt("PopStarGameState"), 1) << "a saved game stays until a newer save replaces it";
     TapSlot(0, 9);
     TapSlot(0, 9);
     Settle();
@@ -47,7 +48,7 @@ TEST_F(PopStarScene, AQuitInTheFirstMomentsKeepsTheGameWaitingToBeRestored) {
     EXPECT_EQ(store.GetString("PopStarSlots"), ToSlots(BoardOf(kGroups)));
 }
 
-TEST_F(PopStarScene, ASavedBoardIsUsedOnlyWhenItIsAHundredDigitsFromZeroToFive) {
+TEST_F(PopStarScene, ARefusedSaveStartsANewGameAndCarriesNothingOfIt) {
     const std::string good = ToSlots(BoardOf(kGroups));
     const struct {
         const char* name;
@@ -59,18 +60,23 @@ TEST_F(PopStarScene, ASavedBoardIsUsedOnlyWhenItIsAHundredDigitsFromZeroToFive) 
         {"a letter", "a" + good.substr(1)},
         {"a blank", " " + good.substr(1)},
         {"nothing", ""},
+        {"a negative score", good},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
-        Save(3, 7000, c.slots);
+        Save(3, c.slots == good ? -7000 : 7000, c.slots);
         PopStarGamePlay& game = Start();
         Wait(0.2);
         EXPECT_FALSE(Logged("PopStar State Recalled"));
-        EXPECT_EQ(game.currentLevel, 3) << "the saved level and score stay";
-        EXPECT_EQ(Text("LevelLabel"), "Level:3");
-        EXPECT_EQ(Text("ScoreLabel"), "Score:7000");
+        EXPECT_EQ(game.currentLevel, 1) << "nothing of the refused save carries over";
+        EXPECT_EQ(game.CurrentScore, 0);
+        EXPECT_EQ(Text("LevelLabel"), "Level:1");
         EXPECT_TRUE(IsFresh(BoardNow()));
-        EXPECT_EQ(store.GetInt("PopStarGameState"), 0);
+        // The new game is what a kill now brings back.
+        EXPECT_EQ(store.GetInt("PopStarGameState"), 1);
+        EXPECT_EQ(store.GetInt("PopStarLevel"), 1);
+        EXPECT_EQ(store.GetInt("PopStarScore"), 0);
+        EXPECT_EQ(store.GetString("PopStarSlots"), ToSlots(BoardNow()));
         Wait(3.4);
         EXPECT_EQ(Objects("star("), 100) << "a fresh board flies in";
     }
@@ -177,4 +183,93 @@ TEST_F(PopStarScene, AQuitWhileTheBoardChangesSavesItAsItStoodBefore) {
         StartOn(c.board, 1500);
         EXPECT_EQ(BoardNow(), c.board);
     }
+}
+
+TEST_F(PopStarScene, EveryCompletedPopIsSavedInOneBatchAndAKillMidPopFindsTheBoardBeforeIt) {
+    // Below the level's target: a kill is no choice of the player's to end the game.
+    PopStarGamePlay& game = StartOn(BoardOf(kGroups), 100);
+    EXPECT_EQ(store.GetInt("PopStarGameState"), 1);
+    storeDouble->unbatched.clear();
+    TapSlot(0, 9);
+    TapSlot(0, 9);
+    Settle();
+    const Board afterPop = BoardNow();
+    ASSERT_NE(afterPop, BoardOf(kGroups));
+    ASSERT_EQ(game.CurrentScore, 180);
+    EXPECT_EQ(store.GetInt("PopStarGameState"), 1);
+    EXPECT_EQ(store.GetInt("PopStarScore"), 180);
+    EXPECT_EQ(store.GetString("PopStarSlots"), ToSlots(afterPop));
+    for (const char* key : {"PopStarGameState", "PopStarLevel", "PopStarScore", "PopStarSlots"})
+        EXPECT_EQ(storeDouble->unbatched.count(key), 0u) << key;
+
+    // The next pop is under way when the app dies.
+    TapSlot(1, 8);
+    TapSlot(1, 8);
+    Frames(5);
+    ASSERT_TRUE(Game().map->isPoping);
+    PopStarGamePlay& again = Start();
+    Wait(2.3);
+    EXPECT_EQ(again.CurrentScore, 180);
+    EXPECT_EQ(BoardNow(), afterPop);
+}
+
+TEST_F(PopStarScene, ARestoredGameSurvivesAKillBeforeItsFirstPop) {
+    Save(2, 3500, BoardOf(kGroups));
+    Start();
+    Wait(2.3);
+    EXPECT_TRUE(Logged("PopStar State Recalled"));
+    // Killed: no quit, no pause.
+    PopStarGamePlay& again = Start();
+    Wait(2.3);
+    EXPECT_EQ(again.currentLevel, 2);
+    EXPECT_EQ(again.CurrentScore, 3500);
+    EXPECT_EQ(BoardNow(), BoardOf(kGroups));
+}
+
+TEST_F(PopStarScene, ANextLevelIsSavedAsItIsDealtAndRetryLeavesNoSaveBehind) {
+    // Two stars of one colour and nothing else: one pop ends the level past its target.
+    Board pair{};
+    pair[static_cast<std::size_t>(IndexOf(0, 9))] = pair[static_cast<std::size_t>(IndexOf(1, 9))] = 1;
+    PopStarGamePlay& game = StartOn(pair, 990);
+    TapSlot(0, 9);
+    TapSlot(0, 9);
+    Settle();
+    Wait(3);
+    ASSERT_EQ(game.currentLevel, 2);
+    EXPECT_EQ(store.GetInt("PopStarLevel"), 2);
+    EXPECT_EQ(store.GetString("PopStarSlots"), ToSlots(BoardNow()));
+    EXPECT_TRUE(IsFresh(BoardNow()));
+
+    Key(engine::Key::Escape);
+    Wait(0.3);
+    Tap("btnRetry");
+    Wait(0.5);
+    EXPECT_EQ(store.GetInt("PopStarGameState"), 1) << "the new game's first board";
+    EXPECT_EQ(Game().currentLevel, 1);
+    EXPECT_EQ(store.GetInt("PopStarLevel"), 1);
+    EXPECT_EQ(store.GetInt("PopStarScore"), 0);
+}
+
+TEST_F(PopStarScene, ASaveThatOnlyReachedMemoryIsNotLoggedAsSaved) {
+    lasting = false;
+    StartOn(BoardOf(kGroups), 1500);
+    TapSlot(0, 9);
+    TapSlot(0, 9);
+    Settle();
+    e().Quit();
+    EXPECT_EQ(store.GetInt("PopStarGameState"), 1);
+    EXPECT_FALSE(Logged("PopStar State Saved"));
+}
+
+TEST_F(PopStarScene, TheLevelAndTheScoreStopAtTheLargestInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    PopStarGamePlay& game = StartOn(PairAnd(0), kMax - 5, kMax);
+    TapSlot(0, 9);
+    TapSlot(0, 9);
+    Settle();
+    Wait(3);
+    EXPECT_EQ(game.CurrentScore, kMax);
+    EXPECT_EQ(game.currentLevel, kMax);
+    EXPECT_EQ(store.GetInt("PopStarLevel"), kMax);
+    EXPECT_GE(store.GetInt("PopStarScore"), 0);
 }

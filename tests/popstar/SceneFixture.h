@@ -19,6 +19,7 @@
 #include "popstar/BoardPicture.h"
 #include "popstar/PopStarGamePlay.h"
 #include "popstar/PopStarRules.h"
+#include "profile/StoreDouble.h"
 #include "scenes/Scenes.h"
 
 namespace popstartest {
@@ -26,22 +27,6 @@ namespace popstartest {
 using namespace orchard::popstar;
 
 constexpr double kFrame = 1.0 / 60;
-
-// A store that outlives each start of the app, as the phone's does.
-class ForwardingPrefs : public engine::Prefs {
-public:
-    explicit ForwardingPrefs(engine::Prefs& to) : to_(to) {}
-    bool HasKey(std::string_view key) const override { return to_.HasKey(key); }
-    int GetInt(std::string_view key, int fallback) const override { return to_.GetInt(key, fallback); }
-    std::string GetString(std::string_view key, std::string_view fallback) const override { return to_.GetString(key, fallback); }
-    void SetInt(std::string_view key, int value) override { to_.SetInt(key, value); }
-    void SetString(std::string_view key, std::string_view value) override { to_.SetString(key, value); }
-    void DeleteKey(std::string_view key) override { to_.DeleteKey(key); }
-    void DeleteAll() override { to_.DeleteAll(); }
-
-private:
-    engine::Prefs& to_;
-};
 
 struct Launch {
     engine::Vec2 screen{720, 1280};
@@ -59,7 +44,10 @@ protected:
         engine_.reset();
         engine::Engine::Options options;
         options.seed = seed;
-        options.prefs = std::make_unique<ForwardingPrefs>(store);
+        auto prefs = std::make_unique<storetest::StoreDouble>(store);
+        prefs->lasting = &lasting;
+        storeDouble = prefs.get();
+        options.prefs = std::move(prefs);
         auto platform = std::make_unique<engine::Platform>();
         platform->screenSize = launch.screen;
         platform->language = launch.language;
@@ -169,6 +157,8 @@ protected:
 
     std::uint64_t seed = 7;
     engine::MemoryPrefs store;
+    bool lasting = true;
+    storetest::StoreDouble* storeDouble = nullptr;
     orchard::bridge::RecordingNative* native_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;
 };

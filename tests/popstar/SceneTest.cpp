@@ -191,8 +191,9 @@ TEST_F(PopStarScene, WithoutAMenuTheGameLogsItAndGoesOn) {
     Wait(0.6);
     EXPECT_TRUE(Logged("scene \"MainMenu\" cannot be loaded"));
     EXPECT_TRUE(Game().enableTouch);
-    // It plays on, so a later retry or start must not bring this moment back.
-    EXPECT_EQ(store.GetInt("PopStarGameState"), 0);
+    // It plays on, and a kill now finds the game as it stands.
+    EXPECT_EQ(store.GetInt("PopStarGameState"), 1);
+    EXPECT_EQ(store.GetString("PopStarSlots"), ToSlots(BoardOf(kGroups)));
     Tap("btnContinue");
     TapSlot(0, 9);
     EXPECT_EQ(Game().map->SelectedNumber, 4);

@@ -172,12 +172,61 @@ TEST_F(ConfigTest, OldStocksBecomeCoinsInOrder) {
     EXPECT_EQ(profile.MyCoin(), 1600);
 }
 
-TEST_F(ConfigTest, ConvertingHugeOldStocksStopsAtTheEndOfTheRange) {
-    store.SetInt("MyCoin", INT_MAX - 10);
-    store.SetInt("MyAddTime", 1000000);
-    config.LoadAll();
-    EXPECT_EQ(config.MyCoin(), INT_MAX);
-    EXPECT_EQ(config.MyAddTime(), 0);
+TEST_F(ConfigTest, ConvertingOldStocksKeepsTheBalanceBetweenZeroAndTheLargestInt) {
+    const struct {
+        int coins;
+        const char* stock;
+        int count;
+        int expected;
+    } cases[] = {
+        {INT_MAX - 10, "MyAddTime", 1000000, INT_MAX},
+        {50, "MyBomb", -1000, 0},           // a stock below 0 takes no coins below 0
+        {-400, "MyHint", 1, 100},           // a wrapped balance counts as none
+        {INT_MIN, "MyRefresh", INT_MIN, 0},
+        {-7, "MyAddTime", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stock);
+        engine::MemoryPrefs prefs;
+        Config profile;
+        profile.SetStore(&prefs);
+        prefs.SetInt("MyCoin", c.coins);
+        prefs.SetInt(c.stock, c.count);
+        profile.LoadAll();
+        EXPECT_EQ(profile.MyCoin(), c.expected);
+        EXPECT_EQ(prefs.GetInt("MyCoin"), c.expected);
+        EXPECT_EQ(prefs.GetInt(c.stock, -1), 0);
+    }
+}
+
+// Notes the writes made outside a batch.
+class BatchWatchingPrefs : public engine::MemoryPrefs {
+public:
+    void SetInt(std::string_view key, int value) override {
+        if (depth == 0) unbatched.emplace_back(key);
+        MemoryPrefs::SetInt(key, value);
+    }
+    void BeginBatch() override { ++depth; }
+    bool EndBatch() override {
+        --depth;
+        return true;
+    }
+    int depth = 0;
+    std::vector<std::string> unbatched;
+};
+
+TEST_F(ConfigTest, AConvertedStockAndItsCoinsPersistTogether) {
+    // Coins written without their stock's zero would be paid again after a kill.
+    BatchWatchingPrefs prefs;
+    Config profile;
+    profile.SetStore(&prefs);
+    prefs.SetInt("MyHint", 2);
+    prefs.SetInt("MyBomb", 1);
+    prefs.unbatched.clear();
+    profile.LoadAll();
+    EXPECT_EQ(profile.MyCoin(), 500);
+    for (const char* key : {"MyCoin", "MyHint", "MyBomb"})
+        EXPECT_EQ(std::count(prefs.unbatched.begin(), prefs.unbatched.end(), key), 0) << key;
 }
 
 TEST_F(ConfigTest, RecordStringsFillTheirArrayFromTheFront) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <numbers>
 #include <string>
 
 #include "engine/Canvas.h"
@@ -30,7 +29,6 @@ using engine::Union;
 using engine::Vec2;
 using engine::VerticalGradient;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kStarPixels = 128;
 constexpr float kUiPixelsPerUnit = 96;
 

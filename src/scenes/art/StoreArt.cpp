@@ -327,13 +327,14 @@ void RegisterStoreArt(engine::Engine& engine) {
     engine::Resources& res = engine.resources();
     Add(res, "Panel", kStorePanel, [] { return Panel(kStorePanel, Color::Hex(0xfff8e6), Color::Hex(0xffe2b0)); });
     Add(res, "CheckInPanel", kCheckInPanel, [] { return Panel(kCheckInPanel, Color::Hex(0xfff8e6), Color::Hex(0xffdcae)); });
-    constexpr Vec2 kRibbon{8.2f, 1.9f};
+    // Static: the pictures are drawn later, by lambdas that capture nothing.
+    static constexpr Vec2 kRibbon{8.2f, 1.9f};
     Add(res, "Ribbon", kRibbon, [] { return Ribbon(kRibbon); });
-    constexpr Vec2 kWell{5.8f, 1.2f};
+    static constexpr Vec2 kWell{5.8f, 1.2f};
     Add(res, "Balance", kWell, [] { return Well(kWell); });
     Add(res, "Coin", {1, 1}, [] { return CoinIcon(1); });
     for (int size = 0; size < 3; ++size) Add(res, "Pack" + std::to_string(size + 1), kPackCard, [size] { return PackCard(size); });
-    constexpr Vec2 kTag{2.4f, 0.72f};
+    static constexpr Vec2 kTag{2.4f, 0.72f};
     Add(res, "TagHot", kTag, [] { return Tag(kTag, Color::Hex(0xf0443c)); });
     Add(res, "TagBest", kTag, [] { return Tag(kTag, Color::Hex(0x8c4fe0)); });
     Add(res, "Home", {1.6f, 1.6f}, [] { return HomeButton(1.6f); });
@@ -345,10 +346,10 @@ void RegisterStoreArt(engine::Engine& engine) {
     Add(res, "DayPick", kPick, [] { return DayPick(kDayCell); });
     Add(res, "BigDayPick", kBigPick, [] { return DayPick(kBigDayCell); });
     Add(res, "Tick", {1.0f, 1.0f}, [] { return Tick(1.0f); });
-    constexpr Vec2 kDayCoins{1.9f, 1.25f};
+    static constexpr Vec2 kDayCoins{1.9f, 1.25f};
     for (int pile = 0; pile < 3; ++pile)
         Add(res, "DayCoins" + std::to_string(pile + 1), kDayCoins, [pile] { return DayCoins(kDayCoins, pile); });
-    constexpr Vec2 kBigCoins{3.6f, 1.4f};
+    static constexpr Vec2 kBigCoins{3.6f, 1.4f};
     Add(res, "BigDayCoins", kBigCoins, [] { return DayCoins(kBigCoins, 3); });
 }
 
