@@ -233,7 +233,16 @@ Opened TryOpen(const std::string& name, int flags, bool readOnly) {
 }
 
 Opened TryOpenReadWrite(const std::filesystem::path& file) {
-    return TryOpen(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+    // SQLite answers "locked" at once, without waiting, where waiting could deadlock: when the
+    // other copy is switching the new file to WAL or recovering it. Starting the open again
+    // after a moment gets through, as the busy timeout would have.
+    constexpr int kPauseMs = 5;
+    Opened opened = TryOpen(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+    for (int waited = 0; (opened.code & 0xff) == SQLITE_BUSY && waited < kBusyTimeoutMs; waited += kPauseMs) {
+        sqlite3_sleep(kPauseMs);
+        opened = TryOpen(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+    }
+    return opened;
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {

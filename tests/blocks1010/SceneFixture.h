@@ -51,7 +51,7 @@ public:
     // A new engine over the same store: the app started again (killed: no quit, no pause).
     void Restart(engine::Vec2 screen = {720, 1280}) {
         if (auto* outer = dynamic_cast<storetest::StoreDouble*>(&engine_->prefs()))
-            keptPrefs_ = std::make_unique<storetest::StoreDouble>(*outer);
+            keptPrefs_ = outer->NextStart();
         else
             keptPrefs_ = std::make_unique<engine::MemoryPrefs>(dynamic_cast<engine::MemoryPrefs&>(engine_->prefs()));
         MakeEngine(screen);

@@ -21,6 +21,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/SqlitePrefs.h"
+#include "support/Process.h"
 
 namespace fs = std::filesystem;
 using engine::LogLevel;
@@ -267,19 +268,28 @@ TEST_F(StoreStartTest, TwoFirstStartsOnANewFolderBothKeepSaving) {
                 if (read(gate[0], &byte, 1) < 0) _exit(10);
                 engine::Log log;
                 auto prefs = SqlitePrefs::Open(dir_, log);
-                if (!dynamic_cast<SqlitePrefs*>(prefs.get())) _exit(1);
-                prefs->SetInt("copy" + std::to_string(copy), round);
-                _exit(prefs->Lasting() && log.Lines().empty() ? 0 : 2);
+                const bool onDisk = dynamic_cast<SqlitePrefs*>(prefs.get()) != nullptr;
+                if (onDisk) prefs->SetInt("copy" + std::to_string(copy), round);
+                if (onDisk && prefs->Lasting() && log.Lines().empty()) _exit(0);
+                // Say why, for the failure message.
+                std::ofstream out(dir_.string() + ".copy" + std::to_string(copy));
+                for (const auto& line : log.Lines()) out << line << "\n";
+                out.close();
+                _exit(onDisk ? 2 : 1);
             }
             children.push_back(pid);
         }
         close(gate[0]);
         close(gate[1]);
         bool bothSaved = true;
-        for (pid_t pid : children) {
+        for (int copy = 0; copy < 2; ++copy) {
             int status = 0;
-            waitpid(pid, &status, 0);
-            bothSaved = bothSaved && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            waitpid(children[copy], &status, 0);
+            const bool saved = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            const std::string why = dir_.string() + ".copy" + std::to_string(copy);
+            if (!saved) ADD_FAILURE() << "copy " << copy << " status " << status << ": " << testsupport::ReadAll(why);
+            fs::remove(why);
+            bothSaved = bothSaved && saved;
         }
         auto prefs = Open();
         bothSaved = bothSaved && prefs->GetInt("copy0", -1) == round && prefs->GetInt("copy1", -1) == round;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -13,6 +14,13 @@ namespace storetest {
 class StoreDouble : public engine::Prefs {
 public:
     explicit StoreDouble(engine::Prefs& to) : to_(to) {}
+    // The next start's store: the same disk and the same switch, when the test holds the switch
+    // (a switch of this double's own goes with it).
+    std::unique_ptr<StoreDouble> NextStart() const {
+        auto next = std::make_unique<StoreDouble>(to_);
+        if (lasting != &lastingByDefault_) next->lasting = lasting;
+        return next;
+    }
     bool HasKey(std::string_view key) const override { return to_.HasKey(key); }
     int GetInt(std::string_view key, int fallback) const override { return to_.GetInt(key, fallback); }
     std::string GetString(std::string_view key, std::string_view fallback) const override { return to_.GetString(key, fallback); }
