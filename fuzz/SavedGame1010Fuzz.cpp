@@ -2,32 +2,26 @@
 // "prefabSerializable" and "timesSerializable" (texts); an absent key is not there. The piece
 // templates are the game's own, in the scene's order.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "blocks1010/SavedGame1010.h"
 
 using namespace orchard::blocks1010;
 
 namespace {
 
+using orchard::fuzzing::Check;
+
 StoredTexts EntriesOf(std::string_view text) {
     StoredTexts stored;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        const std::string_view key = line.substr(0, eq);
-        const std::string value(line.substr(eq + 1));
-        if (key == kGridKey) stored.grid = value;
-        if (key == kSlotsKey) stored.slots = value;
-        if (key == kCountsKey) stored.counts = value;
-    }
+    orchard::fuzzing::ForEachEntry(text, [&](std::string_view key, std::string_view value) {
+        if (key == kGridKey) stored.grid = std::string(value);
+        if (key == kSlotsKey) stored.slots = std::string(value);
+        if (key == kCountsKey) stored.counts = std::string(value);
+    });
     return stored;
 }
 
@@ -38,12 +32,6 @@ const std::vector<std::vector<CellPos>>& TemplateCells() {
         return all;
     }();
     return cells;
-}
-
-void Check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "SavedGame1010Fuzz: %s\n", what);
-    std::abort();
 }
 
 }  // namespace

@@ -1,48 +1,29 @@
 // The PopStar saved game as the store hands it over: lines "key=value" for "PopStarGameState",
 // "PopStarLevel", "PopStarScore" (integers) and "PopStarSlots" (text). A key that is absent,
 // or an integer key whose value is no integer (an entry of the other type), is not there.
-#include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "popstar/SavedGamePopStar.h"
 
 using namespace orchard::popstar;
 
 namespace {
 
-std::optional<int> IntOf(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
+using orchard::fuzzing::Check;
+using orchard::fuzzing::IntOf;
 
 StoredValuesPopStar EntriesOf(std::string_view text) {
     StoredValuesPopStar stored;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
+    orchard::fuzzing::ForEachEntry(text, [&](std::string_view key, std::string_view value) {
         if (key == kStateKey) stored.state = IntOf(value);
         if (key == kLevelKey) stored.level = IntOf(value);
         if (key == kScoreKey) stored.score = IntOf(value);
         if (key == kSlotsKey) stored.slots = std::string(value);
-    }
+    });
     return stored;
-}
-
-void Check(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "SavedGamePopStarFuzz: %s\n", what);
-    std::abort();
 }
 
 }  // namespace

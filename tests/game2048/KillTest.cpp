@@ -61,50 +61,28 @@ void Play(const fs::path& data, std::uint64_t seed, int fd) {
     }
 }
 
-// The seed of the kill moments is printed with the figures.
-void KillAndRestore(const std::string& name, int kills) {
-    const fs::path dir = testsupport::ScratchDir(name);
-    const std::uint64_t seed = 2048;
-    std::printf("kill seed %llu, %d kills\n", static_cast<unsigned long long>(seed), kills);
-    engine::Random when(seed);
-    int restoredMoves = 0, killedMidGame = 0, movesSeen = 0;
-    for (int k = 0; k < kills; ++k) {
-        SCOPED_TRACE("kill " + std::to_string(k));
-        const fs::path data = dir / std::to_string(k);
-        fs::create_directories(data);
-        const long delay = when.RangeInclusive(0, 40000);  // microseconds after the first move
-        const killtest::Killed run =
-            killtest::RunAndKill([&](int fd) { Play(data, seed + static_cast<std::uint64_t>(k), fd); }, delay);
-        ASSERT_FALSE(run.lines.empty()) << "the child never completed a move";
-        const killtest::Expected expected = killtest::Expect(run.lines);
-        ASSERT_TRUE(expected.ok) << expected.why;
-        killedMidGame += run.killed;
-        for (const std::string& line : run.lines) movesSeen += line.rfind("G ", 0) == 0;
-
-        engine::Log log;
-        std::unique_ptr<engine::Prefs> prefs = engine::SqlitePrefs::Open(data, log);
-        StoredValues2048 stored;
-        if (prefs->HasKey(kStateKey)) stored.state = prefs->GetInt(kStateKey);
-        if (prefs->HasKey(kScoreKey)) stored.score = prefs->GetInt(kScoreKey);
-        if (prefs->HasKey(kSlotsKey)) stored.slots = prefs->GetString(kSlotsKey);
-        const Read2048 read = ReadSavedGame2048(stored);
-        if (!read) {
-            EXPECT_TRUE(read.error.empty()) << read.error;
-            EXPECT_TRUE(expected.mayBeCleared) << "the save of \"" << expected.last << "\" is gone";
-            continue;
-        }
-        const std::string restored = Describe(read.game->board, read.game->score);
-        EXPECT_TRUE(restored == expected.last || (expected.pending && restored == *expected.pending))
-            << "restored \"" << restored << "\", the last move was \"" << expected.last << "\""
-            << (expected.pending ? ", its successor's save \"" + *expected.pending + "\"" : std::string());
-        // And the game itself comes back with exactly that.
-        auto e = MakeEngine(std::move(prefs), 1);
-        EXPECT_EQ(Describe(Game(*e).Snapshot(), ScoreTracker::instance->Score()), restored);
-        ++restoredMoves;
+// What the next start restores after a kill, against what the child reported.
+bool Restores(const fs::path& data, const killtest::Expected& expected) {
+    engine::Log log;
+    std::unique_ptr<engine::Prefs> prefs = engine::SqlitePrefs::Open(data, log);
+    StoredValues2048 stored;
+    if (prefs->HasKey(kStateKey)) stored.state = prefs->GetInt(kStateKey);
+    if (prefs->HasKey(kScoreKey)) stored.score = prefs->GetInt(kScoreKey);
+    if (prefs->HasKey(kSlotsKey)) stored.slots = prefs->GetString(kSlotsKey);
+    const Read2048 read = ReadSavedGame2048(stored);
+    if (!read) {
+        EXPECT_TRUE(read.error.empty()) << read.error;
+        EXPECT_TRUE(expected.mayBeCleared) << "the save of \"" << expected.last << "\" is gone";
+        return false;
     }
-    std::printf("%d kills mid-game after %d completed moves in all, %d restored a saved move\n", killedMidGame, movesSeen,
-                restoredMoves);
-    fs::remove_all(dir);
+    const std::string restored = Describe(read.game->board, read.game->score);
+    EXPECT_TRUE(restored == expected.last || (expected.pending && restored == *expected.pending))
+        << "restored \"" << restored << "\", the last move was \"" << expected.last << "\""
+        << (expected.pending ? ", its successor's save \"" + *expected.pending + "\"" : std::string());
+    // And the game itself comes back with exactly that.
+    auto e = MakeEngine(std::move(prefs), 1);
+    EXPECT_EQ(Describe(Game(*e).Snapshot(), ScoreTracker::instance->Score()), restored);
+    return true;
 }
 
 }  // namespace
@@ -112,4 +90,6 @@ void KillAndRestore(const std::string& name, int kills) {
 // Kills of a 2048 session at random moments mid-move, on the real store: the next start
 // restores the board and score of the last completed move (or of the one whose save was being
 // committed), never a mixture and never an older one. ORCHARD_KILLS sets how many.
-TEST(Game2048Kill, TheNextStartRestoresTheLastCompletedMove) { KillAndRestore("orchard-2048-kill", killtest::KillCount(50)); }
+TEST(Game2048Kill, TheNextStartRestoresTheLastCompletedMove) {
+    killtest::KillRounds("orchard-2048-kill", 2048, killtest::KillCount(50), 40000, Play, Restores);
+}

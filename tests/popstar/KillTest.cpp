@@ -93,50 +93,30 @@ void Play(const fs::path& data, std::uint64_t seed, int fd) {
     }
 }
 
-void KillAndRestore(const std::string& name, int kills) {
-    const fs::path dir = testsupport::ScratchDir(name);
-    const std::uint64_t seed = 4242;
-    std::printf("kill seed %llu, %d kills\n", static_cast<unsigned long long>(seed), kills);
-    engine::Random when(seed);
-    int restored = 0, killedMidGame = 0, movesSeen = 0;
-    for (int k = 0; k < kills; ++k) {
-        SCOPED_TRACE("kill " + std::to_string(k));
-        const fs::path data = dir / std::to_string(k);
-        fs::create_directories(data);
-        const long delay = when.RangeInclusive(0, 60000);  // microseconds after the first board
-        const killtest::Killed run =
-            killtest::RunAndKill([&](int fd) { Play(data, seed + static_cast<std::uint64_t>(k), fd); }, delay);
-        ASSERT_FALSE(run.lines.empty()) << "the child never dealt a board";
-        const killtest::Expected expected = killtest::Expect(run.lines);
-        ASSERT_TRUE(expected.ok) << expected.why;
-        killedMidGame += run.killed;
-        for (const std::string& line : run.lines) movesSeen += line.rfind("G ", 0) == 0;
-
-        engine::Log log;
-        std::unique_ptr<engine::Prefs> prefs = engine::SqlitePrefs::Open(data, log);
-        StoredValuesPopStar stored;
-        if (prefs->HasKey(kStateKey)) stored.state = prefs->GetInt(kStateKey);
-        if (prefs->HasKey(kLevelKey)) stored.level = prefs->GetInt(kLevelKey);
-        if (prefs->HasKey(kScoreKey)) stored.score = prefs->GetInt(kScoreKey);
-        if (prefs->HasKey(kSlotsKey)) stored.slots = prefs->GetString(kSlotsKey);
-        const ReadPopStar read = ReadSavedGamePopStar(stored);
-        if (!read) {
-            EXPECT_TRUE(read.error.empty()) << read.error;
-            EXPECT_TRUE(expected.mayBeCleared) << "the save of \"" << expected.last << "\" is gone";
-            continue;
-        }
-        const std::string saved = Describe(read.game->level, read.game->score, read.game->board);
-        EXPECT_TRUE(saved == expected.last || (expected.pending && saved == *expected.pending))
-            << "restored \"" << saved << "\", the last move was \"" << expected.last << "\""
-            << (expected.pending ? ", its successor's save \"" + *expected.pending + "\"" : std::string());
-        auto e = MakeEngine(std::move(prefs), 1);
-        Frames(*e, 10);
-        const PopStarGamePlay& game = *PopStarGamePlay::Instance;
-        EXPECT_EQ(Describe(game.currentLevel, game.CurrentScore, game.map->States()), saved);
-        ++restored;
+// What the next start restores after a kill, against what the child reported.
+bool Restores(const fs::path& data, const killtest::Expected& expected) {
+    engine::Log log;
+    std::unique_ptr<engine::Prefs> prefs = engine::SqlitePrefs::Open(data, log);
+    StoredValuesPopStar stored;
+    if (prefs->HasKey(kStateKey)) stored.state = prefs->GetInt(kStateKey);
+    if (prefs->HasKey(kLevelKey)) stored.level = prefs->GetInt(kLevelKey);
+    if (prefs->HasKey(kScoreKey)) stored.score = prefs->GetInt(kScoreKey);
+    if (prefs->HasKey(kSlotsKey)) stored.slots = prefs->GetString(kSlotsKey);
+    const ReadPopStar read = ReadSavedGamePopStar(stored);
+    if (!read) {
+        EXPECT_TRUE(read.error.empty()) << read.error;
+        EXPECT_TRUE(expected.mayBeCleared) << "the save of \"" << expected.last << "\" is gone";
+        return false;
     }
-    std::printf("%d kills mid-game after %d boards in all, %d restored a saved board\n", killedMidGame, movesSeen, restored);
-    fs::remove_all(dir);
+    const std::string saved = Describe(read.game->level, read.game->score, read.game->board);
+    EXPECT_TRUE(saved == expected.last || (expected.pending && saved == *expected.pending))
+        << "restored \"" << saved << "\", the last move was \"" << expected.last << "\""
+        << (expected.pending ? ", its successor's save \"" + *expected.pending + "\"" : std::string());
+    auto e = MakeEngine(std::move(prefs), 1);
+    Frames(*e, 10);
+    const PopStarGamePlay& game = *PopStarGamePlay::Instance;
+    EXPECT_EQ(Describe(game.currentLevel, game.CurrentScore, game.map->States()), saved);
+    return true;
 }
 
 }  // namespace
@@ -144,4 +124,6 @@ void KillAndRestore(const std::string& name, int kills) {
 // Kills of a PopStar session at random moments, mid-pop and mid-level-change, on the real
 // store: the next start restores the level, score and board of the last completed pop or dealt
 // level, never a mixture and never an older one. ORCHARD_KILLS sets how many.
-TEST(PopStarKill, TheNextStartRestoresTheLastCompletedMove) { KillAndRestore("orchard-popstar-kill", killtest::KillCount(20)); }
+TEST(PopStarKill, TheNextStartRestoresTheLastCompletedMove) {
+    killtest::KillRounds("orchard-popstar-kill", 4242, killtest::KillCount(20), 60000, Play, Restores);
+}

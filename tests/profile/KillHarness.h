@@ -11,7 +11,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -21,6 +23,8 @@
 #include <vector>
 
 #include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "support/Process.h"
 
 namespace killtest {
 
@@ -160,6 +164,35 @@ inline int KillCount(int fallback) {
     const char* asked = std::getenv("ORCHARD_KILLS");
     const int n = asked ? std::atoi(asked) : 0;
     return n > 0 ? n : fallback;
+}
+
+// The rounds of a kill test, each on a folder of its own: a child runs `play(data, seed, fd)`
+// and is killed at a seeded moment up to `maxDelayMicros` after its first move; then
+// `restore(data, expected)` checks the next start against what the child reported and tells
+// whether it brought back a save. The seed is printed with the figures.
+template <class Play, class Restore>
+void KillRounds(const std::string& name, std::uint64_t seed, int kills, long maxDelayMicros, Play play, Restore restore) {
+    const std::filesystem::path dir = testsupport::ScratchDir(name);
+    std::printf("kill seed %llu, %d kills\n", static_cast<unsigned long long>(seed), kills);
+    engine::Random when(seed);
+    int restored = 0, killedMidGame = 0, movesSeen = 0;
+    for (int k = 0; k < kills; ++k) {
+        SCOPED_TRACE("kill " + std::to_string(k));
+        const std::filesystem::path data = dir / std::to_string(k);
+        std::filesystem::create_directories(data);
+        const long delay = when.RangeInclusive(0, static_cast<int>(maxDelayMicros));
+        const std::uint64_t childSeed = seed + static_cast<std::uint64_t>(k);
+        const Killed run = RunAndKill([&](int fd) { play(data, childSeed, fd); }, delay);
+        ASSERT_FALSE(run.lines.empty()) << "the child never completed a move";
+        const Expected expected = Expect(run.lines);
+        ASSERT_TRUE(expected.ok) << expected.why;
+        killedMidGame += run.killed;
+        for (const std::string& line : run.lines) movesSeen += line.rfind("G ", 0) == 0;
+        restored += restore(data, expected);
+    }
+    std::printf("%d kills mid-game after %d completed moves in all, %d restored a save\n", killedMidGame, movesSeen,
+                restored);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace killtest

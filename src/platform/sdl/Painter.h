@@ -92,7 +92,7 @@ private:
         double angle = 0;
         SDL_RendererFlip flip = SDL_FLIP_NONE;
         friend bool operator==(const Op& x, const Op& y) {
-            auto same = [](const auto& a, const auto& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+            auto same = [](const auto& p, const auto& q) { return p.x == q.x && p.y == q.y && p.w == q.w && p.h == q.h; };
             return x.kind == y.kind && x.texture == y.texture && x.serial == y.serial && same(x.dst, y.dst) &&
                    x.clipped == y.clipped && same(x.clip, y.clip) && x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a &&
                    x.mode == y.mode && x.angle == y.angle && x.flip == y.flip;
