@@ -22,6 +22,23 @@ void SetText(engine::GameObject& object, const std::string& chinese, const std::
     if (auto* label = object.GetComponent<engine::Label>()) label->text = Config::Of(object.engine()).IsChinese() ? chinese : english;
 }
 
+std::optional<engine::Tap> PageTap(const engine::Behaviour& page, bool leaving, std::string_view homeButton,
+                                   const std::function<void()>& leave) {
+    if (leaving) return std::nullopt;
+    if (page.BackPressed()) {
+        leave();
+        return std::nullopt;
+    }
+    auto tap = page.TapThisFrame();
+    if (!tap || !tap->object) return std::nullopt;
+    if (tap->name == homeButton) {
+        ClickButton(*tap->object);
+        leave();
+        return std::nullopt;
+    }
+    return tap;
+}
+
 void ClickButton(engine::GameObject& button) {
     SoundEffect::Instance(button.engine()).PlaySound(SoundEffect::Click, 0);
     if (auto* animator = button.GetComponent<engine::Animator>()) animator->Play("btnClicked");

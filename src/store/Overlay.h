@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/Behaviour.h"
 #include "engine/Renderers.h"
@@ -17,6 +20,11 @@ void SetText(engine::GameObject& object, const std::string& chinese, const std::
 
 // A pressed button: the click sound and its "btnClicked" state.
 void ClickButton(engine::GameObject& button);
+
+// This frame's press on an overlay page that is not leaving: the back key, or a tap on its
+// `homeButton` (clicked), calls `leave` and gives nothing; any other tap on an object is given.
+std::optional<engine::Tap> PageTap(const engine::Behaviour& page, bool leaving, std::string_view homeButton,
+                                   const std::function<void()>& leave);
 
 // An overlay page's coming and going, on its panel's root: the panel grows in when the page
 // opens; when it leaves, the panel drops away and the shade behind it fades.

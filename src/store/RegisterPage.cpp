@@ -56,18 +56,8 @@ void RegisterPage::Start() {
 }
 
 void RegisterPage::Update() {
-    if (returning_) return;
-    if (BackPressed()) {
-        StartReturn();
-        return;
-    }
-    const auto tap = TapThisFrame();
-    if (!tap || !tap->object) return;
-    if (tap->name == "btnHomeReg") {
-        ClickButton(*tap->object);
-        StartReturn();
-        return;
-    }
+    const auto tap = PageTap(*this, returning_, "btnHomeReg", [this] { StartReturn(); });
+    if (!tap) return;
     for (std::size_t i = 0; i < RegButtonNames.size(); ++i)
         if (tap->name == RegButtonNames[i]) Collect(*tap->object, static_cast<int>(i) + 1);
 }

@@ -57,18 +57,8 @@ void StorePage::OnDestroy() {
 }
 
 void StorePage::Update() {
-    if (returning_) return;
-    if (BackPressed()) {
-        StartReturn();
-        return;
-    }
-    const auto tap = TapThisFrame();
-    if (!tap || !tap->object) return;
-    if (tap->name == "btnHomeStore") {
-        ClickButton(*tap->object);
-        StartReturn();
-        return;
-    }
+    const auto tap = PageTap(*this, returning_, "btnHomeStore", [this] { StartReturn(); });
+    if (!tap) return;
     for (const Pack& pack : kPacks)
         if (tap->name == pack.button) ChoosePack(*tap->object, pack.coins);
 }
