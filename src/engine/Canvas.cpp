@@ -243,4 +243,10 @@ Canvas::Paint VerticalGradient(float top, float bottom, Color from, Color to) {
     return [=](float, float y) { return Mix(from, to, std::clamp((y - top) / (bottom - top), 0.0f, 1.0f)); };
 }
 
+void FillRoundedPanel(Canvas& canvas, float radiusPx, float borderPx, Color top, Color bottom, Color border) {
+    const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height()), b = borderPx;
+    canvas.Fill(RoundedRect(0.5f, 0.5f, w - 1, h - 1, radiusPx), border);
+    canvas.Fill(RoundedRect(b, b, w - 2 * b, h - 2 * b, std::max(1.0f, radiusPx - b)), VerticalGradient(0, h, top, bottom));
+}
+
 }  // namespace engine

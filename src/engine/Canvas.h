@@ -97,6 +97,10 @@ Canvas::Distance Union(Canvas::Distance a, Canvas::Distance b);
 Canvas::Distance Subtract(Canvas::Distance a, Canvas::Distance b);
 Canvas::Paint VerticalGradient(float top, float bottom, Color from, Color to);
 
+// A rounded panel over the whole canvas: a rim of `border`, `borderPx` wide, around a gradient
+// from `top` to `bottom`.
+void FillRoundedPanel(Canvas& canvas, float radiusPx, float borderPx, Color top, Color bottom, Color border);
+
 Color Mix(Color a, Color b, float t);
 Color Shade(Color c, float factor);  // below 1 darker, above 1 lighter
 

@@ -170,12 +170,8 @@ engine::Image CoinPicture(int px) {
 }
 
 engine::Image Rounded(Vec2 size, Color top, Color bottom, Color border, float radiusUnits, float borderUnits) {
-    const int w = Px(size.x), h = Px(size.y);
-    Canvas canvas(w, h);
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    const float r = radiusUnits * kPixelsPerUnit, b = borderUnits * kPixelsPerUnit;
-    canvas.Fill(RoundedRect(0.5f, 0.5f, fw - 1, fh - 1, r), border);
-    canvas.Fill(RoundedRect(b, b, fw - 2 * b, fh - 2 * b, std::max(1.0f, r - b)), VerticalGradient(0, fh, top, bottom));
+    Canvas canvas(Px(size.x), Px(size.y));
+    FillRoundedPanel(canvas, radiusUnits * kPixelsPerUnit, borderUnits * kPixelsPerUnit, top, bottom, border);
     return std::move(canvas.image());
 }
 
