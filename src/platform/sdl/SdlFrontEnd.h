@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -49,6 +50,9 @@ public:
     const FramePlan& plan() const { return plan_; }
     // Frames drawn and shown in the window.
     std::int64_t presented() const { return presented_; }
+    // The window's pixels the last frame shown repainted, and how many went to the display in all.
+    const std::vector<SDL_Rect>& shownRects() const { return shownRects_; }
+    std::int64_t presentedPixels() const { return presentedPixels_; }
 
 private:
     WindowFrontEnd() = default;
@@ -57,6 +61,7 @@ private:
     engine::Vec2 FingerToGame(float nx, float ny) const;
     void SetPaused(engine::Engine& engine, bool paused);
     void Sleep();
+    void PresentDamage();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -66,6 +71,9 @@ private:
     bool planned_ = false;  // a frame was presented since the last sleep
     bool repaint_ = false;  // the window was exposed or resized
     std::int64_t presented_ = 0;
+    bool partialPresent_ = false;
+    std::vector<SDL_Rect> shownRects_;
+    std::int64_t presentedPixels_ = 0;
     bool reportFirstFrame_ = false;
     DrawList list_;  // screenshots
     engine::Vec2 screen_;

@@ -24,7 +24,9 @@ public:
     SoftwareDrawer(const SoftwareDrawer&) = delete;
     SoftwareDrawer& operator=(const SoftwareDrawer&) = delete;
 
-    void Draw(engine::Engine& engine);
+    // Draws the engine's frame; Repaint::Changed repaints only what differs from the last one
+    // drawn, as a window does (false when nothing did).
+    bool Draw(engine::Engine& engine, Repaint repaint = Repaint::All);
     engine::Image Pixels() const;
     const Painter* painter() const { return painter_.get(); }
     bool SavePng(engine::Engine& engine, const std::string& file, std::string& error) override;
