@@ -181,6 +181,9 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(engine::Engine& engine, F
 #endif
     f->painter_ = std::make_unique<Painter>(f->renderer_, fonts, f->software_, target, f->partialPresent_);
     f->reportFirstFrame_ = std::getenv("ORCHARD_REPORT_FIRST_FRAME") != nullptr;
+    // For the benchmark: the frames shown from that many seconds after the start, printed at the end.
+    if (const char* from = std::getenv("ORCHARD_REPORT_FRAMES"))
+        f->reportFrom_ = SDL_GetTicks64() + static_cast<Uint64>(std::max(0.0, std::atof(from)) * 1000) + 1;
     f->lastFrame_ = SDL_GetPerformanceCounter();
     return f;
 }
@@ -220,9 +223,8 @@ bool WindowFrontEnd::MakeRenderer(engine::Engine& engine, RendererKind kind, std
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
-    // For the benchmark: how much was shown, read from outside.
-    if (std::getenv("ORCHARD_REPORT_FRAMES"))
-        std::fprintf(stderr, "orchard: presented %lld frames, %lld pixels\n", static_cast<long long>(presented_),
+    if (reportFrom_)
+        std::fprintf(stderr, "orchard: presented %lld frames, %lld pixels\n", static_cast<long long>(reported_),
                      static_cast<long long>(presentedPixels_));
     painter_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -336,7 +338,10 @@ void WindowFrontEnd::Present(engine::Engine& engine) {
 void WindowFrontEnd::PresentDamage() {
     const std::vector<SDL_Rect>& damage = painter_->damage();
     shownRects_ = damage;
-    for (const SDL_Rect& r : damage) presentedPixels_ += static_cast<std::int64_t>(r.w) * r.h;
+    if (reportFrom_ && SDL_GetTicks64() >= reportFrom_) {
+        ++reported_;
+        for (const SDL_Rect& r : damage) presentedPixels_ += static_cast<std::int64_t>(r.w) * r.h;
+    }
     if (!partialPresent_) {
         SDL_RenderPresent(renderer_);
         return;

@@ -50,9 +50,8 @@ public:
     const FramePlan& plan() const { return plan_; }
     // Frames drawn and shown in the window.
     std::int64_t presented() const { return presented_; }
-    // The window's pixels the last frame shown repainted, and how many went to the display in all.
+    // The window's pixels the last frame shown repainted.
     const std::vector<SDL_Rect>& shownRects() const { return shownRects_; }
-    std::int64_t presentedPixels() const { return presentedPixels_; }
 
 private:
     WindowFrontEnd() = default;
@@ -73,7 +72,8 @@ private:
     std::int64_t presented_ = 0;
     bool partialPresent_ = false;
     std::vector<SDL_Rect> shownRects_;
-    std::int64_t presentedPixels_ = 0;
+    Uint64 reportFrom_ = 0;  // ticks; 0: no report
+    std::int64_t reported_ = 0, presentedPixels_ = 0;
     bool reportFirstFrame_ = false;
     DrawList list_;  // screenshots
     engine::Vec2 screen_;
