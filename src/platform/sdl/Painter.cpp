@@ -6,6 +6,8 @@
 #include <unordered_map>
 
 #include "engine/Canvas.h"
+#include "engine/DiskCache.h"
+#include "engine/Sprite.h"
 
 namespace orchard::sdl {
 
@@ -69,18 +71,17 @@ SDL_Texture* Painter::Upload(const void* pixels, int pitch, Uint32 format, int w
 // Pictures are RGBA8888 (0xRRGGBBAA); the entry's texture is made of `image` at w by h.
 // Cropped, it leaves out transparent margins, which the blits would walk through for nothing.
 Painter::ImageTexture* Painter::Cache(ImageTexture& entry, const std::shared_ptr<const engine::Image>& image, int w, int h,
-                                      bool crop) {
+                                      bool crop, std::string_view name) {
     if (entry.texture && entry.image.lock() != image) {  // another picture now lives at that address
         SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;
     }
     if (!entry.texture) {
         const engine::Image* pixels = image.get();
-        std::optional<engine::Canvas> scaled;
+        std::shared_ptr<const engine::Image> scaled;
         if (w != image->width || h != image->height) {
-            scaled.emplace(w, h);
-            scaled->Blit(*image, 0, 0, static_cast<float>(w), static_cast<float>(h));
-            pixels = &scaled->image();
+            scaled = Scaled(*image, w, h, name);
+            pixels = scaled.get();
         }
         SDL_Rect used{0, 0, w, h};
         if (crop) {
@@ -109,14 +110,39 @@ Painter::ImageTexture* Painter::Cache(ImageTexture& entry, const std::shared_ptr
     return &entry;
 }
 
+// `image` at w by h through our own filter. Kept on disk under the picture's name and size, for
+// exactly these pixels (their hash is the key), so a warm start scales nothing.
+std::shared_ptr<const engine::Image> Painter::Scaled(const engine::Image& image, int w, int h, std::string_view name) {
+    std::string path, key;
+    if (diskCache_ && !name.empty()) {
+        path = "output/" + std::string(name) + "@" + std::to_string(w) + "x" + std::to_string(h);
+        std::uint64_t hash = 1469598103934665603ULL;
+        for (std::uint32_t p : image.pixels) hash = (hash ^ p) * 1099511628211ULL;
+        key = std::to_string(image.width) + "x" + std::to_string(image.height) + " " + std::to_string(hash);
+        if (auto kept = diskCache_->LoadSprite(path, key); kept && kept->image && kept->image->width == w && kept->image->height == h)
+            return kept->image;
+    }
+    engine::Canvas canvas(w, h);
+    canvas.Blit(image, 0, 0, static_cast<float>(w), static_cast<float>(h));
+    auto scaled = std::make_shared<const engine::Image>(std::move(canvas.image()));
+    if (!path.empty()) {
+        engine::Sprite sprite;
+        sprite.name = std::string(name);
+        sprite.size = {static_cast<float>(w), static_cast<float>(h)};
+        sprite.image = scaled;
+        diskCache_->Store(path, key, sprite);
+    }
+    return scaled;
+}
+
 Painter::ImageTexture* Painter::Texture(const std::shared_ptr<const engine::Image>& image) {
-    return Cache(images_[image.get()], image, image->width, image->height, false);
+    return Cache(images_[image.get()], image, image->width, image->height, false, {});
 }
 
 // The software renderer scales slowly and without filtering, so pictures are scaled once by
 // our own filter and kept at the size they are drawn at.
-Painter::ImageTexture* Painter::SizedTexture(const std::shared_ptr<const engine::Image>& image, int w, int h) {
-    return Cache(sized_[{image.get(), w, h}], image, w, h, true);
+Painter::ImageTexture* Painter::SizedTexture(const std::shared_ptr<const engine::Image>& image, int w, int h, std::string_view name) {
+    return Cache(sized_[{image.get(), w, h}], image, w, h, true, name);
 }
 
 const Painter::TextTexture* Painter::Text(Fonts::Sized font, std::string_view line, Uint32 rgb) {
@@ -149,7 +175,7 @@ Painter::Placed Painter::Place(const DrawItem& item) {
     const int w = static_cast<int>(std::lround(item.rect.w)), h = static_cast<int>(std::lround(item.rect.h));
     if (w <= 0 || h <= 0) return p;
     const bool sized = software_ && item.angle == 0 && static_cast<long>(w) * h <= 4096L * 4096L;
-    p.texture = sized ? SizedTexture(item.image, w, h) : Texture(item.image);
+    p.texture = sized ? SizedTexture(item.image, w, h, item.spriteName) : Texture(item.image);
     if (sized && p.texture) {
         // Whole pixels, placed where SDL would truncate the corner to: a size one pixel short
         // of the texture's would mean a scaled blit.

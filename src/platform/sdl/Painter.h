@@ -13,6 +13,10 @@
 #include "frontend/DrawList.h"
 #include "platform/sdl/Fonts.h"
 
+namespace engine {
+class DiskCache;
+}
+
 namespace orchard::sdl {
 
 // The alpha format with the channel order of `target`: SDL's software blits between equal
@@ -43,6 +47,9 @@ public:
     // output (a picture moved by less than a pixel) is left out, and returns false; one that
     // differs repaints only the rectangles where it does, when the output keeps its pixels.
     bool Draw(const DrawList& list, Repaint repaint = Repaint::All);
+    // Pictures scaled to the size they are drawn at are kept there, so that a later start reads
+    // them instead of scaling them again.
+    void SetDiskCache(std::shared_ptr<engine::DiskCache> cache) { diskCache_ = std::move(cache); }
     // The rectangles of the output (its pixels) that the last Draw to it repainted.
     const std::vector<SDL_Rect>& damage() const { return damage_; }
     std::size_t cachedTextures() const { return images_.size() + sized_.size() + texts_.size(); }
@@ -114,8 +121,10 @@ private:
 
     SDL_Texture* Upload(const void* pixels, int pitch, Uint32 format, int w, int h, Uint32 textureFormat);
     ImageTexture* Texture(const std::shared_ptr<const engine::Image>& image);
-    ImageTexture* SizedTexture(const std::shared_ptr<const engine::Image>& image, int w, int h);
-    ImageTexture* Cache(ImageTexture& entry, const std::shared_ptr<const engine::Image>& image, int w, int h, bool crop);
+    ImageTexture* SizedTexture(const std::shared_ptr<const engine::Image>& image, int w, int h, std::string_view name);
+    ImageTexture* Cache(ImageTexture& entry, const std::shared_ptr<const engine::Image>& image, int w, int h, bool crop,
+                        std::string_view name);
+    std::shared_ptr<const engine::Image> Scaled(const engine::Image& image, int w, int h, std::string_view name);
     const TextTexture* Text(Fonts::Sized font, std::string_view line, Uint32 rgb);
     Placed Place(const DrawItem& item);
     void Push(Op op);
@@ -146,6 +155,7 @@ private:
     std::vector<SDL_Rect> damage_;
     std::vector<char> matched_;
     std::uint64_t serials_ = 0;
+    std::shared_ptr<engine::DiskCache> diskCache_;
 };
 
 }  // namespace orchard::sdl

@@ -180,6 +180,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(engine::Engine& engine, F
     f->partialPresent_ = f->software_;
 #endif
     f->painter_ = std::make_unique<Painter>(f->renderer_, fonts, f->software_, target, f->partialPresent_);
+    f->painter_->SetDiskCache(engine.resources().diskCache());
     f->reportFirstFrame_ = std::getenv("ORCHARD_REPORT_FIRST_FRAME") != nullptr;
     // For the benchmark: the frames shown from that many seconds after the start, printed at the end.
     if (const char* from = std::getenv("ORCHARD_REPORT_FRAMES"))
