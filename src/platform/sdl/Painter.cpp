@@ -80,7 +80,7 @@ Painter::ImageTexture* Painter::Cache(ImageTexture& entry, const std::shared_ptr
         const engine::Image* pixels = image.get();
         std::shared_ptr<const engine::Image> scaled;
         if (w != image->width || h != image->height) {
-            scaled = Scaled(*image, w, h, name);
+            scaled = Scaled(entry, *image, w, h, name);
             pixels = scaled.get();
         }
         SDL_Rect used{0, 0, w, h};
@@ -105,6 +105,8 @@ Painter::ImageTexture* Painter::Cache(ImageTexture& entry, const std::shared_ptr
         entry.serial = ++serials_;
         entry.image = image;
         entry.used = used;
+    } else {
+        Keep(entry);
     }
     entry.lastUsed = frame_;
     return &entry;
@@ -112,27 +114,34 @@ Painter::ImageTexture* Painter::Cache(ImageTexture& entry, const std::shared_ptr
 
 // `image` at w by h through our own filter. Kept on disk under the picture's name and size, for
 // exactly these pixels (their hash is the key), so a warm start scales nothing.
-std::shared_ptr<const engine::Image> Painter::Scaled(const engine::Image& image, int w, int h, std::string_view name) {
-    std::string path, key;
+std::shared_ptr<const engine::Image> Painter::Scaled(ImageTexture& entry, const engine::Image& image, int w, int h,
+                                                     std::string_view name) {
+    entry.cachePath.clear();
     if (diskCache_ && !name.empty()) {
-        path = "output/" + std::string(name) + "@" + std::to_string(w) + "x" + std::to_string(h);
+        entry.cachePath = "output/" + std::string(name) + "@" + std::to_string(w) + "x" + std::to_string(h);
         std::uint64_t hash = 1469598103934665603ULL;
         for (std::uint32_t p : image.pixels) hash = (hash ^ p) * 1099511628211ULL;
-        key = std::to_string(image.width) + "x" + std::to_string(image.height) + " " + std::to_string(hash);
-        if (auto kept = diskCache_->LoadSprite(path, key); kept && kept->image && kept->image->width == w && kept->image->height == h)
+        entry.cacheKey = std::to_string(image.width) + "x" + std::to_string(image.height) + " " + std::to_string(hash);
+        if (auto kept = diskCache_->LoadSprite(entry.cachePath, entry.cacheKey);
+            kept && kept->image && kept->image->width == w && kept->image->height == h)
             return kept->image;
     }
     engine::Canvas canvas(w, h);
     canvas.Blit(image, 0, 0, static_cast<float>(w), static_cast<float>(h));
     auto scaled = std::make_shared<const engine::Image>(std::move(canvas.image()));
-    if (!path.empty()) {
-        engine::Sprite sprite;
-        sprite.name = std::string(name);
-        sprite.size = {static_cast<float>(w), static_cast<float>(h)};
-        sprite.image = scaled;
-        diskCache_->Store(path, key, sprite);
-    }
+    if (!entry.cachePath.empty()) entry.unsaved = scaled;
     return scaled;
+}
+
+// A scaled picture drawn again in a later frame has its size to stay: it goes to disk.
+void Painter::Keep(ImageTexture& entry) {
+    if (!entry.unsaved || entry.lastUsed == frame_) return;
+    engine::Sprite sprite;
+    sprite.name = entry.cachePath;
+    sprite.size = {static_cast<float>(entry.unsaved->width), static_cast<float>(entry.unsaved->height)};
+    sprite.image = std::move(entry.unsaved);
+    diskCache_->Store(entry.cachePath, entry.cacheKey, sprite);
+    entry.unsaved.reset();
 }
 
 Painter::ImageTexture* Painter::Texture(const std::shared_ptr<const engine::Image>& image) {

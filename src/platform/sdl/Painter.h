@@ -67,6 +67,10 @@ private:
         bool opaque = false;
         SDL_Rect used{};  // the part of the picture that is not fully transparent: all that is uploaded
         long lastUsed = 0;
+        // A scaled picture is kept on disk once it is drawn in a second frame at that size: the
+        // sizes a picture passes through while it grows or shrinks are not worth a file.
+        std::shared_ptr<const engine::Image> unsaved;
+        std::string cachePath, cacheKey;
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -124,7 +128,8 @@ private:
     ImageTexture* SizedTexture(const std::shared_ptr<const engine::Image>& image, int w, int h, std::string_view name);
     ImageTexture* Cache(ImageTexture& entry, const std::shared_ptr<const engine::Image>& image, int w, int h, bool crop,
                         std::string_view name);
-    std::shared_ptr<const engine::Image> Scaled(const engine::Image& image, int w, int h, std::string_view name);
+    std::shared_ptr<const engine::Image> Scaled(ImageTexture& entry, const engine::Image& image, int w, int h, std::string_view name);
+    void Keep(ImageTexture& entry);
     const TextTexture* Text(Fonts::Sized font, std::string_view line, Uint32 rgb);
     Placed Place(const DrawItem& item);
     void Push(Op op);
