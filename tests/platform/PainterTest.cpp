@@ -4,10 +4,12 @@
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/DiskCache.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
 #include "platform/sdl/SoftwareDrawer.h"
+#include "support/Process.h"
 
 namespace {
 
@@ -220,6 +222,40 @@ TEST_F(Painter, ARepaintOfWhatChangedEqualsAWholeRepaint) {
         if (c.changes) {
             EXPECT_GT(repainted, 0);
             EXPECT_LT(repainted, 180 * 320 / 6) << "only around what changed";
+        }
+    }
+}
+
+// Pictures scaled to the screen's size are kept on disk once drawn in two frames: the next
+// start reads them, scales none, and draws the same pixels.
+TEST_F(Painter, AWarmStartReadsScaledPicturesInsteadOfScalingThem) {
+    const auto folder = testsupport::ScratchDir("orchard-painter-cache");
+    auto scene = [](engine::SceneBuilder& b) {
+        engine::Image ball(8, 8, 0);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 2; x < 7; ++x) ball.At(x, y) = 0xffcc00ff - static_cast<std::uint32_t>(y * 0x100);
+        auto named = [](const char* name, std::shared_ptr<const engine::Sprite> s) {
+            auto copy = std::make_shared<engine::Sprite>(*s);
+            copy->name = name;  // what the cache files them under
+            return copy;
+        };
+        b.Sprite(nullptr, "Back", {}, named("Back", Picture({11.25f, 20}, engine::Image(4, 4, 0x3366ccff))), -10);
+        b.Sprite(nullptr, "Ball", {-1, 2}, named("Ball", Picture({2.3f, 2.3f}, ball)), 4);
+    };
+    std::vector<std::uint32_t> first;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "second start");
+        Load(180, 320, scene);
+        drawer_->SetDiskCache(std::make_shared<engine::DiskCache>(folder, "painter test"));
+        Frame();
+        const engine::Image frame = Frame();
+        if (start == 0) {
+            EXPECT_GE(drawer_->painter()->picturesScaled(), 2);
+            first = frame.pixels;
+        } else {
+            EXPECT_EQ(drawer_->painter()->picturesScaled(), 0);
+            EXPECT_GE(drawer_->painter()->picturesRead(), 2);
+            EXPECT_TRUE(frame.pixels == first) << "the same pixels";
         }
     }
 }

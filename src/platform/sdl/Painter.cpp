@@ -123,9 +123,12 @@ std::shared_ptr<const engine::Image> Painter::Scaled(ImageTexture& entry, const 
         for (std::uint32_t p : image.pixels) hash = (hash ^ p) * 1099511628211ULL;
         entry.cacheKey = std::to_string(image.width) + "x" + std::to_string(image.height) + " " + std::to_string(hash);
         if (auto kept = diskCache_->LoadSprite(entry.cachePath, entry.cacheKey);
-            kept && kept->image && kept->image->width == w && kept->image->height == h)
+            kept && kept->image && kept->image->width == w && kept->image->height == h) {
+            ++scaledRead_;
             return kept->image;
+        }
     }
+    ++scaledMade_;
     engine::Canvas canvas(w, h);
     canvas.Blit(image, 0, 0, static_cast<float>(w), static_cast<float>(h));
     auto scaled = std::make_shared<const engine::Image>(std::move(canvas.image()));

@@ -50,6 +50,9 @@ public:
     // Pictures scaled to the size they are drawn at are kept there, so that a later start reads
     // them instead of scaling them again.
     void SetDiskCache(std::shared_ptr<engine::DiskCache> cache) { diskCache_ = std::move(cache); }
+    // How many pictures were scaled by our filter, and how many read from the disk instead.
+    int picturesScaled() const { return scaledMade_; }
+    int picturesRead() const { return scaledRead_; }
     // The rectangles of the output (its pixels) that the last Draw to it repainted.
     const std::vector<SDL_Rect>& damage() const { return damage_; }
     std::size_t cachedTextures() const { return images_.size() + sized_.size() + texts_.size(); }
@@ -161,6 +164,7 @@ private:
     std::vector<char> matched_;
     std::uint64_t serials_ = 0;
     std::shared_ptr<engine::DiskCache> diskCache_;
+    int scaledMade_ = 0, scaledRead_ = 0;
 };
 
 }  // namespace orchard::sdl

@@ -29,6 +29,7 @@ bool SoftwareDrawer::Ready() {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen_.x), static_cast<int>(screen_.y), 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (renderer_) painter_ = std::make_unique<Painter>(renderer_, fonts_, true, surface_->format->format, true);
+    if (painter_) painter_->SetDiskCache(diskCache_);
     return painter_ != nullptr;
 }
 

@@ -29,6 +29,8 @@ public:
     bool Draw(engine::Engine& engine, Repaint repaint = Repaint::All);
     engine::Image Pixels() const;
     const Painter* painter() const { return painter_.get(); }
+    // Where pictures scaled to the screen's size are kept between runs.
+    void SetDiskCache(std::shared_ptr<engine::DiskCache> cache) { diskCache_ = std::move(cache); }
     bool SavePng(engine::Engine& engine, const std::string& file, std::string& error) override;
 
 private:
@@ -39,6 +41,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;
+    std::shared_ptr<engine::DiskCache> diskCache_;
     DrawList list_;  // kept, so that its storage is reused frame after frame
 };
 
