@@ -105,8 +105,8 @@ Painter::ImageTexture* Painter::Cache(ImageTexture& entry, const std::shared_ptr
         entry.serial = ++serials_;
         entry.image = image;
         entry.used = used;
-    } else {
-        Keep(entry);
+    } else if (entry.unsaved && entry.lastUsed != frame_) {
+        Save(entry);  // drawn again in a later frame: the size stays
     }
     entry.lastUsed = frame_;
     return &entry;
@@ -132,19 +132,27 @@ std::shared_ptr<const engine::Image> Painter::Scaled(ImageTexture& entry, const 
     engine::Canvas canvas(w, h);
     canvas.Blit(image, 0, 0, static_cast<float>(w), static_cast<float>(h));
     auto scaled = std::make_shared<const engine::Image>(std::move(canvas.image()));
-    if (!entry.cachePath.empty()) entry.unsaved = scaled;
+    if (!entry.cachePath.empty()) {
+        if (!entry.unsaved) ++unsaved_;
+        entry.unsaved = scaled;
+    }
     return scaled;
 }
 
-// A scaled picture drawn again in a later frame has its size to stay: it goes to disk.
-void Painter::Keep(ImageTexture& entry) {
-    if (!entry.unsaved || entry.lastUsed == frame_) return;
+void Painter::KeepShown() {
+    if (unsaved_ == 0) return;
+    for (auto& [key, entry] : sized_)
+        if (entry.unsaved && entry.lastUsed == frame_) Save(entry);
+}
+
+void Painter::Save(ImageTexture& entry) {
     engine::Sprite sprite;
     sprite.name = entry.cachePath;
     sprite.size = {static_cast<float>(entry.unsaved->width), static_cast<float>(entry.unsaved->height)};
     sprite.image = std::move(entry.unsaved);
     diskCache_->Store(entry.cachePath, entry.cacheKey, sprite);
     entry.unsaved.reset();
+    --unsaved_;
 }
 
 Painter::ImageTexture* Painter::Texture(const std::shared_ptr<const engine::Image>& image) {
@@ -512,6 +520,8 @@ void Painter::Evict() {
     auto sweep = [this](auto& map) {
         for (auto it = map.begin(); it != map.end();) {
             if (frame_ - it->second.lastUsed > kKeepFrames) {
+                if constexpr (requires { it->second.unsaved; })
+                    if (it->second.unsaved) --unsaved_;
                 SDL_DestroyTexture(it->second.texture);
                 it = map.erase(it);
             } else {

@@ -50,6 +50,9 @@ public:
     // Pictures scaled to the size they are drawn at are kept there, so that a later start reads
     // them instead of scaling them again.
     void SetDiskCache(std::shared_ptr<engine::DiskCache> cache) { diskCache_ = std::move(cache); }
+    // The screen has come to rest: the scaled pictures it shows have the size to stay, and go to
+    // the disk cache (also done as they are drawn again in a later frame).
+    void KeepShown();
     // How many pictures were scaled by our filter, and how many read from the disk instead.
     int picturesScaled() const { return scaledMade_; }
     int picturesRead() const { return scaledRead_; }
@@ -132,7 +135,7 @@ private:
     ImageTexture* Cache(ImageTexture& entry, const std::shared_ptr<const engine::Image>& image, int w, int h, bool crop,
                         std::string_view name);
     std::shared_ptr<const engine::Image> Scaled(ImageTexture& entry, const engine::Image& image, int w, int h, std::string_view name);
-    void Keep(ImageTexture& entry);
+    void Save(ImageTexture& entry);
     const TextTexture* Text(Fonts::Sized font, std::string_view line, Uint32 rgb);
     Placed Place(const DrawItem& item);
     void Push(Op op);
@@ -165,6 +168,7 @@ private:
     std::uint64_t serials_ = 0;
     std::shared_ptr<engine::DiskCache> diskCache_;
     int scaledMade_ = 0, scaledRead_ = 0;
+    int unsaved_ = 0;  // entries with a scaled picture not yet on disk
 };
 
 }  // namespace orchard::sdl

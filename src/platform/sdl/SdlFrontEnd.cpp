@@ -323,6 +323,8 @@ void WindowFrontEnd::Present(engine::Engine& engine) {
     plan_ = pacer_.Plan(engine, repaint);
     repaint_ = false;
     planned_ = true;
+    // Once the screen rests, the pictures it shows at the window's size are worth keeping.
+    if (!plan_.paint && plan_.sleep != 0.0) painter_->KeepShown();
     // A frame that moved by less than a pixel draws what is shown already.
     if (!plan_.paint || !painter_->Draw(pacer_.shown(), repaint ? Repaint::All : Repaint::Changed)) return;
     PresentDamage();
