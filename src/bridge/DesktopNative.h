@@ -28,11 +28,9 @@ public:
     std::optional<bool> CallBool(std::string_view method, const NativeArgs& args = {}) override;
 
     NativeDialogs& dialogs() { return dialogs_; }
-    bool bannerShown() const;
 
 private:
     bool Fail(std::string_view method, const NativeArgs& args, const std::string& why);
-    void ShowBanner(bool show);
     void Pay(int amount);
     void Open(std::string_view method, const std::string& url);
 

@@ -382,7 +382,7 @@ TEST_F(Tools, TheSandboxPurchaseOfTimeGoesThroughTheDesktopsDialogs) {
         const char* answer;
         bool bought;
     };
-    for (const Case c : {Case{"Cancel", false}, Case{"Confirm", true}}) {
+    for (const Case c : {Case{"DialogButton1", false}, Case{"DialogButton0", true}}) {
         SCOPED_TRACE(c.answer);
         Playground& play = Begin(3, 0, "zh");
         SellCoins();
