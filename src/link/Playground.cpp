@@ -243,6 +243,9 @@ void Playground::Smile() {
 void Playground::Update() {
     if (leaving_) return;
     WatchStore();
+    if (engine::GameObject* hint = HintMark.get();
+        hint && hint->activeSelf() && (State != GameState::Playing || time().time - hintShownAt_ >= kHintSeconds))
+        HideHintMark();
     if (BackPressed()) {
         if (IsShowingStorePage) return;
         if (State == GameState::Playing) {

@@ -55,6 +55,10 @@ public:
     engine::Ref<engine::GameObject> PausePool;
     // The keyboard's cell cursor and the message shown when a level cannot be played.
     engine::Ref<engine::GameObject> KeyCursor;
+    // The hint's marks: "HintFrame1", "HintFrame2" on the pair, "HintLine0" to "HintLine2" along
+    // the path. They stay until a pair is linked or kHintSeconds have passed.
+    engine::Ref<engine::GameObject> HintMark;
+    static constexpr double kHintSeconds = 5;
     engine::Ref<engine::GameObject> LevelMessage;
 
     GameState State = GameState::WaitingForStart;
@@ -169,6 +173,8 @@ private:
     void HandlePress(const engine::Tap& tap);
     void HandleTool(const std::string& name, engine::GameObject* button);
     void UseHint();
+    void ShowHintMark(const Slot& a, const Slot& b);
+    void HideHintMark();
     void UseRefresh();
     void ToggleBomb();
     void TapLevelLabel();
@@ -221,6 +227,7 @@ private:
     bool storeSeen_ = false;
     bool rateAnswered_ = false;
     engine::Ref<engine::GameObject> pausedPanel_;
+    double hintShownAt_ = 0;
     GridCell cursor_{0, 0};
     bool cursorShown_ = false;
 };

@@ -72,6 +72,42 @@ void Playground::UseHint() {
     PlaySound(SoundEffect::Hint);
     config.SetMyCoin(config.MyCoin() - kHintPrice);
     ShowCoins();
+    ShowHintMark(*a, *b);
+}
+
+void Playground::ShowHintMark(const Slot& a, const Slot& b) {
+    engine::GameObject* mark = HintMark.get();
+    if (!mark || !map || !map->canLink(a.X, a.Y, b.X, b.Y)) return;
+    const LevelData& d = data();
+    // The path from a over its corners to b; the corner next to b comes last.
+    std::vector<engine::Vec2> path{a.Position};
+    if (map->linkSteps >= 2) path.push_back(CellPosition(map->hotPoint1x, map->hotPoint1y, d));
+    if (map->linkSteps >= 3) path.push_back(CellPosition(map->hotPoint2x, map->hotPoint2y, d));
+    path.push_back(b.Position);
+    const float cell = map->CellScale();
+    const float thick = 0.22f * cell * 1.92f;
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* line = mark->Find("HintLine" + std::to_string(i));
+        if (!line) continue;
+        const bool used = static_cast<std::size_t>(i + 1) < path.size();
+        line->SetActive(used);
+        if (!used) continue;
+        const engine::Vec2 from = path[static_cast<std::size_t>(i)], to = path[static_cast<std::size_t>(i) + 1];
+        line->SetWorldPosition((from + to) * 0.5f);
+        line->localScale = {std::abs(to.x - from.x) + thick, std::abs(to.y - from.y) + thick};
+    }
+    const Slot* ends[] = {&a, &b};
+    for (int i = 0; i < 2; ++i)
+        if (engine::GameObject* frame = mark->Find("HintFrame" + std::to_string(i + 1))) {
+            frame->SetWorldPosition(ends[i]->Position);
+            frame->localScale = {cell, cell};
+        }
+    mark->SetActive(true);
+    hintShownAt_ = time().time;
+}
+
+void Playground::HideHintMark() {
+    if (engine::GameObject* mark = HintMark.get()) mark->SetActive(false);
 }
 
 // A paid shuffle leaves a pair to link: it shuffles again, as the shift does, while none is.
@@ -87,6 +123,7 @@ void Playground::UseRefresh() {
         if (FruitItem* fruit = previous->Fruit.get())
             PlayOn(&fruit->gameObject(), previous->isSpecial == Slot::kHidden ? "Hide" : "Idle");
     ClearSelection();
+    HideHintMark();
     PlaySound(SoundEffect::Refresh);
     map->DoRefresh();
     int again = 0;
@@ -216,7 +253,7 @@ engine::Routine Playground::DoAdd5Sec() {
     if (config.IsChinese())
         AdsManager::ShowTile(engine(), 1, 100, "金币不足", "您需要玩游戏来赚取金币才能购买加时。", "继续");
     else
-        AdsManager::ShowTile(engine(), 1, 100, "Coin not Enough", "You need earn more coins buy playing this game.",
+        AdsManager::ShowTile(engine(), 1, 100, "Not enough coins", "You need to earn more coins by playing to buy extra time.",
                              "Continue");
 }
 

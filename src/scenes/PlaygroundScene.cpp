@@ -387,11 +387,11 @@ ToolBar& BuildToolBar(engine::SceneBuilder& scene, GameObject& ui, Playground& p
         bar.AddUpright(holder);
         return holder;
     };
-    GameObject& pauseHolder = upright("PauseHolder", {-650, 118});
+    GameObject& pauseHolder = upright("PauseHolder", {-630, 100});
     bar.btnPause = &RoundButton(engine, &pauseHolder, "btnPause", {0, 0}, "RoundButton", "IconPause", kBar + 2);
 
     GameObject& level = engine.CreateObject("levelText", &barObject);
-    level.localPosition = {-290, 118};
+    level.localPosition = {-290, 100};
     auto pill = Pic(engine, "Pill");
     level.AddComponent<SpriteRenderer>(pill, kBar + 1);
     level.AddComponent<engine::Collider2D>(engine::Collider2D::Box(pill ? pill->size : Vec2{420, 104}));
@@ -399,12 +399,12 @@ ToolBar& BuildToolBar(engine::SceneBuilder& scene, GameObject& ui, Playground& p
     GameObject& levelNumber = Text(engine, &level, "LevelLabel", {95, 0}, "1", 64, Color::White(), kBar + 2);
     bar.LevelLabel = levelNumber.GetComponent<Label>();
 
-    Picture(engine, &barObject, "CoinPill", {420, 118}, "Pill", kBar + 1);
-    GameObject& coinHolder = upright("CoinHolder", {262, 118});
+    Picture(engine, &barObject, "CoinPill", {420, 100}, "Pill", kBar + 1);
+    GameObject& coinHolder = upright("CoinHolder", {262, 100});
     Picture(engine, &coinHolder, "CoinIcon", {0, 0}, "IconCoin", kBar + 2);
-    GameObject& coins = Text(engine, &barObject, "MyCoinLabel", {430, 116}, "0", 62, Color::White(), kBar + 2);
+    GameObject& coins = Text(engine, &barObject, "MyCoinLabel", {430, 98}, "0", 62, Color::White(), kBar + 2);
     bar.MyCoinLabel = coins.GetComponent<Label>();
-    GameObject& buyHolder = upright("BuyHolder", {590, 118});
+    GameObject& buyHolder = upright("BuyHolder", {590, 100});
     GameObject& buySize = engine.CreateObject("BuySize", &buyHolder);
     buySize.localScale = {0.72f, 0.72f};
     RoundButton(engine, &buySize, "BuyCoin", {0, 0}, "RoundButton", "IconPlus", kBar + 2);
@@ -507,6 +507,16 @@ void BuildPlayground(engine::SceneBuilder& scene) {
     GameObject& marker = scene.Sprite(nullptr, "SelectSprite", {0, 0}, Pic(engine, "Select"), kMarker);
     marker.SetActive(false);
     play.SelectSprite = &marker;
+    // The hint: a glowing frame on each fruit of the pair and the path between them, the path
+    // over the cells but under the fruits (order -5: cells are at -10, faces at 1).
+    GameObject& hint = scene.Object("HintMark");
+    for (const char* name : {"HintFrame1", "HintFrame2"}) scene.Sprite(&hint, name, {0, 0}, Pic(engine, "HintFrame"), kMarker + 2);
+    for (const char* name : {"HintLine0", "HintLine1", "HintLine2"})
+        scene.Sprite(&hint, name, {0, 0}, engine.resources().GetSprite("Sprites/White"), -5)
+            .GetComponent<SpriteRenderer>()
+            ->color = Color::Hex(0xffab40, 0.85f);
+    hint.SetActive(false);
+    play.HintMark = &hint;
     GameObject& cursor = scene.Sprite(nullptr, "KeyCursor", {0, 0}, Pic(engine, "Cursor"), kCursor);
     cursor.SetActive(false);
     play.KeyCursor = &cursor;

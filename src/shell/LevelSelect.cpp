@@ -70,7 +70,7 @@ void LevelSelect::Start() {
     if (BtnBack) tweens().MoveTo(*BtnBack, {std::max(-3.8f, -(halfWidth - 0.7f)), -6}, 0.5).Delay(0.3);
     SoundEffect::Instance(engine());
     if (engine::GameObject* version = engine().Find("Version"))
-        if (auto* label = version->GetComponent<engine::Label>()) label->text = engine().platform().version + config.ChannelString;
+        if (auto* label = version->GetComponent<engine::Label>()) label->text = engine().platform().version + " " + config.ChannelString;
 }
 
 void LevelSelect::InitLevels() {

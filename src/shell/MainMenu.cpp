@@ -535,7 +535,10 @@ engine::Routine MainMenu::GoMode() {
         Play(object, made.moveIn);
         if (made.mode == 2) Play(GameList.get(), "GameListMoveLeft");
     }
-    if (btnHome) tweens().MoveTo(*btnHome, {-3.5f, -7}, 0.25).Delay(0.55);
+    // The home button keeps clear of the left edge on the narrowest screens.
+    const engine::Vec2 screen = engine().platform().screenSize;
+    const float halfWidth = screen.y > 0 ? 10 * screen.x / screen.y : 5.625f;
+    if (btnHome) tweens().MoveTo(*btnHome, {-std::min(3.5f, halfWidth - 1.2f), -7}, 0.25).Delay(0.55);
     FocusRows();
 }
 

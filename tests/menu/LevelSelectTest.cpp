@@ -75,7 +75,7 @@ TEST_F(LevelSelectTest, OpenTilesShowTheirBestStarsAndLockedOnesOnlyTheirLock) {
     EXPECT_FALSE(Tile(4).LevelLabel->gameObject().activeSelf());
     EXPECT_FALSE(Tile(4).StarSprite->gameObject().activeSelf());
     EXPECT_FALSE(e().Find("level4")->GetComponent<engine::Animator>()->enabled);
-    EXPECT_EQ(TextOf("Version"), std::string(ORCHARD_VERSION) + "Undefined");
+    EXPECT_EQ(TextOf("Version"), std::string(ORCHARD_VERSION) + " Undefined");
 }
 
 // A sideways drag of more than a third of a page turns it; none turns past either end.

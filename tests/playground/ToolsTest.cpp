@@ -293,7 +293,7 @@ TEST_F(Tools, ExtraTimeByCoinsNeedsMoreThanNineHundredAndIsBoughtOnce) {
             EXPECT_EQ(play.State, GameState::GameOver);
             EXPECT_EQ(Calls("ShowDialogOne"),
                       std::vector<std::string>{
-                          R"(ShowDialogOne(1, 100, "Coin not Enough", "You need earn more coins buy playing this game.", "Continue"))"});
+                          R"(ShowDialogOne(1, 100, "Not enough coins", "You need to earn more coins by playing to buy extra time.", "Continue"))"});
             EXPECT_NE(Failed(), nullptr);
             continue;
         }

@@ -125,6 +125,13 @@ void RegisterBoardPictures(engine::Resources& res) {
         c.Outline(ring, w * 0.07f, Color::Hex(0xffca28));
         c.Outline(ring, w * 0.025f, Color::Hex(0xfffde7));
     });
+    // The hinted pair: a wide orange glow with a white-hot rim, plainly not the selection.
+    Add(res, "HintFrame", {1.92f, 1.92f}, kWorld, [](Canvas& c, float w, float h) {
+        const Shape ring = RoundedRect(w * 0.08f, h * 0.08f, w * 0.84f, h * 0.84f, w * 0.2f);
+        c.Outline(ring, w * 0.2f, Color::Hex(0xff9100, 0.4f));
+        c.Outline(ring, w * 0.09f, Color::Hex(0xff6d00));
+        c.Outline(ring, w * 0.03f, Color::Hex(0xfff3e0));
+    });
     Add(res, "Cursor", {1.92f, 1.92f}, kWorld, [](Canvas& c, float w, float h) {
         c.Outline(RoundedRect(w * 0.05f, h * 0.05f, w * 0.9f, h * 0.9f, w * 0.16f), w * 0.02f,
                   Color::Hex(0x00e5ff, 0.5f));
@@ -193,7 +200,6 @@ void RegisterBarPictures(engine::Resources& res) {
         c.Fill(RoundedRect(0, -r, w, h + r - 1, r), Color::Hex(0x1b5e20));
         c.Fill(RoundedRect(0, -r, w, h + r - h * 0.05f, r),
                VerticalGradient(0, h, Color::Hex(0x7cc576), Color::Hex(0x388e3c)));
-        c.Fill(RoundedRect(w * 0.01f, h * 0.02f, w * 0.98f, h * 0.12f, h * 0.06f), Color{1, 1, 1, 0.12f});
     });
     Add(res, "RoundButton", {150, 150}, 1, RoundButton(Color::Hex(0xff9800)));
     Add(res, "GreenButton", {190, 190}, 1, RoundButton(Color::Hex(0x43a047)));
