@@ -196,3 +196,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ScreenCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The first press after a page, panel or notice has closed reaches what it was aimed at: the
+// close leaves nothing behind that swallows it, and what comes back is where it shows.
+TEST_F(Screens, APressRightAfterAPanelClosesReachesItsTarget) {
+    struct Case {
+        const char* name;
+        std::function<void(Screens&)> open, close;
+        std::function<bool(Screens&)> closed;
+        const char* target;
+        std::function<bool(Screens&)> reached;
+    };
+    auto gone = [](const char* name) { return [name](Screens& s) { return s.e().Find(name) == nullptr; }; };
+    auto shows = [](const char* name) { return [name](Screens& s) { return s.e().Find(name) != nullptr; }; };
+    const Case cases[] = {
+        {"help page", [](Screens& s) { s.Load("MainMenu"); s.Tap("btnHelp"); s.Wait(1.5); },
+         [](Screens& s) { s.Tap("helpIKnow"); }, gone("HelpPage"), "TapStart", shows("EasyModeBanner")},
+        {"notice in play", [](Screens& s) { s.Load("Playground"); s.Tap("btnHint"); },
+         [](Screens& s) { s.Tap("DialogButton0"); }, gone("NativeDialog"), "btnPause", shows("PausedPanel")},
+        {"pause panel", [](Screens& s) { s.Load("Playground"); s.Tap("btnPause"); s.Wait(1.5); },
+         [](Screens& s) { s.Tap("btnContinue"); }, gone("PausedPanel"), "btnPause", shows("PausedPanel")},
+        {"mode page", [](Screens& s) { s.Load("MainMenu"); s.Tap("TapStart"); s.Wait(1.5); },
+         [](Screens& s) { s.Tap("btnHome"); }, gone("EasyModeBanner"), "btnHelp", shows("HelpPage")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(kShapes[2]);
+        c.open(*this);
+        c.close(*this);
+        for (int frame = 0; frame < 300 && !c.closed(*this); ++frame) e().Step(1.0 / 60);
+        ASSERT_TRUE(c.closed(*this)) << orchard::DescribeScreen(e());
+        Tap(c.target);
+        Wait(2);
+        EXPECT_TRUE(c.reached(*this)) << "the press on " << c.target << " was lost";
+    }
+}
+
+}  // namespace
