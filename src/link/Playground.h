@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -17,6 +18,7 @@ namespace orchard {
 
 class Config;
 class ToolBar;
+class FruitItem;
 
 enum class GameState : std::int32_t { WaitingForStart = 0, Playing = 1, Paused = 2, GameOver = 3, Guiding = 4 };
 std::string_view GameStateName(GameState state);
@@ -228,6 +230,8 @@ private:
     bool rateAnswered_ = false;
     engine::Ref<engine::GameObject> pausedPanel_;
     double hintShownAt_ = 0;
+    // The hinted fruits, which glow while the mark shows.
+    std::vector<engine::Ref<FruitItem>> hintFruits_;
     GridCell cursor_{0, 0};
     bool cursorShown_ = false;
 };

@@ -104,10 +104,18 @@ void Playground::ShowHintMark(const Slot& a, const Slot& b) {
         }
     mark->SetActive(true);
     hintShownAt_ = time().time;
+    hintFruits_ = {a.Fruit, b.Fruit};
 }
 
 void Playground::HideHintMark() {
     if (engine::GameObject* mark = HintMark.get()) mark->SetActive(false);
+    // The pair's glow ends with the mark; a fruit since selected or linked shows that instead.
+    if (map)
+        for (const Slot& s : map->Slots)
+            for (const auto& hinted : hintFruits_)
+                if (s.occupied() && &s != selected && hinted && s.Fruit.get() == hinted.get())
+                    PlayOn(&hinted->gameObject(), s.isSpecial == Slot::kHidden ? "Hide" : "Idle");
+    hintFruits_.clear();
 }
 
 // A paid shuffle leaves a pair to link: it shuffles again, as the shift does, while none is.

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "frontend/App.h"
+#include "link/FruitItem.h"
 #include "link/Playground.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/SoftwareDrawer.h"
@@ -231,6 +233,85 @@ TEST_F(Screens, APressRightAfterAPanelClosesReachesItsTarget) {
         Tap(c.target);
         Wait(2);
         EXPECT_TRUE(c.reached(*this)) << "the press on " << c.target << " was lost";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Pixels that differ between two frames in a box of `half` pixels round a screen point.
+int ChangedAround(const engine::Image& a, const engine::Image& b, engine::Vec2 screen, int half) {
+    int n = 0;
+    const int cx = static_cast<int>(screen.x), cy = a.height - 1 - static_cast<int>(screen.y);
+    for (int y = std::max(0, cy - half); y < std::min(a.height, cy + half); ++y)
+        for (int x = std::max(0, cx - half); x < std::min(a.width, cx + half); ++x) n += a.At(x, y) != b.At(x, y);
+    return n;
+}
+
+// A paid hint marks its pair in the picture, plainly, until the pair is linked or some
+// seconds have passed.
+TEST_F(Screens, AHintMarksItsPairInThePictureUntilALinkOrAFewSeconds) {
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "linked" : "waited");
+        Make(kShapes[2]);
+        orchard::Config::Of(e()).SetMyCoin(5000);
+        Load("Playground");
+        orchard::Playground& play = *orchard::Playground::Instance.get();
+        Tap("btnHint");
+        Wait(0.3);
+        orchard::Slot* a = play.map->lastLink1;
+        orchard::Slot* b = play.map->lastLink2;
+        ASSERT_TRUE(a && b);
+        // What the mark adds to the picture: the frame with it, and without it.
+        engine::GameObject* mark = e().Find("HintMark");
+        ASSERT_NE(mark, nullptr);
+        const engine::Image hinted = Frame();
+        mark->SetActive(false);
+        const engine::Image unmarked = Frame();
+        mark->SetActive(true);
+        const int half = static_cast<int>(1.92f * play.map->CellScale() * 64 * 0.5f);
+        for (const orchard::Slot* s : {a, b})
+            EXPECT_GT(ChangedAround(hinted, unmarked, e().WorldToScreen(s->Position), half), half * half / 2)
+                << "the hinted fruit is not plainly framed";
+        if (link) {
+            TapAt(a->Position);
+            TapAt(b->Position);
+            Wait(0.1);
+        } else {
+            Wait(orchard::Playground::kHintSeconds);
+        }
+        EXPECT_FALSE(mark->activeSelf()) << "the mark stays";
+        if (!link) {
+            for (const orchard::Slot* s : {a, b})
+                EXPECT_FALSE(s->Fruit->gameObject().GetComponent<engine::Animator>()->IsPlaying("Hint")) << "the fruit still glows";
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Where there are no adverts nothing stands in for them: after the menu has asked for its
+// banner, the bottom rows of play are the play scene's own.
+TEST_F(Screens, TheBottomOfPlayIsThePlaySceneOwnAfterTheMenuAskedForItsBanner) {
+    for (const Shape& shape : {kShapes[2], kShapes[5]}) {
+        SCOPED_TRACE(shape.name);
+        Make(shape);
+        Load("MainMenu");
+        Load("Playground");
+        const engine::Image play = Frame();
+        std::vector<engine::GameObject*> others;
+        e().ForEachObject([&](engine::GameObject& o) {
+            if (!o.parent() && o.activeSelf() && o.scene() && o.scene()->name() != "Playground") others.push_back(&o);
+        });
+        for (engine::GameObject* o : others) o->SetActive(false);
+        const engine::Image own = Frame();
+        int differing = 0;
+        for (int y = play.height * 9 / 10; y < play.height; ++y)
+            for (int x = 0; x < play.width; ++x) differing += play.At(x, y) != own.At(x, y);
+        EXPECT_EQ(differing, 0);
     }
 }
 
