@@ -279,7 +279,11 @@ void Playground::GrantTime(bool purchased) {
     if (purchased) {
         AddCoins(kTimePurchaseCoins);
         ShowCoins();
-        AdsManager::ShowTile(engine(), 2, 1, "您已获得加时十秒", "送您888金币。 游戏已为您暂停，预祝您通关成功!", "继续");
+        if (profile().IsChinese())
+            AdsManager::ShowTile(engine(), 2, 1, "您已获得加时十秒", "送您888金币。 游戏已为您暂停，预祝您通关成功!", "继续");
+        else
+            AdsManager::ShowTile(engine(), 2, 1, "Ten seconds added", "888 coins come with them. The game is paused for you: good luck!",
+                                 "Continue");
     }
     State = GameState::Playing;
     SetTimeLeft(kExtraSeconds);
@@ -291,6 +295,10 @@ void Playground::GrantTime(bool purchased) {
             if (auto* c = part.GetComponent<engine::Collider2D>()) c->enabled = false;
         });
         tweens().Kill(*panel);
+        // Its shade goes at once and its card shrinks as it slides, so that nothing of it is
+        // left dimming part of the screen or peeking up from the bottom edge.
+        if (engine::GameObject* shade = panel->Find("Shade")) shade->SetActive(false);
+        PlayOn(panel, "PanelHide");
         tweens().MoveTo(*panel, {0, -16}, 0.1);
         engine().Destroy(*panel, 0.2);
     }

@@ -298,6 +298,7 @@ void PopStarGamePlay::ShowTapMode() {
 
 engine::Routine PopStarGamePlay::TouchBegun(engine::Vec2 pos) {
     if (isGameOver) {
+        if (time().time - gameOverAt_ < kGameOverGrace) co_return;
         isGameOver = false;
         scenes().Load(kSceneName);
         co_return;
@@ -378,6 +379,7 @@ void PopStarGamePlay::LevelDone() {
 
 void PopStarGamePlay::GameOver() {
     isGameOver = true;
+    gameOverAt_ = time().time;
     KeepBestRecord();
     // An ended game is nothing to come back to.
     ClearGameState();

@@ -231,6 +231,30 @@ TEST_F(PopStarScene, ReachingTheTargetShowsTheBadgeAndTheNextLevelFollowsOnTheSa
     EXPECT_EQ(game.CurrentScore, 2830);
 }
 
+// The card stays until the player acts: a tap in the moment it comes up was aimed at the
+// last stars and does not skip it; later a tap or Return starts anew.
+TEST_F(PopStarScene, TheGameOverCardStaysUntilATapOrAKeyAfterItCameUp) {
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "Return" : "tap");
+        PopStarGamePlay& game = StartOn(PairAnd(12), 200);
+        TapSlot(0, 9);
+        TapSlot(0, 9);
+        for (int frame = 0; frame < 600 && !game.isGameOver; ++frame) Frames(1);
+        ASSERT_TRUE(game.isGameOver);
+        TapAt({0, 0});
+        Wait(10);
+        ASSERT_TRUE(Shown("GameOver")) << "the card went by with a tap meant for the stars";
+        e().CreateObject("OldSceneMarker");
+        if (key)
+            Key(engine::Key::Return);
+        else
+            TapAt({0, 0});
+        Frames(2);
+        EXPECT_FALSE(Shown("OldSceneMarker")) << "the scene was loaded again";
+        EXPECT_FALSE(Game().isGameOver);
+    }
+}
+
 TEST_F(PopStarScene, EndingALevelBelowItsTargetEndsTheGameAndTheNextTapStartsAnew) {
     PopStarGamePlay& game = StartOn(PairAnd(12), 200);
     TapSlot(0, 9);
