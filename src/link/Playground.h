@@ -187,6 +187,7 @@ private:
     // The lost level goes on: ten seconds on the clock, the failed panel away, the fruits back.
     void GrantTime(bool purchased);
     void HandleKeys();
+    bool PanelKeys();
     void MoveCursor(int dx, int dy);
     void Select(Slot& slot);
     void ClearSelection();

@@ -116,6 +116,12 @@ GameObject& RoundButton(engine::Engine& engine, GameObject* parent, std::string 
     return button;
 }
 
+// The ring that shows which button Return and Space press on a panel.
+void AddFocus(engine::Engine& engine, GameObject& button, const char* ring) {
+    const int order = button.GetComponent<SpriteRenderer>() ? button.GetComponent<SpriteRenderer>()->order - 1 : kPanel + 2;
+    Picture(engine, &button, "Focus", {0, 0}, ring, order);
+}
+
 // The panels pop in; "PanelHide" shrinks them away and lets presses through at once.
 void AddPanelStates(GameObject& root) {
     auto& animator = root.AddComponent<engine::Animator>();
@@ -212,7 +218,7 @@ GameObject& BuildWinPanel(engine::Engine& engine, GameObject* parent) {
     }
     RoundButton(engine, &frame, "btnBack", {-290, -430}, "OrangeButton", "IconHome", kPanel + 4);
     RoundButton(engine, &frame, "btnRetry", {0, -430}, "BlueButton", "IconRetry", kPanel + 4);
-    RoundButton(engine, &frame, "btnNext", {290, -430}, "GreenButton", "IconNext", kPanel + 4);
+    AddFocus(engine, RoundButton(engine, &frame, "btnNext", {290, -430}, "GreenButton", "IconNext", kPanel + 4), "FocusRound");
     return root;
 }
 
@@ -240,7 +246,7 @@ GameObject& BuildFailedPanel(engine::Engine& engine, GameObject* parent) {
          Color::Hex(0x8d6e63), kPanel + 3, false);
 
     RoundButton(engine, &frame, "btnBack", {-190, -430}, "OrangeButton", "IconHome", kPanel + 4);
-    RoundButton(engine, &frame, "btnRetry", {190, -430}, "BlueButton", "IconRetry", kPanel + 4);
+    AddFocus(engine, RoundButton(engine, &frame, "btnRetry", {190, -430}, "BlueButton", "IconRetry", kPanel + 4), "FocusRound");
     return root;
 }
 
@@ -257,6 +263,7 @@ GameObject& BuildPausedPanel(engine::Engine& engine, GameObject* parent) {
     Picture(engine, &go, "Icon", {-150, 6}, "IconPlay", kPanel + 4).localScale = {0.8f, 0.8f};
     Text(engine, &go, "ContinueText", {40, 6}, Words{"继续", "Continue"}, 66, Color::White(), kPanel + 4);
     AddClickState(go);
+    AddFocus(engine, go, "FocusWide");
     RoundButton(engine, &frame, "btnRetry", {-190, -250}, "BlueButton", "IconRetry", kPanel + 4);
     Text(engine, &frame, "RetryText", {-190, -380}, Words{"重玩", "Retry"}, 48, Color::Hex(0x8d6e63), kPanel + 2);
     RoundButton(engine, &frame, "btnBack", {190, -250}, "OrangeButton", "IconHome", kPanel + 4);
@@ -293,6 +300,7 @@ GameObject& BuildRateIt(engine::Engine& engine, GameObject* parent) {
         button.AddComponent<engine::Collider2D>(engine::Collider2D::Box(size));
         Text(engine, &button, std::string(a.name) + "Text", {0, 6}, a.words, 62, Color::White(), kPanel + 4);
         AddClickState(button);
+        if (std::string(a.name) == "RateYes") AddFocus(engine, button, "FocusWide");
     }
     return root;
 }

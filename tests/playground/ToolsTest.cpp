@@ -479,3 +479,61 @@ TEST_F(Tools, TheStartOffersThePromptOnlyToUnratedPlayersFromLevelSix) {
 
 }  // namespace
 }  // namespace orchard
+
+namespace orchard {
+namespace {
+
+// Every panel of play answers the keys: Return or Space its default button (the one with the
+// ring), Escape its way out; after a loss the keys start the level again.
+TEST_F(Tools, EveryPanelAnswersReturnAndEscape) {
+    struct Case {
+        const char* name;
+        int level;
+        std::function<void()> open;
+        engine::Key key;
+        std::function<bool()> done;
+    };
+    auto pause = [this] {
+        TapNamed("btnPause");
+        Wait(1);
+        ASSERT_NE(e().Find("PausedPanel"), nullptr);
+        EXPECT_NE(e().Find("PausedPanel")->Find("Frame/btnContinue/Focus"), nullptr);
+    };
+    auto lose = [this] { Lose(); };
+    auto win = [this] {
+        ClearBoard();
+        Wait(1.5);
+        ASSERT_NE(e().Find("WinPanelFrame"), nullptr);
+    };
+    auto rate = [this] {
+        Play().AskRate(true);
+        Frames(1);
+        ASSERT_TRUE(Play().GoRateIt);
+    };
+    auto playing = [this] { return Playground::Instance && Play().State == GameState::Playing && !e().Find("PausedPanel"); };
+    auto atLevels = [this] { return e().Find("LevelSelectMarker") != nullptr; };
+    auto retried = [this] { return Playground::Instance && Play().State == GameState::Playing && !e().Find("FailedPanel"); };
+    const Case cases[] = {
+        {"pause Return", 1, pause, engine::Key::Return, playing},
+        {"pause Space", 1, pause, engine::Key::Space, playing},
+        {"pause Escape", 1, pause, engine::Key::Escape, playing},
+        {"lost Return", 3, lose, engine::Key::Return, retried},
+        {"lost Space", 3, lose, engine::Key::Space, retried},
+        {"lost Escape", 3, lose, engine::Key::Escape, atLevels},
+        {"won Return", 1, win, engine::Key::Return, [this] { return profile().CurrentLevel() == 2; }},
+        {"won Escape", 1, win, engine::Key::Escape, atLevels},
+        {"rating Return", 1, rate, engine::Key::Return, [this] { return profile().MyCoin() == 5000 && !Play().GoRateIt; }},
+        {"rating Escape", 1, rate, engine::Key::Escape, [this] { return profile().MyCoin() == 0 && !Play().GoRateIt; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Begin(c.level, 0, "en", /*rated=*/false);  // the rating pays once, to an unrated player
+        c.open();
+        Key(c.key);
+        Wait(2);
+        EXPECT_TRUE(c.done());
+    }
+}
+
+}  // namespace
+}  // namespace orchard

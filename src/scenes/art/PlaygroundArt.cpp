@@ -201,6 +201,18 @@ void RegisterBarPictures(engine::Resources& res) {
         c.Fill(RoundedRect(0, -r, w, h + r - h * 0.05f, r),
                VerticalGradient(0, h, Color::Hex(0x7cc576), Color::Hex(0x388e3c)));
     });
+    // The keyboard's focus on a panel's default button: a golden ring round a wide button or
+    // a round one.
+    Add(res, "FocusWide", {580, 210}, 1, [](Canvas& c, float w, float h) {
+        const Shape ring = RoundedRect(h * 0.06f, h * 0.06f, w - h * 0.12f, h * 0.88f, h * 0.44f);
+        c.Outline(ring, h * 0.1f, Color::Hex(0xfff176, 0.45f));
+        c.Outline(ring, h * 0.045f, Color::Hex(0xffc107));
+    });
+    Add(res, "FocusRound", {236, 236}, 1, [](Canvas& c, float w, float h) {
+        const Shape ring = [w, h](float x, float y) { return std::abs(std::hypot(x - w / 2, y - h / 2) - w * 0.44f) - w * 0.001f; };
+        c.Outline(ring, w * 0.09f, Color::Hex(0xfff176, 0.45f));
+        c.Outline(ring, w * 0.04f, Color::Hex(0xffc107));
+    });
     Add(res, "RoundButton", {150, 150}, 1, RoundButton(Color::Hex(0xff9800)));
     Add(res, "GreenButton", {190, 190}, 1, RoundButton(Color::Hex(0x43a047)));
     Add(res, "BlueButton", {190, 190}, 1, RoundButton(Color::Hex(0x1e88e5)));
