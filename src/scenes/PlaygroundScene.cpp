@@ -216,7 +216,7 @@ GameObject& BuildWinPanel(engine::Engine& engine, GameObject* parent) {
         v.GetComponent<Label>()->align = engine::TextAlign::Right;
         *row.field = v.GetComponent<Label>();
     }
-    RoundButton(engine, &frame, "btnBack", {-290, -430}, "OrangeButton", "IconHome", kPanel + 4);
+    RoundButton(engine, &frame, "btnBack", {-290, -430}, "OrangeButton", "IconLevels", kPanel + 4);
     RoundButton(engine, &frame, "btnRetry", {0, -430}, "BlueButton", "IconRetry", kPanel + 4);
     AddFocus(engine, RoundButton(engine, &frame, "btnNext", {290, -430}, "GreenButton", "IconNext", kPanel + 4), "FocusRound");
     return root;
@@ -245,7 +245,7 @@ GameObject& BuildFailedPanel(engine::Engine& engine, GameObject* parent) {
     Text(engine, &iap, "IapText", {0, 0}, Words{"购买加时，再送 888 金币", "Buy time, get 888 coins"}, 42,
          Color::Hex(0x8d6e63), kPanel + 3, false);
 
-    RoundButton(engine, &frame, "btnBack", {-190, -430}, "OrangeButton", "IconHome", kPanel + 4);
+    RoundButton(engine, &frame, "btnBack", {-190, -430}, "OrangeButton", "IconLevels", kPanel + 4);
     AddFocus(engine, RoundButton(engine, &frame, "btnRetry", {190, -430}, "BlueButton", "IconRetry", kPanel + 4), "FocusRound");
     return root;
 }
@@ -266,7 +266,7 @@ GameObject& BuildPausedPanel(engine::Engine& engine, GameObject* parent) {
     AddFocus(engine, go, "FocusWide");
     RoundButton(engine, &frame, "btnRetry", {-190, -250}, "BlueButton", "IconRetry", kPanel + 4);
     Text(engine, &frame, "RetryText", {-190, -380}, Words{"重玩", "Retry"}, 48, Color::Hex(0x8d6e63), kPanel + 2);
-    RoundButton(engine, &frame, "btnBack", {190, -250}, "OrangeButton", "IconHome", kPanel + 4);
+    RoundButton(engine, &frame, "btnBack", {190, -250}, "OrangeButton", "IconLevels", kPanel + 4);
     Text(engine, &frame, "BackText", {190, -380}, Words{"选关", "Levels"}, 48, Color::Hex(0x8d6e63), kPanel + 2);
     return root;
 }

@@ -301,6 +301,14 @@ void RegisterIcons(engine::Resources& res) {
         house = Subtract(house, RoundedRect(w * 0.41f, h * 0.6f, w * 0.18f, h * 0.3f, w * 0.04f));
         c.Fill(house, white);
     });
+    // Back to the level chooser: its grid of tiles (the house would say the menu).
+    Add(res, "IconLevels", {100, 100}, 1, [white](Canvas& c, float w, float h) {
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                c.Fill(RoundedRect(w * (0.14f + 0.26f * static_cast<float>(col)), h * (0.14f + 0.26f * static_cast<float>(row)), w * 0.2f,
+                                   h * 0.2f, w * 0.05f),
+                       white);
+    });
     Add(res, "IconRetry", {100, 100}, 1, [white](Canvas& c, float w, float h) {
         const float r = w * 0.29f, a0 = -kPi * 0.3f;
         c.Fill(Arc(w / 2, h * 0.53f, r, w * 0.12f, a0, kPi * 1.3f), white);
