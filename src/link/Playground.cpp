@@ -151,6 +151,8 @@ engine::Routine Playground::InitLater() {
     co_await engine::Seconds(0.1);
     Deal();
     State = GameState::Playing;
+    // A newcomer's first level waits for the first link before its clock runs.
+    if (credited_ && !boardGiven_ && !profile().EnterFirstLevel() && mode_ == 1 && level_ == 1) ShowFirstGuide();
     co_await engine::Seconds(1);
     doIceShine();
     Config& config = profile();
@@ -202,9 +204,26 @@ void Playground::PlayDealtBoard(Map& board) {
     State = GameState::Playing;
 }
 
+void Playground::ShowFirstGuide() {
+    if (!map || !map->FindCanLink()) return;
+    Slot* a = map->lastLink1;
+    Slot* b = map->lastLink2;
+    if (!a || !b || a == b || !a->occupied() || !b->occupied()) map->FindLastTwo(a, b);
+    if (!a || !b) return;
+    guiding_ = true;
+    ShowHintMark(*a, *b);
+    if (engine::GameObject* guide = FirstGuide.get()) guide->SetActive(true);
+}
+
+void Playground::EndFirstGuide() {
+    if (!guiding_) return;
+    guiding_ = false;
+    if (engine::GameObject* guide = FirstGuide.get()) guide->SetActive(false);
+}
+
 // The countdown runs on fixed steps while the level is played and nothing is shown over it.
 void Playground::FixedUpdate() {
-    if (State != GameState::Playing || IsShowingStorePage || GoRateIt || !clockRuns_) return;
+    if (State != GameState::Playing || IsShowingStorePage || GoRateIt || !clockRuns_ || guiding_) return;
     const std::int64_t step = std::llround(time().fixedDeltaTime * 1000.0);
     millisLeft_ = CountDown(millisLeft_, step);
     if (CrossedSmileMark(millisLeft_, step)) Smile();
@@ -244,7 +263,7 @@ void Playground::Update() {
     if (leaving_) return;
     WatchStore();
     if (engine::GameObject* hint = HintMark.get();
-        hint && hint->activeSelf() && (State != GameState::Playing || time().time - hintShownAt_ >= kHintSeconds))
+        hint && hint->activeSelf() && !guiding_ && (State != GameState::Playing || time().time - hintShownAt_ >= kHintSeconds))
         HideHintMark();
     if (BackPressed()) {
         if (IsShowingStorePage) return;

@@ -61,6 +61,10 @@ public:
     // the path. They stay until a pair is linked or kHintSeconds have passed.
     engine::Ref<engine::GameObject> HintMark;
     static constexpr double kHintSeconds = 5;
+    // The first play ever (Easy 1 before the profile's EnterFirstLevel): a line that says how
+    // to link, shown with the hint's marks on a linkable pair until the first link.
+    engine::Ref<engine::GameObject> FirstGuide;
+    bool guiding() const { return guiding_; }
     engine::Ref<engine::GameObject> LevelMessage;
 
     GameState State = GameState::WaitingForStart;
@@ -231,6 +235,9 @@ private:
     bool rateAnswered_ = false;
     engine::Ref<engine::GameObject> pausedPanel_;
     double hintShownAt_ = 0;
+    bool guiding_ = false;
+    void ShowFirstGuide();
+    void EndFirstGuide();
     // The hinted fruits, which glow while the mark shows.
     std::vector<engine::Ref<FruitItem>> hintFruits_;
     GridCell cursor_{0, 0};

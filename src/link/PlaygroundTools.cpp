@@ -131,6 +131,7 @@ void Playground::UseRefresh() {
         if (FruitItem* fruit = previous->Fruit.get())
             PlayOn(&fruit->gameObject(), previous->isSpecial == Slot::kHidden ? "Hide" : "Idle");
     ClearSelection();
+    EndFirstGuide();
     HideHintMark();
     PlaySound(SoundEffect::Refresh);
     map->DoRefresh();

@@ -541,6 +541,12 @@ void BuildPlayground(engine::SceneBuilder& scene) {
     play.PanelPool = &engine.CreateObject("PanelPool", &ui);
     play.PausePool = &engine.CreateObject("PausePool", &ui);
 
+    // The first play's line on how to link, between the bar and the board.
+    GameObject& guide = Text(engine, &ui, "FirstGuide", {0, 560},
+                             Words{"点两个相同的水果，\n用不超过三段的线连起来就能消除", "Tap two matching fruits that a line\nof up to three straight parts can join"},
+                             50, Color::Hex(0x3e2723), kReward);
+    guide.SetActive(false);
+    play.FirstGuide = &guide;
     GameObject& message = Picture(engine, &ui, "LevelMessage", {0, 0}, "Message", kMessage);
     Text(engine, &message, "LevelMessageText", {0, 0},
          Words{"这一关暂时打不开，\n先回到选关吧。", "This level cannot be opened.\nBack to the levels."}, 58,

@@ -256,6 +256,7 @@ TEST_F(Screens, AHintMarksItsPairInThePictureUntilALinkOrAFewSeconds) {
         SCOPED_TRACE(link ? "linked" : "waited");
         Make(kShapes[2]);
         orchard::Config::Of(e()).SetMyCoin(5000);
+        orchard::Config::Of(e()).SetEnterFirstLevel(true);  // not the first play, which shows a pair by itself
         Load("Playground");
         orchard::Playground& play = *orchard::Playground::Instance.get();
         Tap("btnHint");
