@@ -1,5 +1,7 @@
 #include "bridge/NativeDialogs.h"
 
+#include <algorithm>
+
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"
@@ -46,7 +48,36 @@ public:
 
 }  // namespace
 
+namespace {
+
+std::string WrapGreedy(const std::string& text, float width, float size);
+
+// A last line of one word (in a text of words) looks dropped: narrower lines, as many as
+// before, bring a second word down to it.
+bool EndsAlone(const std::string& wrapped) {
+    const std::size_t cut = wrapped.rfind('\n');
+    if (cut == std::string::npos) return false;
+    const std::string last = wrapped.substr(cut + 1);
+    return !last.empty() && last.find(' ') == std::string::npos && static_cast<unsigned char>(last[0]) < 0x80;
+}
+
+}  // namespace
+
 std::string WrapText(const std::string& text, float width, float size) {
+    const std::string greedy = WrapGreedy(text, width, size);
+    if (!EndsAlone(greedy)) return greedy;
+    const auto lines = [](const std::string& t) { return std::count(t.begin(), t.end(), '\n'); };
+    for (float narrower = width * 0.95f; narrower > width * 0.6f; narrower *= 0.95f) {
+        const std::string tried = WrapGreedy(text, narrower, size);
+        if (lines(tried) > lines(greedy)) break;
+        if (!EndsAlone(tried)) return tried;
+    }
+    return greedy;
+}
+
+namespace {
+
+std::string WrapGreedy(const std::string& text, float width, float size) {
     std::string out, word;
     float line = 0, wordWidth = 0;
     auto flushWord = [&] {
@@ -81,6 +112,8 @@ std::string WrapText(const std::string& text, float width, float size) {
     flushWord();
     return out;
 }
+
+}  // namespace
 
 NativeDialogs::~NativeDialogs() {
     if (open()) engine_.SetPressGrab(nullptr);

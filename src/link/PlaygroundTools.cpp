@@ -176,7 +176,7 @@ engine::Routine Playground::GoStore() {
     else if (config.IsChinese())
         AdsManager::ShowTile(engine(), 1, 100, "暂不支持", "暂不支持", "知道了");
     else
-        AdsManager::ShowTile(engine(), 1, 100, "Not available now.", "Buying coins is not supported in your region now",
+        AdsManager::ShowTile(engine(), 1, 100, "Not available now.", "Buying coins is not supported in your region now.",
                              "OK");
 }
 
@@ -192,7 +192,7 @@ void Playground::GoStoreNow() {
         AdsManager::ShowTile(engine(), 1, 100, "暂不支持",
                              "购买金币暂不支持，请在游戏中赚取金币。连击、游戏通关和消除草坪都可以增加金币哦！", "知道了");
     else
-        AdsManager::ShowTile(engine(), 1, 100, "Not available now.", "Buying coins is not supported in your region now",
+        AdsManager::ShowTile(engine(), 1, 100, "Not available now.", "Buying coins is not supported in your region now.",
                              "OK");
 }
 

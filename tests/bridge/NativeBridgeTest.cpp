@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bridge/AdsManager.h"
 #include "bridge/DesktopNative.h"
 #include "bridge/RecordingNative.h"
@@ -201,6 +203,32 @@ TEST(NativeBridge, WithoutANativeSideCallsFail) {
     engine::Engine e;
     EXPECT_FALSE(orchard::bridge::Native(e).Call("GoRate", {1}));
     EXPECT_EQ(orchard::bridge::Native(e).CallText("GetChannel", {1}), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// Notice texts wrap without leaving one word alone on the last line; short texts stay whole
+// and Chinese breaks anywhere.
+TEST(NoticeText, WrapsWithoutAnOrphanWord) {
+    using orchard::bridge::WrapText;
+    struct Case {
+        std::string text;
+        bool lastLineHasASpace;
+    };
+    for (const Case& c : {Case{"10000 coins are in your account now.", true},
+                          Case{"Buying coins is not supported in your region now.", true},
+                          Case{"You need 50 stars in Easy and Normal Mode together to unlock it. You have 12.", true}}) {
+        SCOPED_TRACE(c.text);
+        const std::string wrapped = WrapText(c.text, 7.8f, 0.5f);
+        ASSERT_NE(wrapped.find('\n'), std::string::npos) << "too short to wrap: pick a longer text";
+        EXPECT_NE(wrapped.substr(wrapped.rfind('\n') + 1).find(' '), std::string::npos) << wrapped;
+        std::string joined = wrapped;
+        std::replace(joined.begin(), joined.end(), '\n', ' ');
+        EXPECT_EQ(joined, c.text);
+    }
+    EXPECT_EQ(WrapText("OK", 7.8f, 0.5f), "OK");
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ protected:
 };
 
 const char* const kNotForSale =
-    R"(ShowDialogOne(1, 100, "Not available now.", "Buying coins is not supported in your region now", "OK"))";
+    R"(ShowDialogOne(1, 100, "Not available now.", "Buying coins is not supported in your region now.", "OK"))";
 const char* const kStoreOffer =
     R"(ShowDialogTwo(1, "金币不足", "商店金币正在促销中，现在就去购买金币吧", "去商店", "取消"))";
 
