@@ -499,7 +499,11 @@ TEST_F(Tools, EveryPanelAnswersReturnAndEscape) {
         ASSERT_NE(e().Find("PausedPanel"), nullptr);
         EXPECT_NE(e().Find("PausedPanel")->Find("Frame/btnContinue/Focus"), nullptr);
     };
-    auto lose = [this] { Lose(); };
+    auto lose = [this] {
+        Lose();
+        Wait(10);  // the card stays, whatever time passes, until the player acts
+        ASSERT_NE(Failed(), nullptr);
+    };
     auto win = [this] {
         ClearBoard();
         Wait(1.5);
