@@ -278,7 +278,7 @@ GameObject& BuildGameOver(engine::Engine& e, GameObject* parent) {
 GameObject& BuildPausePanel(engine::Engine& e, GameObject* parent) {
     GameObject& panel = e.CreateObject("PausePanel", parent);
     auto& dim = AddSprite(e, &panel, "PauseDim", {}, Picture(e, "white"), 50);
-    dim.localScale = {40, 24};
+    dim.localScale = {60, 60};  // the whole screen, also with the panel at its smallest (0.8 on long screens)
     dim.GetComponent<SpriteRenderer>()->color = Color{0.02f, 0.01f, 0.08f, 0.6f};
     GameObject& body = AddSprite(e, &panel, "PauseBack", {0, 0}, Picture(e, "pausePanel"), 51);
     AddText(e, &body, "PauseTitle", {0, 4.05f}, "暂停", "Paused", 0.85f, Color::Hex(kInk), 52);

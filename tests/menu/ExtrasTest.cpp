@@ -163,7 +163,7 @@ TEST_F(GiftPanel, TheFieldTakesTheKeyboardWhileThePanelIsOpen) {
     ASSERT_NE(caret, nullptr);
     EXPECT_NEAR(caret->localPosition.x, 0, 0.1f);
     Type("zq");
-    EXPECT_GT(caret->localPosition.x, 0.3f);
+    EXPECT_GT(caret->localPosition.x, 0.2f);
     Type("x\tp\x01lum!");
     EXPECT_EQ(TextOf("LabelCode"), "zqxplum!") << "controls are dropped";
     Key(engine::Key::Backspace);

@@ -317,3 +317,43 @@ TEST_F(Screens, TheBottomOfPlayIsThePlaySceneOwnAfterTheMenuAskedForItsBanner) {
 }
 
 }  // namespace
+
+namespace {
+
+int Brightness(std::uint32_t p) { return static_cast<int>(p >> 24) + static_cast<int>((p >> 16) & 0xff) + static_cast<int>((p >> 8) & 0xff); }
+
+// An overlay dims the whole screen, at every shape: each corner and the middle of each edge
+// is darker with it than without it.
+TEST_F(Screens, OverlaysDimTheWholeScreen) {
+    struct Case {
+        const char* name;
+        std::function<void(Screens&)> open;
+        const char* overlay;
+    };
+    const Case cases[] = {
+        {"play paused", [](Screens& s) { s.Load("Playground"); s.Tap("btnPause"); s.Wait(1.8); }, "PausedPanel"},
+        {"play lost", [](Screens& s) { s.Load("Playground"); s.Wait(75); }, "FailedPanel"},
+        {"notice", [](Screens& s) { s.Load("Playground"); s.Tap("btnHint"); s.Wait(0.5); }, "NativeDialog"},
+        {"1010 paused", [](Screens& s) { s.Load("1010game"); s.Key(engine::Key::Escape); s.Wait(0.5); }, "stopUi"},
+        {"PopStar paused", [](Screens& s) { s.Load("PopStar", 3.5); s.Key(engine::Key::Escape); s.Wait(1); }, "PausePanel"},
+    };
+    for (const Shape& shape : {kShapes[0], kShapes[2], kShapes[5]})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + shape.name);
+            Make(shape);
+            orchard::Config::Of(e()).SetEnterFirstLevel(true);
+            c.open(*this);
+            engine::GameObject* overlay = e().Find(c.overlay);
+            ASSERT_NE(overlay, nullptr);
+            const engine::Image with = Frame();
+            overlay->SetActive(false);
+            const engine::Image without = Frame();
+            overlay->SetActive(true);
+            const int W = with.width - 3, H = with.height - 3;
+            for (const auto& [x, y] : {std::pair{2, 2}, std::pair{W, 2}, std::pair{2, H}, std::pair{W, H}, std::pair{W / 2, 2},
+                                       std::pair{W / 2, H}, std::pair{2, H / 2}, std::pair{W, H / 2}})
+                EXPECT_LT(Brightness(with.At(x, y)), Brightness(without.At(x, y))) << "not dimmed at " << x << "," << y;
+        }
+}
+
+}  // namespace
