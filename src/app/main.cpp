@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
                 return std::make_unique<orchard::HeadlessFrontEnd>(
                     o.frameTime, std::make_unique<orchard::sdl::SoftwareDrawer>(*fonts, e.platform().screenSize));
             std::string error;
-            auto window = orchard::sdl::WindowFrontEnd::Create(e, *fonts, error, o.renderer);
+            auto window = orchard::sdl::WindowFrontEnd::Create(e, *fonts, error, o.renderer, {o.fullscreen, o.focusPause});
             if (!window) {
                 std::fprintf(stderr, "orchard: %s\n", error.c_str());
                 return nullptr;
