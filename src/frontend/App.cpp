@@ -91,6 +91,7 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options, const 
     e->resources().SetDiskCache(std::make_shared<engine::DiskCache>(engine::CacheFolder()));
     RegisterGame(*e);
     bridge::InstallNative(*e, std::make_unique<bridge::DesktopNative>(*e, options.channel));
+    if (parts.install) parts.install(*e);
     return e;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Renderers.h"
 #include "profile/Config.h"
 #include "shell/Channel.h"
+#include "shell/MenuSettings.h"
 #include "shell/MenuState.h"
 #include "shell/ModeBanner.h"
 #include "shell/SoundEffect.h"
@@ -113,6 +114,8 @@ void MainMenu::FirstStart() {
         btnHexa->SetActive(true);
     state.started = channel.has_value();
     config.SetScreenClass(engine().platform().screenSize.x, engine().platform().screenSize.y);
+    // The regional advert lookup asks once a run, and only where the installation names where.
+    if (state.started && !MenuSettingsOf(engine()).whereAreYou.empty()) StartRoutine(GetWhereAreYou());
 }
 
 void MainMenu::LayOut() {
