@@ -86,7 +86,10 @@ void MainMenu::Start() {
     config.ShowGift = !GiftCode.empty();
     if (btnGift) btnGift->SetActive(config.ShowGift);
     if (Contains(engine().platform().appIdentifier, "jinli")) AdsManager::ShowAds = false;
-    if (BtnGameMore) BtnGameMore->SetActive(config.ChannelString == "oppo");
+    // The store links open a configured web page; without one their buttons are not shown.
+    const MenuSettings& links = MenuSettingsOf(engine());
+    if (BtnGameMore) BtnGameMore->SetActive(config.ChannelString == "oppo" && !links.moreGamesPage.empty());
+    if (btnHexa && links.otherAppPage.empty()) btnHexa->SetActive(false);
     SoundEffect::Instance(engine());
     AdsManager::InitBanner(engine());
     FocusRows();
