@@ -27,7 +27,7 @@ void BuildPrivacyPage(engine::SceneBuilder& scene) {
     art::OverlayText(e, &root, "PrivacyTitle", {0, 6.5f}, "隐私政策", "Privacy", 0.72f, Color::Hex(0x5a2e12), o + 4);
     const bool chinese = Config::Of(e).IsChinese();
     art::OverlayText(e, &root, "PrivacyText", {0, 0.2f}, PrivacyPage::Statement(e, true), PrivacyPage::Statement(e, false),
-                     chinese ? 0.34f : 0.3f, Color::Hex(0x5a2e12), o + 4, false);
+                     chinese ? 0.4f : 0.36f, Color::Hex(0x5a2e12), o + 4, false);
     GameObject& close = art::OverlayButton(e, &root, PrivacyPage::kCloseButton, {0, -6.6f}, "Sprites/ButtonOrange", o + 4);
     art::OverlayText(e, &close, "PrivacyCloseText", {0, 0.02f}, "关闭", "Close", 0.46f, Color::White(), o + 5);
     root.AddComponent<PrivacyPage>();
