@@ -1,13 +1,15 @@
 #include "bridge/DesktopNative.h"
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
 #include "engine/Engine.h"
-#include "engine/Renderers.h"
+#include "profile/Config.h"
 
 namespace orchard::bridge {
 
 namespace {
-
-constexpr const char* kBannerName = "BannerStrip";
 
 // Typed argument access: the desktop side is as strict as the Android side about signatures.
 bool Int(const NativeArgs& args, std::size_t i, int& out) {
@@ -32,60 +34,69 @@ bool DesktopNative::Fail(std::string_view method, const NativeArgs& args, const 
     return false;
 }
 
-bool DesktopNative::bannerShown() const {
-    engine::GameObject* strip = engine_.FindIncludingInactive(kBannerName);
-    return strip && strip->activeSelf();
-}
-
-void DesktopNative::ShowBanner(bool show) {
-    engine::GameObject* strip = engine_.FindIncludingInactive(kBannerName);
-    if (!strip && show) {
-        // An empty strip along the bottom edge, where the advert would sit.
-        strip = &engine_.CreateObject(kBannerName);
-        auto sprite = engine_.resources().GetSprite("Sprites/White");
-        if (!sprite) {
-            auto plain = std::make_shared<engine::Sprite>();
-            plain->name = "White";
-            sprite = plain;
-        }
-        const engine::Vec2 screen = engine_.platform().screenSize;
-        const float halfHeight = 10, halfWidth = halfHeight * screen.x / screen.y;
-        const float height = 100.0f / screen.y * 2 * halfHeight * std::min(1.0f, screen.y / 1280.0f);
-        strip->localPosition = {0, -halfHeight + height / 2};
-        strip->localScale = {2 * halfWidth, height};
-        strip->AddComponent<engine::SpriteRenderer>(sprite, NativeDialogs::kOrder - 1).color = {0.1f, 0.1f, 0.1f, 0.35f};
-        engine_.DontDestroyOnLoad(*strip);
-    }
-    if (strip) strip->SetActive(show);
-}
-
 void DesktopNative::Pay(int amount) {
     const std::string price = std::to_string(amount);
-    dialogs_.Show("Sandbox purchase",
-                  "This is a sandbox: no real money is charged and nothing is bought. Confirm to act as if " + price +
-                      " were paid.",
-                  {{"Confirm",
+    // The sandbox speaks the player's language, as the game's own notices do.
+    const bool zh = Config::Of(engine_).IsChinese();
+    const std::string title = zh ? "模拟支付" : "Sandbox purchase";
+    const std::string content = zh ? "这是模拟支付：不扣任何真钱，也不买任何东西。确认后按已支付 " + price + " 处理。"
+                                   : "This is a sandbox: no real money is charged and nothing is bought. Confirm to act as if " +
+                                         price + " were paid.";
+    dialogs_.Show(title, content,
+                  {{zh ? "确认" : "Confirm",
                     [this, amount, price] {
                         engine_.log().Info("sandbox payment of " + price + " confirmed");
                         // The 888 payment comes from play; the store's packs go to the store page.
                         if (amount == 888 && DeliverAnswer(engine_, "Playground", "AddTimeBought", price)) return;
                         DeliverAnswer(engine_, "StorePage", "UpdateCoin", price);
                     }},
-                   {"Cancel", [this, price] { engine_.log().Info("sandbox payment of " + price + " cancelled"); }}});
+                   {zh ? "取消" : "Cancel", [this, price] { engine_.log().Info("sandbox payment of " + price + " cancelled"); }}});
 }
 
 void DesktopNative::Open(std::string_view method, const std::string& url) {
+    if (url.empty()) {
+        engine_.log().Info("native " + std::string(method) + ": no web page is configured, nothing opens");
+        return;
+    }
     engine_.log().Info("native " + std::string(method) + " opens " + url);
     engine_.platform().OpenURL(url);
+}
+
+std::string DesktopNative::Say(const char* chinese, const char* english) const {
+    return Config::Of(engine_).IsChinese() ? chinese : english;
+}
+
+// Sharing on the desktop: the screen as a picture in the player's Pictures folder, and a
+// notice that says where it went.
+void DesktopNative::Share() {
+    std::string why = "this program cannot save pictures";
+    std::string file;
+    if (saveScreenshot && !picturesFolder.empty()) {
+        const engine::LocalDateTime t = engine_.wallClock().Now();
+        char name[64];
+        std::snprintf(name, sizeof name, "orchard-%04d%02d%02d-%02d%02d%02d.png", t.year, t.month, t.day, t.hour, t.minute, t.second);
+        std::error_code ec;
+        std::filesystem::create_directories(picturesFolder, ec);
+        file = (std::filesystem::path(picturesFolder) / name).string();
+        // A second share within the same second keeps the first picture.
+        for (int n = 2; std::filesystem::exists(file, ec) && n < 100; ++n)
+            file = (std::filesystem::path(picturesFolder) / (std::string(name, std::strlen(name) - 4) + "-" + std::to_string(n) + ".png")).string();
+        if (saveScreenshot(file, why)) {
+            engine_.log().Info("screenshot saved to " + file);
+            dialogs_.Show(Say("截图已保存", "Screenshot saved"), Say("截图保存在：\n", "The picture is in\n") + file, {{Say("好的", "OK"), {}}});
+            return;
+        }
+    }
+    engine_.log().Warning("no screenshot saved: " + why);
+    dialogs_.Show(Say("无法保存截图", "No screenshot"), Say("截图没有保存：", "The picture could not be saved: ") + why, {{Say("好的", "OK"), {}}});
 }
 
 bool DesktopNative::Call(std::string_view m, const NativeArgs& args) {
     int a = 0, b = 0;
     std::string t1, t2, t3, t4;
     if (m == "AddBannerAds" || m == "DestroyBanner" || m == "InitIntAds" || m == "ShowInt") {
+        // The desktop has no adverts: nothing stands in for them, not even an empty strip.
         engine_.log().Info("advert: " + Describe(m, args));
-        if (m == "AddBannerAds") ShowBanner(true);
-        if (m == "DestroyBanner") ShowBanner(false);
         return true;
     }
     if (m == "ShowDialogOne") {
@@ -119,18 +130,27 @@ bool DesktopNative::Call(std::string_view m, const NativeArgs& args) {
         engine_.Quit();
         return true;
     }
+    // A desktop opens no phone store: the configured web pages stand in for it.
     if (m == "GoRate" || m == "GoMoreGame") {
-        const std::string& id = engine_.platform().appIdentifier;
-        Open(m, m == "GoRate" ? "market://details?id=" + id : "market://search?q=pub:" + id);
+        Open(m, m == "GoRate" ? pages_.rate : pages_.moreGames);
         return true;
     }
     if (m == "startActivity") {
-        // The market intent: action, data, package, flags; the data is the link to open.
+        // The market intent: action, data, package, flags; the maker's other app.
         if (!Text(args, 1, t1)) return Fail(m, args, "expected (action, data, package, flags)");
-        Open(m, t1);
+        Open(m, pages_.otherApp);
         return true;
     }
-    if (m == "DoShare" || m == "GoPrivacy" || m == "signIn" || m == "DoLogin" || m == "loginVivoAccount") {
+    if (m == "GoPrivacy") {
+        // The privacy statement is the game's own page.
+        if (engine_.scenes().Has("PrivacyPage") && !engine_.scenes().Get("PrivacyPage")) engine_.scenes().LoadAdditive("PrivacyPage");
+        return true;
+    }
+    if (m == "DoShare") {
+        Share();
+        return true;
+    }
+    if (m == "signIn" || m == "DoLogin" || m == "loginVivoAccount") {
         engine_.log().Info("native " + Describe(m, args) + " (nothing to open on the desktop)");
         if (m == "signIn" || m == "DoLogin" || m == "loginVivoAccount") engine_.prefs().SetInt(kLoginKey, 1);
         return true;

@@ -23,6 +23,7 @@
 #include "link/Playground.h"
 #include "profile/Config.h"
 #include "scenes/Scenes.h"
+#include "shell/MenuSettings.h"
 #include "shell/SoundEffect.h"
 #include "support/Process.h"
 
@@ -67,6 +68,8 @@ protected:
         auto native = std::make_unique<bridge::RecordingNative>();
         native_ = native.get();
         bridge::InstallNative(*engine_, std::move(native));
+        // An installation with a rating page, as a store's has: the prompt may be offered.
+        MenuSettingsOf(*engine_).ratePage = "https://rate.example.org/orchard";
         RegisterFruitLinkPrefabs(*engine_);
         RegisterPlayground(*engine_);
         RegisterSoundEffectTemplate(*engine_);
@@ -78,7 +81,11 @@ protected:
         Config& config = profile();
         config.SetCurrentMode(mode);
         config.SetCurrentLevel(level);
+        // Played before: the first play's guide, which holds Easy 1's clock, has its own tests.
+        config.SetEnterFirstLevel(firstPlay_ ? false : true);
     }
+    // The next engine's profile has never played (Easy 1 guides and waits for a link).
+    bool firstPlay_ = false;
     // The next engine's store, instead of one of its own in memory.
     std::unique_ptr<engine::Prefs> nextPrefs_;
     // Somewhere for "back" to go.
