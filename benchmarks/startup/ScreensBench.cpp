@@ -170,7 +170,9 @@ struct Settings {
 
 std::optional<Sample> Measure(const Settings& s, const std::string& binary, const Screen& screen, FakeInput* input, int round) {
     const fs::path err = s.scratch / "game.err";
-    const fs::path data = s.scratch / ("data-" + std::to_string(round));
+    // A fresh profile each run: a saved game that another run ended would change what is played.
+    static int runs = 0;
+    const fs::path data = s.scratch / ("data-" + std::to_string(++runs));
     fs::create_directories(data);
     std::vector<std::string> args{binary,         "--scene", screen.scene, "--device", screen.device, "--data-dir", data.string(),
                                   "--seed",       "7"};
@@ -201,6 +203,7 @@ std::optional<Sample> Measure(const Settings& s, const std::string& binary, cons
         auto at = [&, wx = wx, wy = wy, ww = ww, wh = wh](float fx, float fy) {
             input->Move(wx + static_cast<int>(fx * static_cast<float>(ww)), wy + static_cast<int>(fy * static_cast<float>(wh)));
         };
+        at(0.5f, 0.5f);  // keys go to the window under the pointer when no window manager gives focus
         for (int step = 1; Clock::now() - start < std::chrono::duration<double>(seconds); ++step) {
             const float fx = screen.x0 + (screen.x1 - screen.x0) * unit(random), fy = screen.y0 + (screen.y1 - screen.y0) * unit(random);
             if (screen.play == Play::Keys) {
