@@ -472,7 +472,8 @@ void MainMenu::LeaveFromMenu() {
     Play(Benifit.get(), "BenifitHide");
 }
 
-bool MainMenu::StoredCheckInDue(engine::Engine& engine) { return engine.prefs().GetInt("LastRegisterDate", 0) < engine.DayNumber(); }
+// Due on any day but the one last taken: a last day still to come was set by a clock set ahead.
+bool MainMenu::StoredCheckInDue(engine::Engine& engine) { return engine.prefs().GetInt("LastRegisterDate", 0) != engine.DayNumber(); }
 
 void MainMenu::ShowRedDot() {
     if (redDot) redDot->SetActive(CheckInDue ? CheckInDue(engine()) : StoredCheckInDue(engine()));

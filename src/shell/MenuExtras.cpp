@@ -7,6 +7,7 @@
 #include "bridge/AdsManager.h"
 #include "bridge/NativeBridge.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
 #include "shell/CodeField.h"
@@ -71,9 +72,12 @@ void MainMenu::SetTileEnd() {
         log().Info("gift: a confirmation with no code accepted just before; nothing is credited");
         return;
     }
-    prefs().SetInt(key, 1);
-    Config& config = Config::Of(engine());
-    config.SetMyCoin(config.MyCoin() + GiftCoins);
+    {
+        // The coins and the redeemed mark persist together: a kill between them would lose the gift.
+        engine::PrefsBatch batch(prefs());
+        Config::Of(engine()).Credit(GiftCoins);
+        prefs().SetInt(key, 1);
+    }
     log().Info("gift: " + std::to_string(GiftCoins) + " coins credited");
     StartRoutine(CloseBonus());
 }
