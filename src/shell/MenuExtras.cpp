@@ -8,6 +8,7 @@
 #include "bridge/NativeBridge.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
+#include "engine/SqlitePrefs.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
 #include "shell/CodeField.h"
@@ -80,6 +81,19 @@ void MainMenu::SetTileEnd() {
     }
     log().Info("gift: " + std::to_string(GiftCoins) + " coins credited");
     StartRoutine(CloseBonus());
+}
+
+void MainMenu::TellProgressMovedAside() {
+    const std::string key(engine::SqlitePrefs::kMovedAsideKey);
+    if (!prefs().HasKey(key)) return;
+    const std::string where = prefs().GetString(key);
+    prefs().DeleteKey(key);
+    if (where.empty()) return;
+    if (Config::Of(engine()).IsChinese())
+        AdsManager::ShowTile(engine(), 1, 100, "存档已移开", "存档无法读取，已移到：\n" + where, "好的");
+    else
+        AdsManager::ShowTile(engine(), 1, 100, "Progress moved aside",
+                             "The saved progress could not be read. It was moved to:\n" + where, "OK");
 }
 
 engine::Routine MainMenu::DoShare() {

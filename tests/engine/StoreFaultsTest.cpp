@@ -250,7 +250,9 @@ TEST_F(StoreBatchTest, CommitThatFailsRollsBackAndKeepsTheBatchInMemory) {
 
 using StoreStartTest = StoreTest;
 
-TEST_F(StoreStartTest, TwoFirstStartsOnANewFolderBothKeepSaving) {
+// Two copies started at once on a new folder: each either is the folder's one writer and keeps
+// what it saves, or says plainly that another copy is running and saves nothing.
+TEST_F(StoreStartTest, TwoFirstStartsOnANewFolderHaveOneWriterAtATime) {
     constexpr int kRounds = 30;
     int failedRounds = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -269,8 +271,9 @@ TEST_F(StoreStartTest, TwoFirstStartsOnANewFolderBothKeepSaving) {
                 engine::Log log;
                 auto prefs = SqlitePrefs::Open(dir_, log);
                 const bool onDisk = dynamic_cast<SqlitePrefs*>(prefs.get()) != nullptr;
-                if (onDisk) prefs->SetInt("copy" + std::to_string(copy), round);
+                prefs->SetInt("copy" + std::to_string(copy), round);
                 if (onDisk && prefs->Lasting() && log.Lines().empty()) _exit(0);
+                if (!prefs->Lasting() && log.Contains("Orchard is already running with the data folder")) _exit(3);
                 // Say why, for the failure message.
                 std::ofstream out(dir_.string() + ".copy" + std::to_string(copy));
                 for (const auto& line : log.Lines()) out << line << "\n";
@@ -281,19 +284,24 @@ TEST_F(StoreStartTest, TwoFirstStartsOnANewFolderBothKeepSaving) {
         }
         close(gate[0]);
         close(gate[1]);
-        bool bothSaved = true;
+        bool sound = true;
+        int writers = 0;
+        std::vector<bool> wrote(2, false);
         for (int copy = 0; copy < 2; ++copy) {
             int status = 0;
             waitpid(children[copy], &status, 0);
-            const bool saved = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             const std::string why = dir_.string() + ".copy" + std::to_string(copy);
-            if (!saved) ADD_FAILURE() << "copy " << copy << " status " << status << ": " << testsupport::ReadAll(why);
+            if (code != 0 && code != 3) ADD_FAILURE() << "copy " << copy << " status " << status << ": " << testsupport::ReadAll(why);
             fs::remove(why);
-            bothSaved = bothSaved && saved;
+            sound = sound && (code == 0 || code == 3);
+            wrote[copy] = code == 0;
+            writers += code == 0;
         }
         auto prefs = Open();
-        bothSaved = bothSaved && prefs->GetInt("copy0", -1) == round && prefs->GetInt("copy1", -1) == round;
-        if (!bothSaved) ++failedRounds;
+        for (int copy = 0; copy < 2; ++copy)
+            sound = sound && (prefs->GetInt("copy" + std::to_string(copy), -1) == round) == wrote[copy];
+        if (!sound || writers == 0) ++failedRounds;
     }
     EXPECT_EQ(failedRounds, 0) << "of " << kRounds << " rounds";
 }
