@@ -466,3 +466,108 @@ TEST_F(StoreFullDiskTest, FullDiskIsOneEpisodeAndTheKeptWritesAreSavedWhenSpaceR
 }
 
 }  // namespace
+
+using StoreWriterTest = StoreTest;
+
+// Copy A holds the folder while copy B starts: B says plainly that Orchard is running with
+// it, shows A's progress and saves nothing, so what A saves afterwards is never undone by B.
+TEST_F(StoreWriterTest, ASecondCopyOnTheFolderShowsTheProgressAndNeverWritesOverTheFirst) {
+    SaveProgress();
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t a = fork();
+    if (a == 0) {
+        close(toChild[1]);
+        close(toParent[0]);
+        engine::Log log;
+        auto prefs = SqlitePrefs::Open(dir_, log);
+        char byte = 'r';
+        if (write(toParent[1], &byte, 1) != 1) _exit(10);
+        if (read(toChild[0], &byte, 1) != 1) _exit(11);
+        prefs->SetInt("MyCoin", prefs->GetInt("MyCoin") + 300);  // A's check-in, after B started
+        prefs->SetString("RecordMode1", "3051217;2000000");
+        if (write(toParent[1], &byte, 1) != 1) _exit(12);
+        if (read(toChild[0], &byte, 1) != 0) _exit(13);  // until B has gone
+        _exit(prefs->Lasting() ? 0 : 14);
+    }
+    close(toChild[0]);
+    close(toParent[1]);
+    char byte = 0;
+    ASSERT_EQ(read(toParent[0], &byte, 1), 1);
+    {
+        auto b = Open();
+        EXPECT_EQ(Count(LogLevel::Error, "Orchard is already running with the data folder " + dir_.string()), 1);
+        EXPECT_FALSE(b->Lasting());
+        EXPECT_EQ(b->GetInt("MyCoin"), 300);  // the saved progress shows
+        ASSERT_EQ(write(toChild[1], &byte, 1), 1);
+        ASSERT_EQ(read(toParent[0], &byte, 1), 1);
+        b->SetInt("MyCoin", b->GetInt("MyCoin") + 500);  // B's gift, on what it read before
+        b->SetString("RecordMode1", "3051217;0");
+    }
+    close(toChild[1]);
+    close(toParent[0]);
+    int status = 0;
+    waitpid(a, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    auto after = Open();
+    EXPECT_TRUE(after->Lasting()) << "the lock went with its holder";
+    EXPECT_EQ(after->GetInt("MyCoin"), 600);
+    EXPECT_EQ(after->GetString("RecordMode1"), "3051217;2000000");
+}
+
+// A lock held by a process that was killed is no lock: the next start writes.
+TEST_F(StoreWriterTest, AKilledWritersLockGoesWithIt) {
+    const pid_t a = fork();
+    if (a == 0) {
+        engine::Log log;
+        auto prefs = SqlitePrefs::Open(dir_, log);
+        prefs->SetInt("MyCoin", 7);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(a, &status, 0);
+    auto prefs = Open();
+    EXPECT_TRUE(prefs->Lasting());
+    EXPECT_EQ(prefs->GetInt("MyCoin"), 7);
+    EXPECT_EQ(Count(LogLevel::Error, "already running"), 0);
+}
+
+// A WAL from another database beside the store: the store opens without it (the WAL kept
+// aside), its progress intact, rather than the whole store being moved aside.
+TEST_F(StoreWriterTest, AStrayWalIsSetAsideAndTheStoreKept) {
+    SaveProgress();
+    // Another database's WAL, left by a writer killed before its checkpoint.
+    const fs::path other = dir_ / "other.sqlite3";
+    const pid_t w = fork();
+    if (w == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(other.c_str(), &db) != SQLITE_OK) _exit(10);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA page_size=1024; CREATE TABLE t(x); "
+                         "INSERT INTO t VALUES(randomblob(5000)); INSERT INTO t VALUES(randomblob(5000));",
+                     nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(w, &status, 0);
+    ASSERT_TRUE(fs::exists(fs::path(other.string() + "-wal")));
+    fs::copy_file(other.string() + "-wal", File().string() + "-wal", fs::copy_options::overwrite_existing);
+    fs::remove(File().string() + "-shm");
+
+    auto prefs = Open();
+    ASSERT_NE(dynamic_cast<SqlitePrefs*>(prefs.get()), nullptr);
+    EXPECT_EQ(prefs->GetInt("MyCoin"), 300);
+    EXPECT_EQ(prefs->GetString("RecordMode1"), "3051217;0");
+    EXPECT_FALSE(fs::exists(File().string() + ".corrupt-1"));
+    EXPECT_TRUE(fs::exists(File().string() + "-wal.set-aside-1"));
+    EXPECT_EQ(Count(LogLevel::Warning, "WAL"), 1);
+    EXPECT_FALSE(prefs->HasKey(SqlitePrefs::kMovedAsideKey)) << "nothing of the player's was moved";
+}
+
+// A store that is damaged itself is moved aside, and the fresh one notes where for the player.
+TEST_F(StoreWriterTest, AStoreMovedAsideLeavesANoteOfWhereItLies) {
+    fs::create_directories(dir_);
+    std::ofstream(File()) << std::string(4096, 'Z');
+    auto prefs = Open();
+    EXPECT_EQ(prefs->GetString(SqlitePrefs::kMovedAsideKey), File().string() + ".corrupt-1");
+}

@@ -229,6 +229,38 @@ TEST_F(ConfigTest, AConvertedStockAndItsCoinsPersistTogether) {
         EXPECT_EQ(std::count(prefs.unbatched.begin(), prefs.unbatched.end(), key), 0) << key;
 }
 
+// The wallet keeps the balance between 0 and the largest int whatever is added or spent.
+TEST_F(ConfigTest, TheWalletSaturatesAndSpendsOnlyWhatTheBalanceHolds) {
+    struct Case {
+        int balance, credit, after;
+    } cases[] = {
+        {INT_MAX, 1, INT_MAX}, {INT_MAX - 299, 300, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX},
+        {5, -10, 0},           {0, INT_MIN, 0},               {10, 5, 15},
+    };
+    for (const auto& c : cases) {
+        config.SetMyCoin(c.balance);
+        EXPECT_EQ(config.Credit(c.credit), c.after) << c.balance << " + " << c.credit;
+        EXPECT_EQ(store.GetInt("MyCoin"), c.after);
+    }
+    config.SetMyCoin(100);
+    EXPECT_FALSE(config.Spend(101));
+    EXPECT_FALSE(config.Spend(-1));
+    EXPECT_EQ(config.MyCoin(), 100);
+    EXPECT_TRUE(config.Spend(100));
+    EXPECT_EQ(config.MyCoin(), 0);
+
+    // Old stocks convert through it too: a stock worth more than the largest int, and a
+    // check-in's worth after it.
+    engine::MemoryPrefs prefs;
+    Config profile;
+    profile.SetStore(&prefs);
+    prefs.SetInt("MyHint", 30000000);
+    prefs.SetInt("MyBomb", INT_MAX);
+    profile.LoadAll();
+    EXPECT_EQ(profile.MyCoin(), INT_MAX);
+    EXPECT_EQ(profile.Credit(300), INT_MAX);
+}
+
 TEST_F(ConfigTest, RecordStringsFillTheirArrayFromTheFront) {
     config.RecordMode2.fill(5);
     store.SetString("RecordMode2", "1000000;2000000");
