@@ -1,7 +1,11 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -150,6 +154,40 @@ TEST_F(GiftPanel, AGiftOnABalanceNearTheLargestIntSaturates) {
     Confirm();
     EXPECT_EQ(config().MyCoin(), INT_MAX);
     EXPECT_EQ(e().prefs().GetInt("MyCoin"), INT_MAX);
+}
+
+// An extras.conf that is a FIFO, a link to /dev/zero or a file far too large is ignored with one
+// log line; the start neither hangs nor fills memory, and no gift is offered.
+TEST_F(GiftPanel, AnExtrasFileThatIsNoSmallRegularFileIsIgnored) {
+    const fs::path dir = fs::temp_directory_path() / ("orchard-extras-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / std::string(orchard::MenuSettings::kFileName);
+    for (const char* what : {"fifo", "link to /dev/zero", "oversized"}) {
+        fs::remove(file);
+        if (std::string(what) == "fifo") {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        }
+        if (std::string(what) == "link to /dev/zero") fs::create_symlink("/dev/zero", file);
+        if (std::string(what) == "oversized") {
+            std::ofstream out(file, std::ios::binary);
+            out << "gift-code = " << kCode << "\ngift-coins = 500\n";
+            out.seekp(static_cast<std::streamoff>(300) << 20);
+            out.put('\n');
+        }
+        e().log().Clear();
+        orchard::LoadMenuSettings(e(), dir);
+        EXPECT_FALSE(MenuSettingsOf(e()).gift) << what;
+        EXPECT_EQ(std::count_if(e().log().Lines().begin(), e().log().Lines().end(),
+                                [](const std::string& l) { return l.find("extras.conf is ignored") != std::string::npos; }),
+                  1)
+            << what;
+    }
+    fs::remove(file);
+    std::ofstream(file) << "gift-code = " << kCode << "\ngift-coins = 500\n";
+    orchard::LoadMenuSettings(e(), dir);
+    EXPECT_TRUE(MenuSettingsOf(e()).gift);
+    fs::remove_all(dir);
 }
 
 TEST_F(GiftPanel, WrongShortOrEmptyCodesAreRefusedAndAConfirmationNobodyAwaitsCreditsNothing) {
