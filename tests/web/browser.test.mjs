@@ -1,0 +1,201 @@
+// The browser build played in Debian's Chromium, headless, through playwright-core: the page
+// is served from build-web/site on 127.0.0.1 (compressed, as a usual server does), the menu is
+// drawn, a click opens 2048, the arrow keys move its tiles, a reload brings the same board
+// back from IndexedDB, and a script through window.orchard.send wins Easy 1.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import zlib from "node:zlib";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { solveStep } from "./fruit-link-bot.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.env.ORCHARD_WEB_SITE || path.join(here, "../../build-web/site"));
+const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
+                ".data": "application/octet-stream", ".svg": "image/svg+xml", ".png": "image/png" };
+
+// Users' browsers live in many places: $CHROMIUM, else chromium on PATH.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const file = path.join(dir, name);
+      if (fs.existsSync(file)) return file;
+    }
+  }
+  throw new Error("no chromium on PATH (Debian: apt-get install chromium), or set CHROMIUM");
+}
+
+let server, origin, browser, context, page;
+const sent = { bytes: 0 };
+const logs = [];
+
+function serve(req, res) {
+  const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/$/, "/index.html");
+  const file = path.join(site, path.normalize(name));
+  if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  let body = fs.readFileSync(file);
+  const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" };
+  if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+    body = zlib.gzipSync(body, { level: 9 });
+    headers["Content-Encoding"] = "gzip";
+  }
+  headers["Content-Length"] = body.length;
+  sent.bytes += body.length;
+  res.writeHead(200, headers);
+  res.end(body);
+}
+
+async function open() {
+  await page.goto(origin + "/");
+  await page.waitForFunction(() => window.orchard, null, { timeout: 30000 });
+  await page.evaluate(() => window.orchard.ready);
+}
+
+const send = (line) => page.evaluate((l) => window.orchard.send(l), line);
+const screen = () => page.evaluate(() => window.orchard.screen());
+
+async function waitForScreen(pattern, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  let text = "";
+  while (Date.now() < end) {
+    text = await screen();
+    if (pattern.test(text)) return text;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`the screen never showed ${pattern}:\n${text}`);
+}
+
+// Clicks where the object's collider is, with the real mouse, as a player would.
+async function click(name) {
+  const at = await page.evaluate((n) => window.orchard.where(n), name);
+  assert.ok(at, `no object is named ${name}`);
+  const box = await page.locator("#canvas").boundingBox();
+  await page.mouse.click(box.x + at.x * box.width, box.y + at.y * box.height);
+}
+
+// The canvas and the game's own picture of the frame, both cut down to 90x160: how far apart
+// they are per channel on average (0 to 255), and how many colours the canvas shows.
+async function compareWithGame() {
+  const { dataUrl, error } = await send("screenshot /tmp/orchard-test-shot.png");
+  assert.equal(error, null);
+  return page.evaluate(async (url) => {
+    const small = (source) => {
+      const c = document.createElement("canvas");
+      c.width = 90;
+      c.height = 160;
+      const g = c.getContext("2d");
+      g.drawImage(source, 0, 0, 90, 160);
+      return g.getImageData(0, 0, 90, 160).data;
+    };
+    const image = new Image();
+    image.src = url;
+    await image.decode();
+    const shown = small(document.getElementById("canvas"));
+    const drawn = small(image);
+    let diff = 0;
+    const colours = new Set();
+    for (let i = 0; i < shown.length; i += 4) {
+      for (let k = 0; k < 3; k++) diff += Math.abs(shown[i + k] - drawn[i + k]);
+      colours.add((shown[i] >> 4) * 256 + (shown[i + 1] >> 4) * 16 + (shown[i + 2] >> 4));
+    }
+    return { diff: diff / (shown.length * 0.75), colours: colours.size };
+  }, dataUrl);
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(site, "index.html")), `no site in ${site}: run scripts/web.sh first`);
+  server = http.createServer(serve);
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  origin = `http://127.0.0.1:${server.address().port}`;
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+  context = await browser.newContext({ viewport: { width: 540, height: 960 }, locale: "en-GB" });
+  page = await context.newPage();
+  page.on("console", (m) => logs.push(m.text()));
+  page.on("pageerror", (e) => logs.push("page error: " + e.message));
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (process.env.ORCHARD_WEB_LOG) fs.writeFileSync(process.env.ORCHARD_WEB_LOG, logs.join("\n") + "\n");
+});
+
+test("the menu is drawn on the canvas as the game drew it", async () => {
+  await open();
+  console.log(`first visit: ${sent.bytes} bytes sent, gzip-compressed`);
+  await waitForScreen(/scene MainMenu/);
+  await page.waitForTimeout(1500);  // the menu's entrance settles
+  const { diff, colours } = await compareWithGame();
+  assert.ok(colours > 40, `the canvas shows only ${colours} colours`);
+  assert.ok(diff < 12, `the canvas differs from the game's frame by ${diff.toFixed(1)} a channel`);
+});
+
+test("a click on the 2048 tile opens 2048, and the arrow keys move its tiles", async () => {
+  await click("TapStart2048");
+  await waitForScreen(/scene Game2048\/Scenes\/Game2048/);
+  await page.waitForTimeout(800);
+  const before = (await compareWithGame(), await send("screenshot /tmp/orchard-2048-a.png")).dataUrl;
+  let moved = false;
+  for (const key of ["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown"]) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(500);
+    const now = (await send("screenshot /tmp/orchard-2048-b.png")).dataUrl;
+    if (now !== before) {
+      moved = true;
+      break;
+    }
+  }
+  assert.ok(moved, "no arrow key changed the board");
+});
+
+test("a reload brings back the same 2048 board and score", async () => {
+  await page.waitForTimeout(600);
+  const score = /ScoreValue: (\d+)/.exec(await screen())[1];
+  const board = (await send("screenshot /tmp/orchard-2048-c.png")).dataUrl;
+  await page.evaluate(() => window.orchard.saved());
+  await page.reload();
+  await page.waitForFunction(() => window.orchard, null, { timeout: 30000 });
+  await page.evaluate(() => window.orchard.ready);
+  await waitForScreen(/scene MainMenu/);
+  await page.waitForTimeout(1500);
+  await click("TapStart2048");
+  await waitForScreen(/scene Game2048\/Scenes\/Game2048/);
+  await page.waitForTimeout(800);
+  assert.equal(/ScoreValue: (\d+)/.exec(await screen())[1], score);
+  assert.equal((await send("screenshot /tmp/orchard-2048-d.png")).dataUrl, board);
+});
+
+test("a script through window.orchard.send wins Easy 1", async () => {
+  for (const line of ["tap BackButton", "wait 1"]) assert.equal((await send(line)).error, null, line);
+  await waitForScreen(/scene MainMenu/);
+  for (const line of ["tap TapStartLink", "wait 1", "tap ModeBanner1", "wait 1.5", "tap Level1", "wait 2"]) {
+    const { error } = await send(line);
+    assert.equal(error, null, line);
+  }
+  await waitForScreen(/scene Playground/);
+  let state = "";
+  for (let step = 0; step < 200; step++) {
+    const { lines, error } = await send("board");
+    assert.equal(error, null);
+    state = lines.find((l) => l.startsWith("State=")) || "";
+    if (!/State=Playing/.test(state)) break;
+    const taps = solveStep(lines);
+    assert.ok(taps, "the bot found no pair on:\n" + lines.join("\n"));
+    for (const t of taps) assert.equal((await send(`tap ${t.x} ${t.y}`)).error, null);
+    await send("wait 0.8");
+  }
+  assert.match(state, /State=(Win|Won|Finished)/);
+});
