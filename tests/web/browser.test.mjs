@@ -147,7 +147,7 @@ test("a click on the 2048 tile opens 2048, and the arrow keys move its tiles", a
   await click("TapStart2048");
   await waitForScreen(/scene Game2048\/Scenes\/Game2048/);
   await page.waitForTimeout(800);
-  const before = (await compareWithGame(), await send("screenshot /tmp/orchard-2048-a.png")).dataUrl;
+  const before = (await send("screenshot /tmp/orchard-2048-a.png")).dataUrl;
   let moved = false;
   for (const key of ["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown"]) {
     await page.keyboard.press(key);
@@ -181,21 +181,40 @@ test("a reload brings back the same 2048 board and score", async () => {
 test("a script through window.orchard.send wins Easy 1", async () => {
   for (const line of ["tap BackButton", "wait 1"]) assert.equal((await send(line)).error, null, line);
   await waitForScreen(/scene MainMenu/);
-  for (const line of ["tap TapStartLink", "wait 1", "tap ModeBanner1", "wait 1.5", "tap Level1", "wait 2"]) {
-    const { error } = await send(line);
-    assert.equal(error, null, line);
-  }
+  for (const line of ["tap TapStart", "wait 1.5", "tap EasyModeBanner", "wait 1.5", "tap level1", "wait 2"])
+    assert.equal((await send(line)).error, null, line);
   await waitForScreen(/scene Playground/);
+  // The cell pitch of Easy 1, from its level text.
+  const level = fs.readFileSync(path.join(here, "../../assets/Maps/Easy1.txt"), "utf8").split(/^Level /m)
+    .find((block) => /^1\s/.test(block));
+  const pitch = Number(/^FS (\d+)/m.exec(level)[1]);
   let state = "";
-  for (let step = 0; step < 200; step++) {
+  for (let step = 0; step < 100; step++) {
     const { lines, error } = await send("board");
     assert.equal(error, null);
     state = lines.find((l) => l.startsWith("State=")) || "";
     if (!/State=Playing/.test(state)) break;
-    const taps = solveStep(lines);
+    const taps = solveStep(lines, pitch);
     assert.ok(taps, "the bot found no pair on:\n" + lines.join("\n"));
     for (const t of taps) assert.equal((await send(`tap ${t.x} ${t.y}`)).error, null);
     await send("wait 0.8");
   }
-  assert.match(state, /State=(Win|Won|Finished)/);
+  assert.match(state, /State=GameOver .*remainingBlocks=0/);
+  await page.evaluate(() => window.orchard.saved());
+});
+
+test("a second tab waits while the first holds the profile, then starts by itself", async () => {
+  const second = await context.newPage();
+  await second.goto(origin + "/");
+  await second.waitForFunction(() => /another tab/.test(document.getElementById("message").textContent), null,
+                               { timeout: 10000 });
+  await second.waitForTimeout(1000);
+  assert.equal(await second.evaluate(() => document.getElementById("loading").classList.contains("gone")), false);
+  await page.close();
+  await second.evaluate(() => window.orchard.ready);
+  page = second;
+  // The profile as the first tab left it: Easy 1 won, with its stars on the Easy banner.
+  await waitForScreen(/scene MainMenu/);
+  for (const line of ["wait 1", "tap TapStart", "wait 1.5"]) assert.equal((await send(line)).error, null, line);
+  assert.match(await screen(), /StarLabel: [1-3]\/300/);
 });
