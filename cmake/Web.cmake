@@ -13,6 +13,9 @@ add_compile_options(-isystem ${PROJECT_SOURCE_DIR}/cmake/web/include -include or
 # The profile's load and routines catch what a bad stored value throws: keep catching on.
 add_link_options(-fexceptions)
 
+# Linked into each program of the browser build (see the file).
+add_library(orchard_web_main OBJECT ${PROJECT_SOURCE_DIR}/cmake/web/MainBridge.cpp)
+
 set(_web_lib ${ORCHARD_WEB_PREFIX}/lib)
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)
 set_target_properties(SQLite::SQLite3 PROPERTIES
@@ -35,13 +38,25 @@ set(ORCHARD_WEB_LINK
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
   -lidbfs.js -sFORCE_FILESYSTEM=1
   -sEXPORTED_FUNCTIONS=_main,_orchard_send,_orchard_screen,_orchard_where
-  "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,callMain,allocateUTF8,addRunDependency,removeRunDependency"
+  "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,callMain,addRunDependency,removeRunDependency"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json)
 # SDL's sound needs these two helpers of emscripten's library; the first resumes the audio
 # context at the first tap or key, as browsers allow. (In a file: the shell would eat the $.)
 file(WRITE ${CMAKE_BINARY_DIR}/web-library-funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 
-# The tests that need no process, window or real program of their own, as one Node program.
+# The level and monkey tools are desktop programs: they are left out of the browser build.
+# Then the tests that need no process, window or real program of their own, as one Node program.
+# (A macro: enable_testing must be called in the folder's own scope.)
+macro(orchard_web_finish)
+  set_target_properties(orchard-levels orchard-monkey PROPERTIES EXCLUDE_FROM_ALL ON)
+  target_link_libraries(orchard PRIVATE orchard_web_main)
+  target_link_options(orchard PRIVATE ${ORCHARD_WEB_LINK} ${ORCHARD_WEB_DATA})
+  if(ORCHARD_TESTS)
+    enable_testing()
+    orchard_web_tests()
+  endif()
+endmacro()
+
 function(orchard_web_tests)
   set(_gtest /usr/src/googletest)
   if(NOT EXISTS ${_gtest}/CMakeLists.txt)
@@ -62,7 +77,7 @@ function(orchard_web_tests)
   target_include_directories(orchard_web_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # Tests that start the real programs find none here; they are left out by tests/web/node-filter.txt.
   target_compile_definitions(orchard_web_tests PRIVATE ORCHARD_BINARY="orchard" ORCHARD_LEVELS_BINARY="orchard-levels")
-  target_link_libraries(orchard_web_tests PRIVATE orchard_lib orchard_sdl_draw gtest gmock gtest_main)
+  target_link_libraries(orchard_web_tests PRIVATE orchard_lib orchard_sdl_draw gtest gmock gtest_main orchard_web_main)
   # Node reaches the machine's files directly, as the tests' temporary folders expect.
   target_link_options(orchard_web_tests PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node
                       -sEXIT_RUNTIME=1)

@@ -78,8 +78,9 @@ deps=$(cd "$deps" && pwd)
 # link with clang 16's objects as they are, and emscripten 3.1.6's own sources do not build
 # with clang 16, so the packaged, frozen cache is used as it stands.
 prefix=$deps/prefix
-jobs=$(nproc 2>/dev/null || echo 2)
-((jobs > 4)) && jobs=4
+# Four jobs leave room on a shared machine; CI gives all it has.
+jobs=${ORCHARD_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}
+[[ -n ${ORCHARD_WEB_JOBS:-} ]] || ((jobs <= 4)) || jobs=4
 mkdir -p "$deps/src" "$prefix"
 
 # Fetches a Debian source package once; prints its folder.

@@ -4,14 +4,11 @@
 // (window.orchard.send) runs between two of them, in fixed game time as `--script -` runs it.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "bridge/DesktopNative.h"
@@ -35,8 +32,6 @@ EM_JS(void, PageReply, (const char* error), { Module.orchardReply(UTF8ToString(e
 EM_JS(void, PageStarted, (), { Module.orchardStarted(); });
 EM_JS(void, PageStopped, (), { Module.orchardStopped(); });
 EM_JS(void, PageFrameDone, (), { Module.orchardFrameDone(); });
-// The page's arguments for the game, one a line (a malloc'ed string).
-EM_JS(char*, PageArguments, (), { return allocateUTF8(Module.arguments.join("\n")); });
 
 namespace {
 
@@ -128,16 +123,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* orchard_where(const char* name) {
     return text.c_str();
 }
 
-// Without parameters: clang 16 names a main with them in a way emscripten 3.1.6 does not find.
-int main() {
-    std::vector<std::string> args;
-    char* given = PageArguments();
-    for (std::string_view rest = given; !rest.empty();) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        args.emplace_back(rest.substr(0, end));
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    std::free(given);
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = orchard::ParseCommandLine(args);
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "orchard: %s\n", parsed.error.c_str());
