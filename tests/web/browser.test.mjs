@@ -73,13 +73,22 @@ async function waitForScreen(pattern, seconds = 20) {
   assert.fail(`the screen never showed ${pattern}:\n${text}`);
 }
 
-// Clicks where the object's collider is, with the real mouse, as a player would.
-async function click(name) {
+// Clicks (or touches) where the object's collider is, as a player would.
+async function click(name, by = "mouse") {
   const at = await page.evaluate((n) => window.orchard.where(n), name);
   assert.ok(at, `no object is named ${name}`);
   const box = await page.locator("#canvas").boundingBox();
-  await page.mouse.click(box.x + at.x * box.width, box.y + at.y * box.height);
+  const x = box.x + at.x * box.width, y = box.y + at.y * box.height;
+  if (by === "touch") await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
 }
+
+// The canvas's box on the page and its pixels.
+const canvasSize = () => page.evaluate(() => {
+  const c = document.getElementById("canvas");
+  const r = c.getBoundingClientRect();
+  return { width: r.width, height: r.height, pixelWidth: c.width, pixelHeight: c.height };
+});
 
 // The canvas and the game's own picture of the frame, both cut down to 90x160: how far apart
 // they are per channel on average (0 to 255), and how many colours the canvas shows.
@@ -121,7 +130,7 @@ before(async () => {
     args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync"],
   });
-  context = await browser.newContext({ viewport: { width: 540, height: 960 }, locale: "en-GB" });
+  context = await browser.newContext({ viewport: { width: 540, height: 960 }, locale: "en-GB", hasTouch: true });
   page = await context.newPage();
   page.on("console", (m) => logs.push(m.text()));
   page.on("pageerror", (e) => logs.push("page error: " + e.message));
@@ -143,9 +152,22 @@ test("the menu is drawn on the canvas as the game drew it", async () => {
   assert.ok(diff < 12, `the canvas differs from the game's frame by ${diff.toFixed(1)} a channel`);
 });
 
+test("the game follows the window: as large as fits at its own shape, drawn anew", async () => {
+  await page.setViewportSize({ width: 1200, height: 700 });
+  await page.waitForTimeout(500);
+  const size = await canvasSize();
+  assert.ok(Math.abs(size.height - 700) < 1 && Math.abs(size.width - 700 * 720 / 1280) < 1, JSON.stringify(size));
+  assert.ok(Math.abs(size.pixelHeight - 700) <= 1, `the canvas keeps ${size.pixelHeight} rows for 700 shown`);
+  assert.ok((await compareWithGame()).diff < 12);
+  await page.setViewportSize({ width: 540, height: 960 });
+  await page.waitForTimeout(500);
+});
+
 test("a click on the 2048 tile opens 2048, and the arrow keys move its tiles", async () => {
   await click("TapStart2048");
   await waitForScreen(/scene Game2048\/Scenes\/Game2048/);
+  // The first tap let the sound start.
+  assert.equal(await page.evaluate(() => window.Module.SDL2.audioContext.state), "running");
   await page.waitForTimeout(800);
   const before = (await send("screenshot /tmp/orchard-2048-a.png")).dataUrl;
   let moved = false;
@@ -179,9 +201,9 @@ test("a reload brings back the same 2048 board and score", async () => {
 });
 
 test("a script through window.orchard.send wins Easy 1", async () => {
-  for (const line of ["tap BackButton", "wait 1"]) assert.equal((await send(line)).error, null, line);
+  await click("BackButton", "touch");
   await waitForScreen(/scene MainMenu/);
-  for (const line of ["tap TapStart", "wait 1.5", "tap EasyModeBanner", "wait 1.5", "tap level1", "wait 2"])
+  for (const line of ["wait 1", "tap TapStart", "wait 1.5", "tap EasyModeBanner", "wait 1.5", "tap level1", "wait 2"])
     assert.equal((await send(line)).error, null, line);
   await waitForScreen(/scene Playground/);
   // The cell pitch of Easy 1, from its level text.
@@ -217,4 +239,12 @@ test("a second tab waits while the first holds the profile, then starts by itsel
   await waitForScreen(/scene MainMenu/);
   for (const line of ["wait 1", "tap TapStart", "wait 1.5"]) assert.equal((await send(line)).error, null, line);
   assert.match(await screen(), /StarLabel: [1-3]\/300/);
+});
+
+test("without the browser's storage the page says so and does not start", async () => {
+  const bare = await context.newPage();
+  await bare.addInitScript(() => { Object.defineProperty(window, "indexedDB", { value: undefined }); });
+  await bare.goto(origin + "/");
+  assert.match(await bare.locator("#message").textContent(), /storage \(IndexedDB\), which is unavailable/);
+  await bare.close();
 });
