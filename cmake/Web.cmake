@@ -38,7 +38,7 @@ set(ORCHARD_WEB_LINK
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web
   -lidbfs.js -sFORCE_FILESYSTEM=1
   -sEXPORTED_FUNCTIONS=_main,_orchard_send,_orchard_screen,_orchard_where
-  "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ccall,callMain,addRunDependency,removeRunDependency"
+  "-sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ENV,ccall,callMain,addRunDependency,removeRunDependency"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-funcs.json)
 # SDL's sound needs these two helpers of emscripten's library; the first resumes the audio
 # context at the first tap or key, as browsers allow. (In a file: the shell would eat the $.)

@@ -87,6 +87,8 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     locateFile: (name) => name,
+    // ?first-frame: the game says when it showed its first frame (for start-up measurements).
+    preRun: [() => { if (query.has("first-frame")) Module.ENV.ORCHARD_REPORT_FIRST_FRAME = "1"; }],
     orchardPrint(text) {
       for (const line of text.replace(/\n$/, "").split("\n")) {
         console.log(line);

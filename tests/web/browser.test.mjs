@@ -5,53 +5,17 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import http from "node:http";
 import path from "node:path";
-import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { solveStep } from "./fruit-link-bot.mjs";
+import { chromiumFlags, findChromium, serveSite } from "./serve.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.env.ORCHARD_WEB_SITE || path.join(here, "../../build-web/site"));
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
-                ".data": "application/octet-stream", ".svg": "image/svg+xml", ".png": "image/png" };
-
-// Users' browsers live in many places: $CHROMIUM, else chromium on PATH.
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      const file = path.join(dir, name);
-      if (fs.existsSync(file)) return file;
-    }
-  }
-  throw new Error("no chromium on PATH (Debian: apt-get install chromium), or set CHROMIUM");
-}
 
 let server, origin, browser, context, page;
-const sent = { bytes: 0 };
 const logs = [];
-
-function serve(req, res) {
-  const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/$/, "/index.html");
-  const file = path.join(site, path.normalize(name));
-  if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  let body = fs.readFileSync(file);
-  const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" };
-  if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
-    body = zlib.gzipSync(body, { level: 9 });
-    headers["Content-Encoding"] = "gzip";
-  }
-  headers["Content-Length"] = body.length;
-  sent.bytes += body.length;
-  res.writeHead(200, headers);
-  res.end(body);
-}
 
 async function open() {
   await page.goto(origin + "/");
@@ -121,15 +85,9 @@ async function compareWithGame() {
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(site, "index.html")), `no site in ${site}: run scripts/web.sh first`);
-  server = http.createServer(serve);
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-           "--disable-component-update", "--disable-sync"],
-  });
+  server = await serveSite(site);
+  origin = server.origin;
+  browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: chromiumFlags });
   context = await browser.newContext({ viewport: { width: 540, height: 960 }, locale: "en-GB", hasTouch: true });
   page = await context.newPage();
   page.on("console", (m) => logs.push(m.text()));
@@ -144,7 +102,7 @@ after(async () => {
 
 test("the menu is drawn on the canvas as the game drew it", async () => {
   await open();
-  console.log(`first visit: ${sent.bytes} bytes sent, gzip-compressed`);
+  console.log(`first visit: ${server.sent.bytes} bytes sent, gzip-compressed`);
   await waitForScreen(/scene MainMenu/);
   await page.waitForTimeout(1500);  // the menu's entrance settles
   const { diff, colours } = await compareWithGame();
