@@ -162,52 +162,26 @@
     const total = sizes.wasm[1] + sizes.data[1];
     if (total) fill.style.width = Math.min(100, (100 * got) / total).toFixed(1) + "%";
   }
+  // Fetches a file and counts what comes in on a copy of the stream, for the bar; a server
+  // that compresses reports the compressed length, so each share stops at its whole.
   async function download(name, key) {
     const response = await fetch(name);
     if (!response.ok) throw new Error(name + ": " + response.status + " " + response.statusText);
-    const length = Number(response.headers.get("Content-Length")) || 0;
-    sizes[key][1] = length;
-    if (!response.body || !length) {
-      const whole = await response.arrayBuffer();
-      sizes[key] = [whole.byteLength, whole.byteLength];
-      progress();
-      return whole;
-    }
-    const reader = response.body.getReader();
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      if (at + value.length > bytes.length) {
-        // A server that compressed the file reports the compressed length: grow as needed.
-        const grown = new Uint8Array(Math.max(bytes.length * 2, at + value.length));
-        grown.set(bytes.subarray(0, at));
-        return finishGrown(reader, grown, at, value, key);
+    sizes[key][1] = Number(response.headers.get("Content-Length")) || 1;
+    const copy = response.clone();
+    (async () => {
+      if (!copy.body) return;
+      const reader = copy.body.getReader();
+      let got = 0;
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        got += value.length;
+        sizes[key][0] = Math.min(got, sizes[key][1]);
+        progress();
       }
-      bytes.set(value, at);
-      at += value.length;
-      sizes[key][0] = at;
-      progress();
-    }
-    return bytes.buffer.slice(0, at);
-  }
-  async function finishGrown(reader, bytes, at, value, key) {
-    for (;;) {
-      if (at + value.length > bytes.length) {
-        const grown = new Uint8Array(Math.max(bytes.length * 2, at + value.length));
-        grown.set(bytes.subarray(0, at));
-        bytes = grown;
-      }
-      bytes.set(value, at);
-      at += value.length;
-      sizes[key][0] = Math.min(at, sizes[key][1]);
-      progress();
-      const next = await reader.read();
-      if (next.done) break;
-      value = next.value;
-    }
-    return bytes.buffer.slice(0, at);
+    })().catch(() => {});
+    return response;
   }
 
   // One tab at a time holds the profile: a second one waits, says so, and starts by itself
@@ -269,12 +243,18 @@
   holdProfile(async () => {
     let wasm, data;
     try {
-      [wasm, data] = await Promise.all([download("orchard.wasm", "wasm"), download("orchard.data", "data")]);
+      // The code compiles while it downloads (and the browser keeps it compiled for the next visit).
+      const code = download("orchard.wasm", "wasm").then((r) => WebAssembly.compileStreaming(r));
+      [wasm, data] = await Promise.all([code, download("orchard.data", "data").then((r) => r.arrayBuffer())]);
     } catch (e) {
       fail("Orchard could not be downloaded (" + e.message + "). Check the connection and reload the page.");
       return;
     }
-    Module.wasmBinary = wasm;
+    Module.instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm),
+        (e) => fail("Orchard could not start its code (" + e + ")."));
+      return {};
+    };
     Module.getPreloadedPackage = () => data;
     say("Starting…");
     Module.onRuntimeInitialized = async () => {
