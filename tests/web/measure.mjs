@@ -7,6 +7,7 @@
 // N runs (min and max beside it).
 import fs from "node:fs";
 import path from "node:path";
+import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { solveStep } from "./fruit-link-bot.mjs";
@@ -44,6 +45,8 @@ async function launch(page) {
 const sizes = {};
 for (const name of fs.readdirSync(site)) sizes[name] = fs.statSync(path.join(site, name)).size;
 const raw = Object.values(sizes).reduce((a, b) => a + b, 0);
+// What a server that sends Brotli would send.
+const brotli = Object.keys(sizes).reduce((sum, n) => sum + zlib.brotliCompressSync(fs.readFileSync(path.join(site, n))).length, 0);
 
 const cold = [], warm = [];
 let firstVisit = 0;
@@ -59,7 +62,8 @@ for (let i = 0; i < runs; i++) {
   warm.push(await launch(again));
   await context.close();
 }
-console.log(`first visit: ${(firstVisit / 1048576).toFixed(2)} MiB sent (gzip), ${(raw / 1048576).toFixed(2)} MiB raw: ` +
+console.log(`first visit: ${(firstVisit / 1048576).toFixed(2)} MiB sent (gzip), ${(brotli / 1048576).toFixed(2)} MiB in Brotli, ` +
+            `${(raw / 1048576).toFixed(2)} MiB raw: ` +
             Object.entries(sizes).map(([n, s]) => `${n} ${(s / 1024).toFixed(0)} KiB`).join(", "));
 line("launch to first frame, empty browser cache", cold, "ms");
 line("launch to first frame, warm browser cache", warm, "ms");
@@ -89,20 +93,27 @@ const pitch = Number(/^FS (\d+)/m.exec(level)[1]);
 const box = await page.locator("#canvas").boundingBox();
 await page.evaluate(() => { window.orchardFrames.on = true; });
 const end = Date.now() + playSeconds * 1000;
-let links = 0;
+let links = 0, remaining = Infinity;
 while (Date.now() < end) {
   const { lines } = await send("board");
   const state = lines.find((l) => l.startsWith("State=")) || "";
+  const left = Number(/remainingBlocks=(\d+)/.exec(state)[1]);
+  if (Number.isFinite(remaining) && left < remaining) links += (remaining - left) / 2;
+  remaining = left;
   if (!/State=Playing/.test(state)) break;  // won
   const taps = solveStep(lines, pitch);
   if (!taps) break;
   for (const t of taps) {
     // World units to the canvas: 20 units high, the origin at the centre.
     const x = box.x + (0.5 + t.x / (20 * 720 / 1280)) * box.width, y = box.y + (0.5 - t.y / 20) * box.height;
-    await page.mouse.click(x, y);
+    // A press held for a moment, as a hand makes it: fruit-link play reads presses a frame
+    // at a time, and a press released within the same frame goes unseen there.
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.waitForTimeout(60);
+    await page.mouse.up();
     await page.waitForTimeout(120);
   }
-  links++;
   await page.waitForTimeout(700);
 }
 const frames = await page.evaluate(() => window.orchardFrames);
