@@ -103,6 +103,7 @@ after(async () => {
 test("the menu is drawn on the canvas as the game drew it", async () => {
   await open();
   console.log(`first visit: ${server.sent.bytes} bytes sent, gzip-compressed`);
+  assert.ok(server.sent.bytes <= 12 * 1048576, `the first visit takes ${server.sent.bytes} bytes, more than 12 MiB`);
   await waitForScreen(/scene MainMenu/);
   await page.waitForTimeout(1500);  // the menu's entrance settles
   const { diff, colours } = await compareWithGame();
@@ -146,9 +147,12 @@ test("a reload brings back the same 2048 board and score", async () => {
   const score = /ScoreValue: (\d+)/.exec(await screen())[1];
   const board = (await send("screenshot /tmp/orchard-2048-c.png")).dataUrl;
   await page.evaluate(() => window.orchard.saved());
+  const sentBefore = server.sent.bytes;
   await page.reload();
   await page.waitForFunction(() => window.orchard, null, { timeout: 30000 });
   await page.evaluate(() => window.orchard.ready);
+  // The browser's cache had the files: the server only said they had not changed.
+  assert.ok(server.sent.bytes - sentBefore < 65536, `the reload took ${server.sent.bytes - sentBefore} bytes`);
   await waitForScreen(/scene MainMenu/);
   await page.waitForTimeout(1500);
   await click("TapStart2048");
