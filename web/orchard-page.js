@@ -244,7 +244,9 @@
     let wasm, data;
     try {
       // The code compiles while it downloads (and the browser keeps it compiled for the next visit).
-      const code = download("orchard.wasm", "wasm").then((r) => WebAssembly.compileStreaming(r));
+      // A server that does not call it application/wasm gets it compiled once it is all in.
+      const code = download("orchard.wasm", "wasm").then((r) => WebAssembly.compileStreaming(r.clone())
+        .catch(() => r.arrayBuffer().then((bytes) => WebAssembly.compile(bytes))));
       [wasm, data] = await Promise.all([code, download("orchard.data", "data").then((r) => r.arrayBuffer())]);
     } catch (e) {
       fail("Orchard could not be downloaded (" + e.message + "). Check the connection and reload the page.");
