@@ -174,7 +174,9 @@ cmake --build "$web/orchard" -j "$jobs"
 site=$web/site
 mkdir -p "$site"
 cp "$web/orchard"/orchard.{js,wasm,data} "$site/"
-cp web/index.html web/orchard-page.js web/orchard.css "$site/"
+cp web/index.html web/orchard.css "$site/"
+sed -e "s/@WASM_BYTES@/$(stat -c %s "$site/orchard.wasm")/" -e "s/@DATA_BYTES@/$(stat -c %s "$site/orchard.data")/" \
+  web/orchard-page.js >"$site/orchard-page.js"
 cp packaging/icons/io.github.orchardgame.Orchard.svg "$site/icon.svg"
 ls -l "$site"
 

@@ -155,19 +155,20 @@
     },
   };
 
-  // Downloads with the bar filled by what has come in of both files.
+  // Downloads with the bar filled by what has come in of both files. Their whole sizes are
+  // written in by scripts/web.sh: a server that compresses sends only the compressed length.
+  const built = { wasm: Number("@WASM_BYTES@"), data: Number("@DATA_BYTES@") };
   const sizes = { wasm: [0, 0], data: [0, 0] };
   function progress() {
     const got = sizes.wasm[0] + sizes.data[0];
     const total = sizes.wasm[1] + sizes.data[1];
     if (total) fill.style.width = Math.min(100, (100 * got) / total).toFixed(1) + "%";
   }
-  // Fetches a file and counts what comes in on a copy of the stream, for the bar; a server
-  // that compresses reports the compressed length, so each share stops at its whole.
+  // Fetches a file and counts what comes in on a copy of the stream, for the bar.
   async function download(name, key) {
     const response = await fetch(name);
     if (!response.ok) throw new Error(name + ": " + response.status + " " + response.statusText);
-    sizes[key][1] = Number(response.headers.get("Content-Length")) || 1;
+    sizes[key][1] = built[key] || Number(response.headers.get("Content-Length")) || 1;
     const copy = response.clone();
     (async () => {
       if (!copy.body) return;
