@@ -41,10 +41,11 @@ struct WebGame {
     std::unique_ptr<orchard::sdl::Fonts> fonts;
     std::unique_ptr<orchard::sdl::SdlGlyphs> glyphs;
     std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<orchard::FrontEnd> frontEnd;
+    std::unique_ptr<orchard::sdl::WindowFrontEnd> frontEnd;
     std::unique_ptr<orchard::ScriptRunner> play;    // the player's frames, at the display's pace
     std::unique_ptr<orchard::ScriptRunner> script;  // the sent lines, in fixed frames
     std::deque<std::string> lines;
+    double lastFrame = 0;  // ms, emscripten_get_now
 };
 WebGame* game = nullptr;
 
@@ -86,13 +87,26 @@ void RunSentLine() {
     if (outcome == orchard::ScriptRunner::Outcome::Quit || outcome == orchard::ScriptRunner::Outcome::Closed) Stop();
 }
 
+// While nothing moves the desktop window sleeps until an event or the engine's next timed
+// wake-up; the page, which cannot sleep, leaves out the browser's frames until then.
+bool Resting() {
+    const orchard::sdl::WindowFrontEnd& window = *game->frontEnd;
+    const orchard::FramePlan& plan = window.plan();
+    if (window.presented() == 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
+    if (!plan.sleep) return true;  // paused: events only
+    return *plan.sleep > 0 && emscripten_get_now() - game->lastFrame < *plan.sleep * 1000;
+}
+
 void Tick() {
     if (!game->lines.empty()) {
         RunSentLine();
+    } else if (Resting()) {
+        return;
     } else if (!game->play->Frame()) {
         Stop();
         return;
     }
+    game->lastFrame = emscripten_get_now();
     // Whatever this frame committed to the data folder goes to IndexedDB now.
     PageFrameDone();
 }

@@ -331,7 +331,9 @@ void WindowFrontEnd::Present(engine::Engine& engine) {
 void WindowFrontEnd::Sleep() {
     slept_ = 0;
 #ifdef __EMSCRIPTEN__
-    // The browser calls each frame at its display's pace and must never be kept waiting.
+    // The browser calls each frame at its display's pace and must never be kept waiting; the
+    // page leaves out its frames while the plan sleeps, and that time counts as slept.
+    if (planned_ && plan_.sleep && *plan_.sleep > 0) slept_ = *plan_.sleep;
     planned_ = false;
     return;
 #endif
