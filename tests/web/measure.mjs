@@ -3,7 +3,8 @@
 // the bytes of the first visit as sent (gzip) and raw, launch to the first frame the game
 // presents (from the navigation, with an empty browser cache and with a warm one), and the
 // frame time while fruit-link is played with the mouse: the time the browser spends in each
-// of the game's frames and the time between frames. Each start-up figure is the median of
+// of the game's frames and the time between frames; and the share of a core the page takes on a
+// still screen and on the menu. Each start-up figure is the median of
 // N runs (min and max beside it).
 import fs from "node:fs";
 import path from "node:path";
@@ -121,5 +122,28 @@ console.log(`fruit-link play, ${links} links by the mouse, ${frames.work.length}
 console.log(`  time in a frame   median ${median(frames.work).toFixed(2)} ms, 95th ${quantile(frames.work, 0.95).toFixed(2)} ms, ` +
             `max ${Math.max(...frames.work).toFixed(2)} ms`);
 console.log(`  between frames    median ${median(frames.gaps).toFixed(2)} ms, 95th ${quantile(frames.gaps, 0.95).toFixed(2)} ms`);
+
+// A still screen and the menu (its clouds drift): the share of a core spent in the game's frames.
+for (const scene of ["Game2048/Scenes/Game2048", "MainMenu"]) {
+  const own = await browser.newContext({ viewport: { width: 540, height: 960 } });  // a tab of its own profile
+  const still = await own.newPage();
+  await still.addInitScript(() => {
+    const request = window.requestAnimationFrame.bind(window);
+    window.orchardWork = { sum: 0, on: false };
+    window.requestAnimationFrame = (callback) => request((t) => {
+      const start = performance.now();
+      callback(t);
+      if (window.orchardWork.on) window.orchardWork.sum += performance.now() - start;
+    });
+  });
+  await still.goto(server.origin + "/?scene=" + encodeURIComponent(scene));
+  await still.evaluate(() => window.orchard.ready);
+  await still.waitForTimeout(2000);
+  await still.evaluate(() => { window.orchardWork.on = true; });
+  await still.waitForTimeout(5000);
+  const work = await still.evaluate(() => window.orchardWork.sum);
+  console.log(`idle in ${scene}: ${(work / 50).toFixed(2)} % of a core over 5 s`);
+  await own.close();
+}
 await browser.close();
 server.close();
