@@ -9,6 +9,8 @@
 #include "frontend/FrontEnd.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/net/WebLookup.h"
+#include "shell/MenuSettings.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 int main(int argc, char** argv) {
@@ -55,6 +57,12 @@ int main(int argc, char** argv) {
     }
     const orchard::sdl::SdlGlyphs glyphs(*fonts);
     parts.glyphs = &glyphs;
+    // The regional lookup asks through libcurl, off the frame thread.
+    parts.install = [](engine::Engine& e) {
+        orchard::MenuSettingsOf(e).webGet = [get = orchard::net::MakeWebGet(e)](const std::string& url, auto done) {
+            get(url, [done = std::move(done)](orchard::net::WebResult r) { done({r.ok, std::move(r.text), std::move(r.error)}); });
+        };
+    };
     return orchard::RunApp(
         options,
         [&](engine::Engine& e, const orchard::AppOptions& o) -> std::unique_ptr<orchard::FrontEnd> {
@@ -62,7 +70,7 @@ int main(int argc, char** argv) {
                 return std::make_unique<orchard::HeadlessFrontEnd>(
                     o.frameTime, std::make_unique<orchard::sdl::SoftwareDrawer>(*fonts, e.platform().screenSize));
             std::string error;
-            auto window = orchard::sdl::WindowFrontEnd::Create(e, *fonts, error, o.renderer);
+            auto window = orchard::sdl::WindowFrontEnd::Create(e, *fonts, error, o.renderer, {o.fullscreen, o.focusPause});
             if (!window) {
                 std::fprintf(stderr, "orchard: %s\n", error.c_str());
                 return nullptr;

@@ -475,7 +475,8 @@ void Create::ToolMode() {
 void Create::KeyboardPlay() {
     if (!PressesReachMe()) return;
     const auto& in = input();
-    if (in.GetKeyDown(engine::Key::Space)) KeyboardPick();
+    if (in.GetKeyDown(engine::Key::Space) || in.GetKeyDown(engine::Key::PageDown)) KeyboardPick();
+    if (in.GetKeyDown(engine::Key::PageUp)) KeyboardPick(-1, -1);  // the shoulder buttons: the piece before, the next
     constexpr engine::Key kDigits[kSlotCount] = {engine::Key::Digit1, engine::Key::Digit2, engine::Key::Digit3};
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (in.GetKeyDown(kDigits[slot])) KeyboardPick(slot);
@@ -496,13 +497,13 @@ void Create::KeyboardPlay() {
     if (in.GetKeyDown(engine::Key::Return)) ReleaseStep();
 }
 
-void Create::KeyboardPick(int only) {
+void Create::KeyboardPick(int only, int step) {
     int from = static_cast<int>(uiManager->NowClick) - 1;  // -1 when nothing is held
     if (!keyboardHeld_ && uiManager->NowClick != ClickType::ClickTypeNone) return;  // the pointer holds one
     if (only >= 0 && !DicBoxPrefab[static_cast<std::size_t>(only)].waiting()) return;
     if (from >= 0 && keyboardHeld_) DicBoxPrefab[static_cast<std::size_t>(from)].OnReturnPos();
     for (int k = 1; k <= kSlotCount; ++k) {
-        const int slot = only >= 0 ? only : (from + k + kSlotCount) % kSlotCount;
+        const int slot = only >= 0 ? only : ((from < 0 && step < 0 ? kSlotCount : from) + step * k + 2 * kSlotCount) % kSlotCount;
         if (!DicBoxPrefab[static_cast<std::size_t>(slot)].waiting()) continue;
         if (!keyboardHeld_) keyAnchor_ = {4, 4};
         uiManager->NowClick = static_cast<ClickType>(slot + 1);

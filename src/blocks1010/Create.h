@@ -123,7 +123,8 @@ private:
     void DragUpdate();
     void KeyboardPlay();
     // The piece in that slot, or with -1 the next waiting one after the one held.
-    void KeyboardPick(int only = -1);
+    // `only` a slot, else the next waiting piece (`step` 1) or the one before (-1).
+    void KeyboardPick(int only = -1, int step = 1);
     void KeyboardPlace();
 
     std::array<std::array<Box, kGridSize>, kGridSize> grid_;

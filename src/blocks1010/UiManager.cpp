@@ -100,6 +100,11 @@ void UiManager::Update() {
             ShowPause();
         return;
     }
+    // A game controller's Start (or the Pause key) pauses; it never leaves.
+    if (!fresh && PressesReachMe() && input().GetKeyDown(engine::Key::Pause) && !overlayShown() && !create->keyboardHeld()) {
+        ShowPause();
+        return;
+    }
     if (!fresh && PressesReachMe() && input().GetKeyDown(engine::Key::Return)) {
         if (loseShown()) {
             OnRetry();

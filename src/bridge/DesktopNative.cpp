@@ -1,7 +1,12 @@
 #include "bridge/DesktopNative.h"
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
+#include "profile/Config.h"
 
 namespace orchard::bridge {
 
@@ -75,8 +80,41 @@ void DesktopNative::Pay(int amount) {
 }
 
 void DesktopNative::Open(std::string_view method, const std::string& url) {
+    if (url.empty()) {
+        engine_.log().Info("native " + std::string(method) + ": no web page is configured, nothing opens");
+        return;
+    }
     engine_.log().Info("native " + std::string(method) + " opens " + url);
     engine_.platform().OpenURL(url);
+}
+
+std::string DesktopNative::Say(const char* chinese, const char* english) const {
+    return Config::Of(engine_).IsChinese() ? chinese : english;
+}
+
+// Sharing on the desktop: the screen as a picture in the player's Pictures folder, and a
+// notice that says where it went.
+void DesktopNative::Share() {
+    std::string why = "this program cannot save pictures";
+    std::string file;
+    if (saveScreenshot && !picturesFolder.empty()) {
+        const engine::LocalDateTime t = engine_.wallClock().Now();
+        char name[64];
+        std::snprintf(name, sizeof name, "orchard-%04d%02d%02d-%02d%02d%02d.png", t.year, t.month, t.day, t.hour, t.minute, t.second);
+        std::error_code ec;
+        std::filesystem::create_directories(picturesFolder, ec);
+        file = (std::filesystem::path(picturesFolder) / name).string();
+        // A second share within the same second keeps the first picture.
+        for (int n = 2; std::filesystem::exists(file, ec) && n < 100; ++n)
+            file = (std::filesystem::path(picturesFolder) / (std::string(name, std::strlen(name) - 4) + "-" + std::to_string(n) + ".png")).string();
+        if (saveScreenshot(file, why)) {
+            engine_.log().Info("screenshot saved to " + file);
+            dialogs_.Show(Say("截图已保存", "Screenshot saved"), Say("截图保存在：\n", "The picture is in\n") + file, {{Say("好的", "OK"), {}}});
+            return;
+        }
+    }
+    engine_.log().Warning("no screenshot saved: " + why);
+    dialogs_.Show(Say("无法保存截图", "No screenshot"), Say("截图没有保存：", "The picture could not be saved: ") + why, {{Say("好的", "OK"), {}}});
 }
 
 bool DesktopNative::Call(std::string_view m, const NativeArgs& args) {
@@ -119,18 +157,27 @@ bool DesktopNative::Call(std::string_view m, const NativeArgs& args) {
         engine_.Quit();
         return true;
     }
+    // A desktop opens no phone store: the configured web pages stand in for it.
     if (m == "GoRate" || m == "GoMoreGame") {
-        const std::string& id = engine_.platform().appIdentifier;
-        Open(m, m == "GoRate" ? "market://details?id=" + id : "market://search?q=pub:" + id);
+        Open(m, m == "GoRate" ? pages_.rate : pages_.moreGames);
         return true;
     }
     if (m == "startActivity") {
-        // The market intent: action, data, package, flags; the data is the link to open.
+        // The market intent: action, data, package, flags; the maker's other app.
         if (!Text(args, 1, t1)) return Fail(m, args, "expected (action, data, package, flags)");
-        Open(m, t1);
+        Open(m, pages_.otherApp);
         return true;
     }
-    if (m == "DoShare" || m == "GoPrivacy" || m == "signIn" || m == "DoLogin" || m == "loginVivoAccount") {
+    if (m == "GoPrivacy") {
+        // The privacy statement is the game's own page.
+        if (engine_.scenes().Has("PrivacyPage") && !engine_.scenes().Get("PrivacyPage")) engine_.scenes().LoadAdditive("PrivacyPage");
+        return true;
+    }
+    if (m == "DoShare") {
+        Share();
+        return true;
+    }
+    if (m == "signIn" || m == "DoLogin" || m == "loginVivoAccount") {
         engine_.log().Info("native " + Describe(m, args) + " (nothing to open on the desktop)");
         if (m == "signIn" || m == "DoLogin" || m == "loginVivoAccount") engine_.prefs().SetInt(kLoginKey, 1);
         return true;

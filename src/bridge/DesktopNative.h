@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "bridge/NativeBridge.h"
@@ -30,15 +31,28 @@ public:
     NativeDialogs& dialogs() { return dialogs_; }
     bool bannerShown() const;
 
+    // The web pages that stand in for the phone store's on the desktop; an empty one opens
+    // nothing (its button is not shown).
+    struct WebPages {
+        std::string rate, moreGames, otherApp;
+    };
+    void SetWebPages(WebPages pages) { pages_ = std::move(pages); }
+    // Sharing saves the frame shown as a PNG into this folder and says where.
+    std::string picturesFolder;
+    std::function<bool(const std::string& file, std::string& error)> saveScreenshot;
+
 private:
     bool Fail(std::string_view method, const NativeArgs& args, const std::string& why);
     void ShowBanner(bool show);
     void Pay(int amount);
     void Open(std::string_view method, const std::string& url);
+    void Share();
+    std::string Say(const char* chinese, const char* english) const;
 
     engine::Engine& engine_;
     std::string channel_;
     NativeDialogs dialogs_;
+    WebPages pages_;
 };
 
 }  // namespace orchard::bridge

@@ -10,7 +10,8 @@ namespace {
 constexpr std::pair<Key, std::string_view> kKeyNames[] = {
     {Key::Escape, "Escape"}, {Key::Left, "Left"},   {Key::Right, "Right"},         {Key::Up, "Up"},
     {Key::Down, "Down"},     {Key::Return, "Return"}, {Key::Space, "Space"}, {Key::Backspace, "Backspace"},
-    {Key::Digit1, "1"},      {Key::Digit2, "2"},      {Key::Digit3, "3"},
+    {Key::Digit1, "1"},      {Key::Digit2, "2"},      {Key::Digit3, "3"},      {Key::PageUp, "PageUp"},
+    {Key::PageDown, "PageDown"}, {Key::Pause, "Pause"},
 };
 }  // namespace
 

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-enum class Key { Escape, Left, Right, Up, Down, Return, Space, Backspace, Digit1, Digit2, Digit3, Count };
+// PageUp and PageDown turn pages or pick the neighbouring piece; Pause asks a game to pause (a
+// game controller's shoulder buttons and Start come as these).
+enum class Key { Escape, Left, Right, Up, Down, Return, Space, Backspace, Digit1, Digit2, Digit3, PageUp, PageDown, Pause, Count };
 // "Escape", "Left", ... ; Key::Count when the name is unknown.
 Key KeyByName(std::string_view name);
 std::string_view KeyName(Key key);

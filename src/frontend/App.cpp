@@ -20,6 +20,7 @@
 #include "profile/Config.h"
 #include "scenes/Scenes.h"
 #include "shell/MenuSettings.h"
+#include "shell/PrivacyPage.h"
 
 namespace orchard {
 
@@ -47,6 +48,26 @@ std::optional<engine::LocalDateTime> TodayFromEnvironment(engine::Log& log) {
     }
     t.hour = 12;
     return t;
+}
+
+// Where shared screenshots go: $ORCHARD_PICTURES_DIR, else the desktop's Pictures folder as
+// xdg-user-dirs names it, else ~/Pictures.
+std::string PicturesFolder() {
+    if (const char* v = std::getenv("ORCHARD_PICTURES_DIR"); v && *v) return v;
+    const char* homeVar = std::getenv("HOME");
+    const std::string home = homeVar ? homeVar : "";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string dirs = (config && *config ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+    std::ifstream in(dirs);
+    for (std::string line; std::getline(in, line);) {
+        // XDG_PICTURES_DIR="$HOME/Pictures"
+        constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
+        if (line.rfind(kKey, 0) != 0 || line.size() < kKey.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+        if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+        if (!value.empty() && value.front() == '/') return value;
+    }
+    return home.empty() ? "" : home + "/Pictures";
 }
 
 std::uint64_t SeedFromTime() {
@@ -90,7 +111,16 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options, const 
     e->resources().SetGlyphs(parts.glyphs);
     e->resources().SetDiskCache(std::make_shared<engine::DiskCache>(engine::CacheFolder()));
     RegisterGame(*e);
-    bridge::InstallNative(*e, std::make_unique<bridge::DesktopNative>(*e, options.channel));
+    auto native = std::make_unique<bridge::DesktopNative>(*e, options.channel);
+    const MenuSettings& settings = MenuSettingsOf(*e);
+    native->SetWebPages({settings.ratePage, settings.moreGamesPage, settings.otherAppPage});
+    native->picturesFolder = PicturesFolder();
+    PrivacyFacts& facts = PrivacyFactsOf(*e);
+    facts.dataFolder = dataFolder.string();
+    facts.cacheFolder = engine::CacheFolder().string();
+    facts.picturesFolder = native->picturesFolder;
+    bridge::InstallNative(*e, std::move(native));
+    if (parts.install) parts.install(*e);
     return e;
 }
 
@@ -143,6 +173,10 @@ int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd, const
 
     auto frontEnd = makeFrontEnd(e, options);
     if (!frontEnd) return 1;
+    if (auto* desktop = dynamic_cast<bridge::DesktopNative*>(&bridge::Native(e)))
+        desktop->saveScreenshot = [&e, front = frontEnd.get()](const std::string& file, std::string& error) {
+            return front->Screenshot(e, file, error);
+        };
     e.scenes().LoadNow(first);
 
     ScriptRunner runner(e, *frontEnd, scriptFromInput ? "standard input" : options.script.value_or("script"));
@@ -182,6 +216,7 @@ int RunApp(const AppOptions& options, const FrontEndFactory& makeFrontEnd, const
             code = 2;
         }
     }
+    if (auto* desktop = dynamic_cast<bridge::DesktopNative*>(&bridge::Native(e))) desktop->saveScreenshot = nullptr;  // the front end goes first
     return code;
 }
 

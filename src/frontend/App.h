@@ -25,6 +25,8 @@ struct DeviceParts {
     std::function<std::unique_ptr<engine::Platform>()> makePlatform;
     std::function<std::unique_ptr<engine::AudioBackend>()> makeAudio;
     const engine::GlyphSource* glyphs = nullptr;  // colour glyphs for pictures; outlives the engine
+    // Last in the engine's making: what the device adds to it (the desktop's web client).
+    std::function<void(engine::Engine&)> install;
 };
 
 // Runs the game as the command line asks; returns the process exit code.

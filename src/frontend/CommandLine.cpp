@@ -120,6 +120,10 @@ void Parse(const std::vector<std::string>& args, ParsedCommandLine& result) {
             o.showVersion = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--no-focus-pause") {
+            o.focusPause = false;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--seed") {
@@ -224,6 +228,10 @@ Usage: orchard [options]
   --frames N           run N frames, then exit
   --frame-time S       seconds per headless frame (default 1/60)
   --screenshot FILE    save the last frame as a PNG when the run ends
+  --fullscreen         start fullscreen (F11 or Alt+Enter switches; the window's size, place
+                       and fullscreen are kept for the next start)
+  --no-focus-pause     keep playing while the window is not focused (minimised or hidden, the
+                       game still pauses)
   --renderer software|accelerated
                        how the window draws (default: software where GL is only a software
                        rasteriser, such as llvmpipe under Xvfb, else the GPU)
@@ -244,8 +252,8 @@ Points are world units (the screen is 20 units high, the origin at its centre).
   move X Y                  move the held press
   release                   let go
   swipe X1 Y1 X2 Y2 SECONDS press, drag over that time, release
-  key NAME                  Escape, Left, Right, Up, Down, Return, Space, Backspace, 1, 2 or 3:
-                            down for one frame, then up
+  key NAME                  Escape, Left, Right, Up, Down, Return, Space, Backspace, 1, 2, 3,
+                            PageUp, PageDown or Pause: down for one frame, then up
   type TEXT                 type TEXT on the keyboard (the rest of the line) in one frame
   pause | resume            the app goes to the background or comes back
   quit                      the app quits (saves happen), then the run ends with 0

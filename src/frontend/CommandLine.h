@@ -31,6 +31,10 @@ struct AppOptions {
     std::optional<std::string> assets;
     double frameTime = 1.0 / 60;
     RendererKind renderer = RendererKind::Automatic;
+    // The window starts fullscreen (else as the profile's store last had it).
+    bool fullscreen = false;
+    // Losing focus pauses the game (minimising and hiding always do).
+    bool focusPause = true;
     bool verbose = false;
     bool showHelp = false;
     bool showVersion = false;

@@ -80,7 +80,7 @@ std::string Trim(const std::string& s) {
 }
 
 std::string UnknownKey(const std::string& name) {
-    return "unknown key \"" + name + "\" (Escape, Left, Right, Up, Down, Return, Space, Backspace, 1, 2, 3)";
+    return "unknown key \"" + name + "\" (Escape, Left, Right, Up, Down, Return, Space, Backspace, 1, 2, 3, PageUp, PageDown, Pause)";
 }
 
 // What is wrong with the values of a command whose count of arguments is right; empty when

@@ -255,6 +255,11 @@ void Playground::Update() {
         }
         return;
     }
+    // A game controller's Start (or the Pause key) pauses; it never resumes or leaves.
+    if (input().GetKeyDown(engine::Key::Pause) && PressesReachMe() && State == GameState::Playing && !IsShowingStorePage) {
+        StartRoutine(DoPause());
+        return;
+    }
     HandleKeys();
     // The engine's tap service: one tap per new press, none while a page or dialog is over us.
     if (const auto tap = TapThisFrame()) HandlePress(*tap);
@@ -413,6 +418,10 @@ void Playground::StoreResult(const LevelResult& result) {
         if (mode_ == 2) config.SetMaxLevelMode2(level_ + 1);
         if (mode_ == 3) config.SetMaxLevelMode3(level_ + 1);
     }
+}
+
+void Playground::OnApplicationPause(bool paused) {
+    if (paused && State == GameState::Playing && !IsShowingStorePage && !leaving_) StartRoutine(DoPause());
 }
 
 engine::Routine Playground::DoPause() {

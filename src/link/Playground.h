@@ -93,6 +93,9 @@ public:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    // Leaving the app while the clock runs pauses the level, so that its pause panel greets the
+    // player on return and play goes on only when they choose.
+    void OnApplicationPause(bool paused) override;
 
     engine::Routine InitLater();
     void GameFailed();

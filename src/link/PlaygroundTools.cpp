@@ -10,6 +10,7 @@
 #include "link/Playground.h"
 #include "link/ToolBar.h"
 #include "profile/Config.h"
+#include "shell/MenuSettings.h"
 #include "shell/SoundEffect.h"
 
 namespace orchard {
@@ -285,6 +286,8 @@ void Playground::AskRate(bool forceRate) {
     if (GoRateIt) return;
     const int r = random().RangeInclusive(0, 99);
     if ((r > 9 || level_ < 6) && !forceRate) return;
+    // Rating opens the configured rating page; where there is none, nobody is asked to rate.
+    if (MenuSettingsOf(engine()).ratePage.empty()) return;
     engine::GameObject* prompt = engine().Instantiate("Prefabs/RateIt", PanelPool.get());
     if (!prompt) return;
     prompt->SetName(kRatePrompt);

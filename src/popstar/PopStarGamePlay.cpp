@@ -206,6 +206,11 @@ void PopStarGamePlay::Update() {
             StartRoutine(DoPause());
         return;
     }
+    // A game controller's Start (or the Pause key) opens the pause panel; it never leaves.
+    if (input().GetKeyDown(engine::Key::Pause) && PressesReachMe() && !isPaused) {
+        StartRoutine(DoPause());
+        return;
+    }
     HandleKeys();
     const std::optional<engine::Tap> tap = TapThisFrame();
     if (!tap || !enableTouch) return;

@@ -131,6 +131,10 @@ GameObject& BuildHelp(engine::Engine& e, GameObject* parent) {
         Text(e, &section, "HelpBody", {-2.75f, -1.25f}, s.zh, s.en, {0.38f, kInk, kHelp + 3, false, engine::TextAlign::Left});
         y -= 3.25f;
     }
+    // The desktop's ways to play beside the mouse: the keys and a game controller.
+    Text(e, &content, "HelpKeys", {0, -5.95f}, "方向键/手柄十字键移动，回车/A 确定，Esc/B 返回，\nStart 暂停，肩键翻页或选方块，F11 全屏。",
+         "Arrows or d-pad move, Return or A acts, Escape or B goes\nback, Start pauses, shoulders turn pages. F11: fullscreen.",
+         {0.3f, kInk, kHelp + 3, false, engine::TextAlign::Center});
     GameObject& ok = Tappable(e, &content, "helpIKnow", {0, -7.15f}, "Sprites/ButtonGreen", kHelp + 4, {3, 1.2f});
     ok.localScale = {1.15f, 1.1f};
     PressAnimator(ok, {1.15f, 1.1f});

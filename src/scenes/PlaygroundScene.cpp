@@ -150,6 +150,8 @@ GameObject& PanelBase(engine::Engine& engine, GameObject* parent, const char* na
     shade.AddComponent<SpriteRenderer>(engine.resources().GetSprite("Sprites/White"), kShade).color =
         Color{0.05f, 0.08f, 0.12f, 0.5f};
     shade.localScale = {4000, 4000};
+    // What the shade covers (the tool bar, the board) takes no taps while the panel is up.
+    shade.AddComponent<engine::Collider2D>(engine::Collider2D::Box({1, 1}));
     GameObject& frame = engine.CreateObject("Frame", &root);
     Picture(engine, &frame, "PanelBack", {0, -20}, "Panel", kPanel);
     Picture(engine, &frame, "Ribbon", {0, 560}, "Ribbon", kPanel + 2);

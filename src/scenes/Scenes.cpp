@@ -25,6 +25,7 @@ void RegisterShell(engine::Engine& engine) {
     RegisterMainMenu(engine);
     RegisterMainMenuPrefabs(engine);
     RegisterLevelSelect(engine);
+    RegisterPrivacyPage(engine);
 }
 
 }  // namespace orchard

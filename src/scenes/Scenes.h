@@ -27,6 +27,7 @@ void RegisterSplash(engine::Engine& engine);
 void RegisterMainMenu(engine::Engine& engine);
 void RegisterMainMenuPrefabs(engine::Engine& engine);
 void RegisterLevelSelect(engine::Engine& engine);
+void RegisterPrivacyPage(engine::Engine& engine);
 // The coin store and the daily check-in (overlay pages) and their pictures.
 void RegisterStore(engine::Engine& engine);
 void RegisterStorePage(engine::Engine& engine);

@@ -281,8 +281,15 @@ void LevelSelect::Keys() {
     const bool left = in.GetKeyDown(engine::Key::Left), right = in.GetKeyDown(engine::Key::Right);
     const bool up = in.GetKeyDown(engine::Key::Up), down = in.GetKeyDown(engine::Key::Down);
     const bool enter = in.GetKeyDown(engine::Key::Return);
-    if (!left && !right && !up && !down && !enter) return;
     const int perPage = nRow * nCol;
+    // PageUp and PageDown (a game controller's shoulder buttons) turn the page, the focus with it.
+    if (const int turn = (in.GetKeyDown(engine::Key::PageDown) ? 1 : 0) - (in.GetKeyDown(engine::Key::PageUp) ? 1 : 0)) {
+        const int page = std::clamp(currentPage + turn, 0, nPage - 1);
+        if (focusShown_) MoveFocus(std::clamp(focus_ + (page - focus_ / perPage) * perPage, 0, nLevel - 1));
+        else TurnTo(page);
+        return;
+    }
+    if (!left && !right && !up && !down && !enter) return;
     if (!focusShown_) {
         // The first key shows the focus, on the page shown.
         focusShown_ = true;

@@ -10,6 +10,7 @@
 #include "engine/Renderers.h"
 #include "profile/Config.h"
 #include "shell/Channel.h"
+#include "shell/MenuSettings.h"
 #include "shell/MenuState.h"
 #include "shell/ModeBanner.h"
 #include "shell/SoundEffect.h"
@@ -85,7 +86,10 @@ void MainMenu::Start() {
     config.ShowGift = !GiftCode.empty();
     if (btnGift) btnGift->SetActive(config.ShowGift);
     if (Contains(engine().platform().appIdentifier, "jinli")) AdsManager::ShowAds = false;
-    if (BtnGameMore) BtnGameMore->SetActive(config.ChannelString == "oppo");
+    // The store links open a configured web page; without one their buttons are not shown.
+    const MenuSettings& links = MenuSettingsOf(engine());
+    if (BtnGameMore) BtnGameMore->SetActive(config.ChannelString == "oppo" && !links.moreGamesPage.empty());
+    if (btnHexa && links.otherAppPage.empty()) btnHexa->SetActive(false);
     SoundEffect::Instance(engine());
     AdsManager::InitBanner(engine());
     FocusRows();
@@ -113,6 +117,8 @@ void MainMenu::FirstStart() {
         btnHexa->SetActive(true);
     state.started = channel.has_value();
     config.SetScreenClass(engine().platform().screenSize.x, engine().platform().screenSize.y);
+    // The regional advert lookup asks once a run, and only where the installation names where.
+    if (state.started && !MenuSettingsOf(engine()).whereAreYou.empty()) StartRoutine(GetWhereAreYou());
 }
 
 void MainMenu::LayOut() {

@@ -31,6 +31,12 @@ bool TypableCode(std::string_view code) {
 
 constexpr int kMostCoins = 10'000'000;
 
+// A web page to open: https, printable, no spaces.
+bool WebPage(std::string_view url) {
+    return url.rfind("https://", 0) == 0 && url.size() > 8 && url.size() <= 512 &&
+           std::all_of(url.begin(), url.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
 }  // namespace
 
 MenuSettings& MenuSettingsOf(engine::Engine& engine) { return engine.Shared<MenuSettings>(); }
@@ -70,8 +76,12 @@ MenuSettings ParseMenuSettings(std::string_view text, std::string_view source, e
         } else if (key == "where-are-you") {
             if (WhereAreYouUrl(value).empty()) complain("where-are-you must be a host name or an https:// address");
             else settings.whereAreYou = value;
+        } else if (key == "rate-page" || key == "more-games-page" || key == "other-app-page") {
+            if (!WebPage(value)) complain(std::string(key) + " must be an https:// address");
+            else (key == "rate-page" ? settings.ratePage : key == "more-games-page" ? settings.moreGamesPage : settings.otherAppPage) = value;
         } else {
-            complain("unknown setting \"" + std::string(key) + "\" (gift-code, gift-start, gift-end, gift-coins, where-are-you)");
+            complain("unknown setting \"" + std::string(key) +
+                     "\" (gift-code, gift-start, gift-end, gift-coins, where-are-you, rate-page, more-games-page, other-app-page)");
         }
     }
     if (!offer.code.empty() && coinsGiven) settings.gift = offer;
@@ -89,6 +99,9 @@ void LoadMenuSettings(engine::Engine& engine, const std::filesystem::path& dataF
     MenuSettings read = ParseMenuSettings(text.str(), file.string(), engine.log());
     settings.gift = std::move(read.gift);
     settings.whereAreYou = std::move(read.whereAreYou);
+    settings.ratePage = std::move(read.ratePage);
+    settings.moreGamesPage = std::move(read.moreGamesPage);
+    settings.otherAppPage = std::move(read.otherAppPage);
     engine.log().Info(std::string("menu extras read from ") + file.string() + (settings.gift ? ": a gift offer" : ": no gift offer") +
                       (settings.whereAreYou.empty() ? "" : ", a regional lookup"));
 }

@@ -38,6 +38,9 @@ struct MenuSettings {
     std::optional<GiftOffer> gift;
     // Where the regional lookup asks; empty: it asks nothing and changes nothing.
     std::string whereAreYou;
+    // The web pages that stand in for the phone store's: rating, the maker's other games and its
+    // other app (https addresses). A button whose page is not configured is not shown.
+    std::string ratePage, moreGamesPage, otherAppPage;
     // Sends a GET to the address and calls back with the answer, now or in a later frame. Empty
     // in a build without a web client: the lookup then fails as a transfer error does.
     std::function<void(const std::string& url, std::function<void(WebAnswer)> done)> webGet;

@@ -132,10 +132,10 @@ TEST(ScriptParse, RefusesWhatItCannotRun) {
         {"tap 1e300 0\n", "test.script:1: tap: expected a name or X Y, world units from -1000000 to 1000000"},
         {"move 0 nan\n", "test.script:1: move: expected X Y, world units from -1000000 to 1000000"},
         {"swipe 0 0 1 1 -0.5\n", "test.script:1: swipe: expected SECONDS from 0 up, not \"-0.5\""},
-        {"key Nope\n", "test.script:1: key: unknown key \"Nope\" (Escape, Left, Right, Up, Down, Return, Space, Backspace, 1, 2, 3)"},
+        {"key Nope\n", "test.script:1: key: unknown key \"Nope\" (Escape, Left, Right, Up, Down, Return, Space, Backspace, 1, 2, 3, PageUp, PageDown, Pause)"},
         // Control characters are shown, not sent to the terminal.
         {"fly\x1b[2J\n", "test.script:1: unknown command \"fly\\x1b[2J\""},
-        {"key \xc2\x9b" "31m\n", "test.script:1: key: unknown key \"\\xc2\\x9b31m\" (Escape, Left, Right, Up, Down, Return, Space, Backspace, 1, 2, 3)"},
+        {"key \xc2\x9b" "31m\n", "test.script:1: key: unknown key \"\\xc2\\x9b31m\" (Escape, Left, Right, Up, Down, Return, Space, Backspace, 1, 2, 3, PageUp, PageDown, Pause)"},
     };
     for (const auto& c : cases) {
         const ParsedScript parsed = ParseScript(c.text, "test.script");

@@ -103,8 +103,13 @@ TEST_F(NativeFixture, ChannelLoginLinksAndFailures) {
     EXPECT_EQ(desktop->CallBool("IsDoLogin"), false);
     EXPECT_TRUE(desktop->Call("DoLogin"));
     EXPECT_EQ(desktop->CallBool("GetLoginFlag"), true);
+    // A desktop opens no phone store: the configured web page, or nothing.
     EXPECT_TRUE(desktop->Call("GoRate", {1}));
-    EXPECT_EQ(e.platform().openedUrls().back(), "market://details?id=" + e.platform().appIdentifier);
+    EXPECT_TRUE(e.platform().openedUrls().empty());
+    desktop->SetWebPages({"https://rate.example.org/orchard", "", ""});
+    EXPECT_TRUE(desktop->Call("GoRate", {1}));
+    ASSERT_FALSE(e.platform().openedUrls().empty());
+    EXPECT_EQ(e.platform().openedUrls().back(), "https://rate.example.org/orchard");
     EXPECT_FALSE(desktop->Call("NoSuchMethod"));
     EXPECT_FALSE(desktop->Call("ShowDialogOne", {"wrong"}));
     EXPECT_FALSE(desktop->dialogs().open());

@@ -13,6 +13,7 @@
 
 #include "bridge/NativeBridge.h"
 #include "bridge/RecordingNative.h"
+#include "shell/MenuSettings.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Behaviour.h"
@@ -78,6 +79,8 @@ protected:
         bool failChannel = false;
         // Every scene of the game, fruit-link play among them, instead of the shell's alone.
         bool wholeGame = false;
+        // The web pages that stand in for the store's links are configured.
+        bool webPages = true;
     };
 
     void SetUp() override { Make(Setup{}); }
@@ -109,6 +112,12 @@ protected:
         native_->AnswerText("GetChannel", setup.channel);
         if (setup.failChannel) native_->Fail("GetChannel");
         orchard::bridge::InstallNative(e(), std::move(native));
+        if (setup.webPages) {
+            orchard::MenuSettings& links = orchard::MenuSettingsOf(e());
+            links.ratePage = "https://rate.example.org/orchard";
+            links.moreGamesPage = "https://games.example.org/";
+            links.otherAppPage = "https://puzzle.example.org/";
+        }
     }
 
     // Values in the store before the engine starts, as a data folder keeps them between runs.

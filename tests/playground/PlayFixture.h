@@ -23,6 +23,7 @@
 #include "link/Playground.h"
 #include "profile/Config.h"
 #include "scenes/Scenes.h"
+#include "shell/MenuSettings.h"
 #include "shell/SoundEffect.h"
 #include "support/Process.h"
 
@@ -67,6 +68,8 @@ protected:
         auto native = std::make_unique<bridge::RecordingNative>();
         native_ = native.get();
         bridge::InstallNative(*engine_, std::move(native));
+        // An installation with a rating page, as a store's has: the prompt may be offered.
+        MenuSettingsOf(*engine_).ratePage = "https://rate.example.org/orchard";
         RegisterFruitLinkPrefabs(*engine_);
         RegisterPlayground(*engine_);
         RegisterSoundEffectTemplate(*engine_);

@@ -9,8 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include <SDL_mixer.h>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "platform/sdl/GameControllers.h"
 
 // Last: X11's headers define macros (None, Bool) that clash with names above.
 #include <SDL_syswm.h>
@@ -108,6 +111,9 @@ std::optional<engine::Key> KeyOf(SDL_Keycode k) {
         case SDLK_KP_2: return engine::Key::Digit2;
         case SDLK_3:
         case SDLK_KP_3: return engine::Key::Digit3;
+        case SDLK_PAGEUP: return engine::Key::PageUp;
+        case SDLK_PAGEDOWN: return engine::Key::PageDown;
+        case SDLK_PAUSE: return engine::Key::Pause;
         default: return std::nullopt;
     }
 }
@@ -120,6 +126,16 @@ SDL_Surface* ReadPixels(SDL_Renderer* renderer, int w, int h) {
         return nullptr;
     }
     return s;
+}
+
+std::vector<ScreenRect> UsableScreens() {
+    std::vector<ScreenRect> screens;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0) screens.push_back({r.x, r.y, r.w, r.h});
+    }
+    return screens;
 }
 
 }  // namespace
@@ -159,23 +175,39 @@ void SdlPlatform::OpenURL(std::string_view url) {
 }
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(engine::Engine& engine, Fonts& fonts, std::string& error,
-                                                       RendererKind renderer) {
+                                                       RendererKind renderer, WindowOptions options) {
     std::unique_ptr<WindowFrontEnd> f(new WindowFrontEnd);
     f->screen_ = engine.platform().screenSize;
+    f->options_ = options;
+    f->engine_ = &engine;
     const int w = engine.platform().screenWidth(), h = engine.platform().screenHeight();
-    // Scale the window down until it fits the desktop; the game keeps the device's pixels.
-    SDL_Rect usable{0, 0, w, h};
-    SDL_GetDisplayUsableBounds(0, &usable);
+    // The first time, the window is the device scaled down until it fits the desktop, centred;
+    // after that as it was left, on a screen. The game keeps the device's pixels.
+    const std::vector<ScreenRect> screens = UsableScreens();
+    const ScreenRect usable = screens.empty() ? ScreenRect{0, 0, w, h} : screens.front();
     const double fit = std::min({1.0, 0.92 * usable.w / w, 0.92 * usable.h / h});
-    const int ww = std::max(1, static_cast<int>(w * fit)), wh = std::max(1, static_cast<int>(h * fit));
+    WindowPlace place;
+    place.w = std::max(1, static_cast<int>(w * fit));
+    place.h = std::max(1, static_cast<int>(h * fit));
+    place.x = usable.x + (usable.w - place.w) / 2;
+    place.y = usable.y + (usable.h - place.h) / 2;
+    if (auto stored = LoadWindowPlace(engine.prefs())) place = *stored;
+    const ScreenRect minimum = MinimumWindowSize(f->screen_);
+    place = ClampOntoScreens(place, screens, minimum);
+    place.fullscreen = place.fullscreen || options.fullscreen;
+    f->windowed_ = place;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as touches, not as a mouse too
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    f->window_ = SDL_CreateWindow("Orchard", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    f->window_ = SDL_CreateWindow("Orchard", place.x, place.y, place.w, place.h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!f->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(f->window_, minimum.w, minimum.h);
+#if !defined(__EMSCRIPTEN__)
+    f->controllers_ = std::make_unique<GameControllers>();
+#endif
     if (!f->MakeRenderer(engine, renderer, error)) return nullptr;
     SDL_RenderSetLogicalSize(f->renderer_, w, h);
     // A software renderer draws into the window's surface: textures in its channel order.
@@ -221,6 +253,9 @@ bool WindowFrontEnd::MakeRenderer(engine::Engine& engine, RendererKind kind, std
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
+    // The place is kept for the next start; only a window that opened has one.
+    if (window_ && renderer_ && engine_) SaveWindowPlace(engine_->prefs(), place());
+    controllers_.reset();
     painter_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -238,6 +273,83 @@ void WindowFrontEnd::SetPaused(engine::Engine& engine, bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     engine.SetPaused(paused);
+    // No sound plays while the game stands still; what was playing goes on from where it stopped.
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) != 0) {
+        if (paused) Mix_Pause(-1);
+        else Mix_Resume(-1);
+    }
+}
+
+bool WindowFrontEnd::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+int WindowFrontEnd::controllers() const { return controllers_ ? controllers_->connected() : 0; }
+
+WindowPlace WindowFrontEnd::place() const {
+    WindowPlace p = windowed_;
+    p.fullscreen = fullscreen();
+    return p;
+}
+
+void WindowFrontEnd::RememberPlace() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+}
+
+void WindowFrontEnd::ToggleFullscreen() {
+    const bool to = !fullscreen();
+    if (to) RememberPlace();
+    if (SDL_SetWindowFullscreen(window_, to ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        if (engine_) engine_->log().Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+        return;
+    }
+    if (!to) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    repaint_ = true;
+    if (engine_) SaveWindowPlace(engine_->prefs(), place());
+}
+
+bool WindowFrontEnd::FullscreenKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    if (key.type == SDL_KEYUP) {
+        if (enter && swallowedReturn_) {
+            swallowedReturn_ = false;
+            return true;
+        }
+        return sym == SDLK_F11;
+    }
+    if (sym == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT))) {
+        swallowedReturn_ = enter;
+        if (!key.repeat) ToggleFullscreen();
+        return true;
+    }
+    return false;
+}
+
+void WindowFrontEnd::WindowEvent(engine::Engine& engine, const SDL_WindowEvent& ev) {
+    switch (ev.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: repaint_ = true; break;  // what the window showed may be gone
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            repaint_ = true;
+            hidden_ = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: unfocused_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: unfocused_ = false; break;
+        default: break;
+    }
+    if (ev.event == SDL_WINDOWEVENT_MOVED || ev.event == SDL_WINDOWEVENT_SIZE_CHANGED) RememberPlace();
+    SetPaused(engine, hidden_ || (options_.focusPause && unfocused_));
 }
 
 bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
@@ -246,15 +358,12 @@ bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
     engine::Input& in = engine.input();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        if (controllers_ && controllers_->Handle(ev, in)) continue;
         switch (ev.type) {
             case SDL_QUIT: return false;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    ev.window.event == SDL_WINDOWEVENT_SHOWN || ev.window.event == SDL_WINDOWEVENT_RESTORED)
-                    repaint_ = true;  // what the window showed may be gone
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST || ev.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(engine, true);
-                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(engine, false);
                 if (ev.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+                WindowEvent(engine, ev.window);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -299,7 +408,7 @@ bool WindowFrontEnd::PollEvents(engine::Engine& engine) {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (ev.key.repeat) break;
+                if (FullscreenKey(ev.key) || ev.key.repeat) break;
                 if (auto key = KeyOf(ev.key.keysym.sym)) {
                     if (ev.type == SDL_KEYDOWN) in.KeyDown(*key);
                     else in.KeyUp(*key);

@@ -15,6 +15,7 @@
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SoftwareDrawer.h"
+#include "platform/sdl/WindowPlace.h"
 
 namespace orchard::sdl {
 
@@ -27,14 +28,18 @@ public:
     void OpenURL(std::string_view url) override;
 };
 
-// A real window: the device's pixels scaled to fit the desktop, mouse, touch and keys as the
-// engine's input, focus and minimising as pause. A frame is drawn only when it differs from
+class GameControllers;
+
+// A real window: the device's pixels scaled to fit the desktop, mouse, touch, keys and game
+// controllers as the engine's input, focus and minimising as pause (no clock, no sound). F11 and
+// Alt+Enter switch fullscreen; the size, place and fullscreen are kept in the profile's store
+// and restored onto a screen at the next start, never below a readable minimum. A frame is drawn only when it differs from
 // the one shown; while nothing moves the window sleeps until an event or the engine's next
 // timed wake-up (see FramePacer).
 class WindowFrontEnd : public FrontEnd {
 public:
     static std::unique_ptr<WindowFrontEnd> Create(engine::Engine& engine, Fonts& fonts, std::string& error,
-                                                  RendererKind renderer = RendererKind::Automatic);
+                                                  RendererKind renderer = RendererKind::Automatic, WindowOptions options = {});
     ~WindowFrontEnd() override;
 
     // Sleeps as the last frame's plan says, then feeds the events that came in.
@@ -49,6 +54,11 @@ public:
     const FramePlan& plan() const { return plan_; }
     // Frames drawn and shown in the window.
     std::int64_t presented() const { return presented_; }
+    bool fullscreen() const;
+    void ToggleFullscreen();
+    // The place the window had when last windowed, and whether it is fullscreen now.
+    WindowPlace place() const;
+    int controllers() const;
 
 private:
     WindowFrontEnd() = default;
@@ -56,6 +66,10 @@ private:
     engine::Vec2 ToGame(float x, float y) const;  // logical pixels, y down -> screen pixels, y up
     engine::Vec2 FingerToGame(float nx, float ny) const;
     void SetPaused(engine::Engine& engine, bool paused);
+    void WindowEvent(engine::Engine& engine, const SDL_WindowEvent& ev);
+    // F11 and Alt+Enter: true when the key was the switch's, not the game's.
+    bool FullscreenKey(const SDL_KeyboardEvent& key);
+    void RememberPlace();
     void Sleep();
 
     SDL_Window* window_ = nullptr;
@@ -71,6 +85,13 @@ private:
     engine::Vec2 screen_;
     bool software_ = false;
     bool paused_ = false;
+    WindowOptions options_;
+    engine::Engine* engine_ = nullptr;  // the store the place is kept in
+    WindowPlace windowed_;              // the last place while not fullscreen
+    bool hidden_ = false;               // minimised or hidden
+    bool unfocused_ = false;
+    bool swallowedReturn_ = false;      // Alt+Enter's Return is not the game's
+    std::unique_ptr<GameControllers> controllers_;
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;
     Uint64 lastFrame_ = 0;

@@ -1,0 +1,40 @@
+#include "engine/Engine.h"
+#include "engine/Renderers.h"
+#include "engine/SceneBuilder.h"
+#include "profile/Config.h"
+#include "scenes/Scenes.h"
+#include "scenes/art/StoreArt.h"
+#include "scenes/art/StoreKit.h"
+#include "shell/PrivacyPage.h"
+
+namespace orchard {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+
+// The privacy statement over the menu: a panel with the statement of this installation, in
+// the player's language, and a button that closes it.
+void BuildPrivacyPage(engine::SceneBuilder& scene) {
+    engine::Engine& e = scene.engine();
+    scene.MarkOverlay();
+    art::OverlayCamera(scene, "PrivacyCamera");
+    art::OverlayShade(scene, "PrivacyShade");
+    GameObject& root = art::OverlayRoot(scene, PrivacyPage::kRootName, art::kStorePanel.x / 2);
+    const int o = art::kOverlayOrder;
+    art::OverlayPicture(e, &root, "PrivacyPanel", {0, -0.4f}, "Store/Panel", o + 1);
+    art::OverlayText(e, &root, "PrivacyTitle", {0, 6.5f}, "隐私政策", "Privacy", 0.72f, Color::Hex(0x5a2e12), o + 4);
+    const bool chinese = Config::Of(e).IsChinese();
+    art::OverlayText(e, &root, "PrivacyText", {0, 0.2f}, PrivacyPage::Statement(e, true), PrivacyPage::Statement(e, false),
+                     chinese ? 0.4f : 0.36f, Color::Hex(0x5a2e12), o + 4, false);
+    GameObject& close = art::OverlayButton(e, &root, PrivacyPage::kCloseButton, {0, -6.6f}, "Sprites/ButtonOrange", o + 4);
+    art::OverlayText(e, &close, "PrivacyCloseText", {0, 0.02f}, "关闭", "Close", 0.46f, Color::White(), o + 5);
+    root.AddComponent<PrivacyPage>();
+}
+
+}  // namespace
+
+void RegisterPrivacyPage(engine::Engine& engine) { engine.scenes().Register(PrivacyPage::kSceneName, BuildPrivacyPage); }
+
+}  // namespace orchard
