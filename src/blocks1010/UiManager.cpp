@@ -93,8 +93,11 @@ void UiManager::Update() {
 
     const bool back = BackPressed();
     lastBackKey = input().GetKey(engine::Key::Escape);
+    const bool window = ADwindow && ADwindow->activeSelf();
     if (back && !fresh && !create->keyboardHeld() && !create->tookBackKey()) {
-        if (overlayShown())
+        if (window)
+            OnCloseWindow();  // the offer closes first; the screen under it stays
+        else if (overlayShown())
             OnBack();
         else
             ShowPause();
@@ -106,6 +109,10 @@ void UiManager::Update() {
         return;
     }
     if (!fresh && PressesReachMe() && input().GetKeyDown(engine::Key::Return)) {
+        if (window && !loseShown()) {
+            OnWatch();
+            return;
+        }
         if (loseShown()) {
             OnRetry();
             return;
@@ -194,7 +201,7 @@ void UiManager::ShowLose() {
     create->PlaySound("effect_level_win");
     SetBest(create->BestScore());
     if (LabelLoseBest) LabelLoseBest->text = Text("最高分 ", "Best ") + std::to_string(create->BestScore());
-    // The revive offer: its watch button plays on, its close button starts a new game.
+    // The revive offer: its watch button plays on, its close button leaves the lose screen.
     window_ = AdCallback::Restart;
     SetRewardTexts(AdCallback::Restart);
     Show(ADwindow, true);
@@ -260,9 +267,14 @@ void UiManager::OnWatch() {
 void UiManager::OnCloseWindow() {
     ClickOf(closeButton);
     if (isReStartClose) {
+        // The revive refused: the lose screen stays with the final board and score until the
+        // player taps or presses Return (a new game) or Escape (the menu).
         isReStartClose = false;
         create->KeepBest();
-        create->OnRestart(true);
+        Show(ADwindow, false);
+        window_ = AdCallback::None;
+        shownFrame_ = time().frameCount;
+        return;
     }
     Close();
 }

@@ -5,14 +5,11 @@
 #include <filesystem>
 
 #include "engine/Engine.h"
-#include "engine/Renderers.h"
 #include "profile/Config.h"
 
 namespace orchard::bridge {
 
 namespace {
-
-constexpr const char* kBannerName = "BannerStrip";
 
 // Typed argument access: the desktop side is as strict as the Android side about signatures.
 bool Int(const NativeArgs& args, std::size_t i, int& out) {
@@ -37,46 +34,23 @@ bool DesktopNative::Fail(std::string_view method, const NativeArgs& args, const 
     return false;
 }
 
-bool DesktopNative::bannerShown() const {
-    engine::GameObject* strip = engine_.FindIncludingInactive(kBannerName);
-    return strip && strip->activeSelf();
-}
-
-void DesktopNative::ShowBanner(bool show) {
-    engine::GameObject* strip = engine_.FindIncludingInactive(kBannerName);
-    if (!strip && show) {
-        // An empty strip along the bottom edge, where the advert would sit.
-        strip = &engine_.CreateObject(kBannerName);
-        auto sprite = engine_.resources().GetSprite("Sprites/White");
-        if (!sprite) {
-            auto plain = std::make_shared<engine::Sprite>();
-            plain->name = "White";
-            sprite = plain;
-        }
-        const engine::Vec2 screen = engine_.platform().screenSize;
-        const float halfHeight = 10, halfWidth = halfHeight * screen.x / screen.y;
-        const float height = 100.0f / screen.y * 2 * halfHeight * std::min(1.0f, screen.y / 1280.0f);
-        strip->localPosition = {0, -halfHeight + height / 2};
-        strip->localScale = {2 * halfWidth, height};
-        strip->AddComponent<engine::SpriteRenderer>(sprite, NativeDialogs::kOrder - 1).color = {0.1f, 0.1f, 0.1f, 0.35f};
-        engine_.DontDestroyOnLoad(*strip);
-    }
-    if (strip) strip->SetActive(show);
-}
-
 void DesktopNative::Pay(int amount) {
     const std::string price = std::to_string(amount);
-    dialogs_.Show("Sandbox purchase",
-                  "This is a sandbox: no real money is charged and nothing is bought. Confirm to act as if " + price +
-                      " were paid.",
-                  {{"Confirm",
+    // The sandbox speaks the player's language, as the game's own notices do.
+    const bool zh = Config::Of(engine_).IsChinese();
+    const std::string title = zh ? "模拟支付" : "Sandbox purchase";
+    const std::string content = zh ? "这是模拟支付：不扣任何真钱，也不买任何东西。确认后按已支付 " + price + " 处理。"
+                                   : "This is a sandbox: no real money is charged and nothing is bought. Confirm to act as if " +
+                                         price + " were paid.";
+    dialogs_.Show(title, content,
+                  {{zh ? "确认" : "Confirm",
                     [this, amount, price] {
                         engine_.log().Info("sandbox payment of " + price + " confirmed");
                         // The 888 payment comes from play; the store's packs go to the store page.
                         if (amount == 888 && DeliverAnswer(engine_, "Playground", "AddTimeBought", price)) return;
                         DeliverAnswer(engine_, "StorePage", "UpdateCoin", price);
                     }},
-                   {"Cancel", [this, price] { engine_.log().Info("sandbox payment of " + price + " cancelled"); }}});
+                   {zh ? "取消" : "Cancel", [this, price] { engine_.log().Info("sandbox payment of " + price + " cancelled"); }}});
 }
 
 void DesktopNative::Open(std::string_view method, const std::string& url) {
@@ -121,9 +95,8 @@ bool DesktopNative::Call(std::string_view m, const NativeArgs& args) {
     int a = 0, b = 0;
     std::string t1, t2, t3, t4;
     if (m == "AddBannerAds" || m == "DestroyBanner" || m == "InitIntAds" || m == "ShowInt") {
+        // The desktop has no adverts: nothing stands in for them, not even an empty strip.
         engine_.log().Info("advert: " + Describe(m, args));
-        if (m == "AddBannerAds") ShowBanner(true);
-        if (m == "DestroyBanner") ShowBanner(false);
         return true;
     }
     if (m == "ShowDialogOne") {

@@ -29,7 +29,6 @@ public:
     std::optional<bool> CallBool(std::string_view method, const NativeArgs& args = {}) override;
 
     NativeDialogs& dialogs() { return dialogs_; }
-    bool bannerShown() const;
 
     // The web pages that stand in for the phone store's on the desktop; an empty one opens
     // nothing (its button is not shown).
@@ -43,7 +42,6 @@ public:
 
 private:
     bool Fail(std::string_view method, const NativeArgs& args, const std::string& why);
-    void ShowBanner(bool show);
     void Pay(int amount);
     void Open(std::string_view method, const std::string& url);
     void Share();

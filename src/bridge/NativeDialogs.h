@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 
 namespace engine {
 class Engine;
@@ -13,8 +14,10 @@ class Engine;
 
 namespace orchard::bridge {
 
-// Modal dialogs drawn over the game, as the native side shows them: a shade, a panel, a
-// title, the content and one or two buttons. One shows at a time; later ones wait.
+// Modal dialogs drawn over the game, as the native side shows them: a shade over the whole
+// screen, a panel, a title, the content and one or two buttons. One shows at a time; later
+// ones wait. The keys answer too: Return or Space the focused button (the first at the
+// start), Escape the last one (cancel, or the only button), Left and Right move the focus.
 class NativeDialogs {
 public:
     struct Button {
@@ -37,6 +40,10 @@ public:
     bool Answer(const std::string& button, std::string& error);
     // A press at a world point while a dialog is open: a button answers, the rest is swallowed.
     void Press(engine::Vec2 world);
+    // A key while a dialog is open; an answer takes effect on the next frame, so that the key
+    // that closes a dialog does not also reach the scene below in the same frame.
+    void Key(engine::Key key);
+    std::size_t focus() const { return focus_; }
 
 private:
     struct Dialog {
@@ -45,11 +52,14 @@ private:
     };
     void Build();
     void Close(std::size_t button);
+    void ShowFocus();
 
     engine::Engine& engine_;
     std::deque<Dialog> queue_;
     engine::Ref<engine::GameObject> root_;
     std::vector<engine::Ref<engine::GameObject>> buttonObjects_;
+    engine::Ref<engine::GameObject> focusRing_;
+    std::size_t focus_ = 0;
 };
 
 // Breaks text into lines of about `width` units for labels of line height `size`.

@@ -246,8 +246,14 @@ void Engine::SetPaused(bool paused) {
 void Engine::UpdateTapState() {
     tapsThisFrame_.clear();
     press_.reset();
-    const bool down = input_.touchCount() > 0;
-    if (down && !pointerWasDown_) press_ = input_.GetTouch(0).position;
+    // A touch that ended this frame is still listed, but is no longer down: counting it would
+    // swallow the next press when no frame runs in between (an idle window wakes only for it).
+    const auto& touches = input_.touches();
+    const auto held = std::find_if(touches.begin(), touches.end(), [](const Touch& t) {
+        return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    });
+    const bool down = held != touches.end();
+    if (down && !pointerWasDown_) press_ = held->position;
     pointerWasDown_ = down;
     if (press_ && grab_) {
         auto grab = grab_;  // the grab may let go of itself

@@ -151,6 +151,8 @@ engine::Routine Playground::InitLater() {
     co_await engine::Seconds(0.1);
     Deal();
     State = GameState::Playing;
+    // A newcomer's first level waits for the first link before its clock runs.
+    if (credited_ && !boardGiven_ && !profile().EnterFirstLevel() && mode_ == 1 && level_ == 1) ShowFirstGuide();
     co_await engine::Seconds(1);
     doIceShine();
     Config& config = profile();
@@ -202,9 +204,26 @@ void Playground::PlayDealtBoard(Map& board) {
     State = GameState::Playing;
 }
 
+void Playground::ShowFirstGuide() {
+    if (!map || !map->FindCanLink()) return;
+    Slot* a = map->lastLink1;
+    Slot* b = map->lastLink2;
+    if (!a || !b || a == b || !a->occupied() || !b->occupied()) map->FindLastTwo(a, b);
+    if (!a || !b) return;
+    guiding_ = true;
+    ShowHintMark(*a, *b);
+    if (engine::GameObject* guide = FirstGuide.get()) guide->SetActive(true);
+}
+
+void Playground::EndFirstGuide() {
+    if (!guiding_) return;
+    guiding_ = false;
+    if (engine::GameObject* guide = FirstGuide.get()) guide->SetActive(false);
+}
+
 // The countdown runs on fixed steps while the level is played and nothing is shown over it.
 void Playground::FixedUpdate() {
-    if (State != GameState::Playing || IsShowingStorePage || GoRateIt || !clockRuns_) return;
+    if (State != GameState::Playing || IsShowingStorePage || GoRateIt || !clockRuns_ || guiding_) return;
     const std::int64_t step = std::llround(time().fixedDeltaTime * 1000.0);
     millisLeft_ = CountDown(millisLeft_, step);
     if (CrossedSmileMark(millisLeft_, step)) Smile();
@@ -243,8 +262,15 @@ void Playground::Smile() {
 void Playground::Update() {
     if (leaving_) return;
     WatchStore();
+    if (engine::GameObject* hint = HintMark.get();
+        hint && hint->activeSelf() && !guiding_ && (State != GameState::Playing || time().time - hintShownAt_ >= kHintSeconds))
+        HideHintMark();
     if (BackPressed()) {
         if (IsShowingStorePage) return;
+        if (GoRateIt) {
+            AnswerRate(false);  // Escape says "not now"
+            return;
+        }
         if (State == GameState::Playing) {
             State = GameState::Paused;
             StartRoutine(DoPause());
@@ -260,9 +286,31 @@ void Playground::Update() {
         StartRoutine(DoPause());
         return;
     }
+    if (PanelKeys()) return;
     HandleKeys();
     // The engine's tap service: one tap per new press, none while a page or dialog is over us.
     if (const auto tap = TapThisFrame()) HandlePress(*tap);
+}
+
+// Return or Space presses the open panel's default button, the one its ring shows: rate now,
+// continue, next level after a win, retry after a loss.
+bool Playground::PanelKeys() {
+    if (IsShowingStorePage || !PressesReachMe()) return false;
+    const engine::Input& in = input();
+    if (!in.GetKeyDown(engine::Key::Return) && !in.GetKeyDown(engine::Key::Space)) return false;
+    if (GoRateIt) {
+        AnswerRate(true);
+        return true;
+    }
+    auto press = [this](const char* name, engine::Routine (Playground::*go)()) {
+        PlayOn(engine().Find(name), "btnClicked");
+        StartRoutine((this->*go)());
+        return true;
+    };
+    if (State == GameState::Paused && pausedPanel_) return press("btnContinue", &Playground::DoContinue);
+    if (State == GameState::GameOver && engine().Find("FailedPanel")) return press("btnRetry", &Playground::DoRetry);
+    if (State == GameState::GameOver && engine().Find("WinPanelFrame")) return press("btnNext", &Playground::DoNext);
+    return false;
 }
 
 void Playground::HandlePress(const engine::Tap& tap) {
@@ -442,11 +490,20 @@ engine::Routine Playground::DoPause() {
         panel->SetName("PausedPanel");
         pausedPanel_ = panel;
     }
-    // The fruits fly about, so that the board cannot be studied while the clock stands.
+    // The fruits fly about, so that the board cannot be studied while the clock stands, and
+    // then hide: nothing stays scattered round the panel or over the tools.
     if (map)
         for (Slot& s : map->Slots)
-            if (FruitItem* fruit = s.occupied() ? s.Fruit.get() : nullptr)
-                tweens().MoveTo(fruit->gameObject(), {random().Range(-6.66f, 6.66f), random().Range(-9.0f, 0.0f)}, 0.6);
+            if (FruitItem* fruit = s.occupied() ? s.Fruit.get() : nullptr) {
+                engine::Ref<engine::GameObject> flying(&fruit->gameObject());
+                engine::Ref<Playground> self(this);
+                tweens()
+                    .MoveTo(fruit->gameObject(), {random().Range(-6.66f, 6.66f), random().Range(-9.0f, 0.0f)}, 0.6)
+                    .OnComplete([self, flying] {
+                        engine::GameObject* o = flying.get();
+                        if (o && self && self->State == GameState::Paused) o->SetActive(false);
+                    });
+            }
     AdsManager::SHowIntl(engine(), "LLKPause");
 }
 
@@ -465,8 +522,10 @@ engine::Routine Playground::DoContinue() {
     State = GameState::Playing;
     if (map) {
         for (Slot& s : map->Slots)
-            if (FruitItem* fruit = s.occupied() ? s.Fruit.get() : nullptr)
+            if (FruitItem* fruit = s.occupied() ? s.Fruit.get() : nullptr) {
+                fruit->gameObject().SetActive(true);
                 tweens().MoveTo(fruit->gameObject(), s.Position, 0.6);
+            }
         if (selected)
             if (engine::GameObject* marker = SelectSprite.get()) {
                 marker->SetWorldPosition(selected->Position);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
@@ -17,6 +18,7 @@ namespace orchard {
 
 class Config;
 class ToolBar;
+class FruitItem;
 
 enum class GameState : std::int32_t { WaitingForStart = 0, Playing = 1, Paused = 2, GameOver = 3, Guiding = 4 };
 std::string_view GameStateName(GameState state);
@@ -55,6 +57,14 @@ public:
     engine::Ref<engine::GameObject> PausePool;
     // The keyboard's cell cursor and the message shown when a level cannot be played.
     engine::Ref<engine::GameObject> KeyCursor;
+    // The hint's marks: "HintFrame1", "HintFrame2" on the pair, "HintLine0" to "HintLine2" along
+    // the path. They stay until a pair is linked or kHintSeconds have passed.
+    engine::Ref<engine::GameObject> HintMark;
+    static constexpr double kHintSeconds = 5;
+    // The first play ever (Easy 1 before the profile's EnterFirstLevel): a line that says how
+    // to link, shown with the hint's marks on a linkable pair until the first link.
+    engine::Ref<engine::GameObject> FirstGuide;
+    bool guiding() const { return guiding_; }
     engine::Ref<engine::GameObject> LevelMessage;
 
     GameState State = GameState::WaitingForStart;
@@ -172,6 +182,8 @@ private:
     void HandlePress(const engine::Tap& tap);
     void HandleTool(const std::string& name, engine::GameObject* button);
     void UseHint();
+    void ShowHintMark(const Slot& a, const Slot& b);
+    void HideHintMark();
     void UseRefresh();
     void ToggleBomb();
     void TapLevelLabel();
@@ -182,6 +194,7 @@ private:
     // The lost level goes on: ten seconds on the clock, the failed panel away, the fruits back.
     void GrantTime(bool purchased);
     void HandleKeys();
+    bool PanelKeys();
     void MoveCursor(int dx, int dy);
     void Select(Slot& slot);
     void ClearSelection();
@@ -224,6 +237,12 @@ private:
     bool storeSeen_ = false;
     bool rateAnswered_ = false;
     engine::Ref<engine::GameObject> pausedPanel_;
+    double hintShownAt_ = 0;
+    bool guiding_ = false;
+    void ShowFirstGuide();
+    void EndFirstGuide();
+    // The hinted fruits, which glow while the mark shows.
+    std::vector<engine::Ref<FruitItem>> hintFruits_;
     GridCell cursor_{0, 0};
     bool cursorShown_ = false;
 };

@@ -73,6 +73,50 @@ void Playground::UseHint() {
     PlaySound(SoundEffect::Hint);
     config.SetMyCoin(config.MyCoin() - kHintPrice);
     ShowCoins();
+    ShowHintMark(*a, *b);
+}
+
+void Playground::ShowHintMark(const Slot& a, const Slot& b) {
+    engine::GameObject* mark = HintMark.get();
+    if (!mark || !map || !map->canLink(a.X, a.Y, b.X, b.Y)) return;
+    const LevelData& d = data();
+    // The path from a over its corners to b; the corner next to b comes last.
+    std::vector<engine::Vec2> path{a.Position};
+    if (map->linkSteps >= 2) path.push_back(CellPosition(map->hotPoint1x, map->hotPoint1y, d));
+    if (map->linkSteps >= 3) path.push_back(CellPosition(map->hotPoint2x, map->hotPoint2y, d));
+    path.push_back(b.Position);
+    const float cell = map->CellScale();
+    const float thick = 0.22f * cell * 1.92f;
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject* line = mark->Find("HintLine" + std::to_string(i));
+        if (!line) continue;
+        const bool used = static_cast<std::size_t>(i + 1) < path.size();
+        line->SetActive(used);
+        if (!used) continue;
+        const engine::Vec2 from = path[static_cast<std::size_t>(i)], to = path[static_cast<std::size_t>(i) + 1];
+        line->SetWorldPosition((from + to) * 0.5f);
+        line->localScale = {std::abs(to.x - from.x) + thick, std::abs(to.y - from.y) + thick};
+    }
+    const Slot* ends[] = {&a, &b};
+    for (int i = 0; i < 2; ++i)
+        if (engine::GameObject* frame = mark->Find("HintFrame" + std::to_string(i + 1))) {
+            frame->SetWorldPosition(ends[i]->Position);
+            frame->localScale = {cell, cell};
+        }
+    mark->SetActive(true);
+    hintShownAt_ = time().time;
+    hintFruits_ = {a.Fruit, b.Fruit};
+}
+
+void Playground::HideHintMark() {
+    if (engine::GameObject* mark = HintMark.get()) mark->SetActive(false);
+    // The pair's glow ends with the mark; a fruit since selected or linked shows that instead.
+    if (map)
+        for (const Slot& s : map->Slots)
+            for (const auto& hinted : hintFruits_)
+                if (s.occupied() && &s != selected && hinted && s.Fruit.get() == hinted.get())
+                    PlayOn(&hinted->gameObject(), s.isSpecial == Slot::kHidden ? "Hide" : "Idle");
+    hintFruits_.clear();
 }
 
 // A paid shuffle leaves a pair to link: it shuffles again, as the shift does, while none is.
@@ -88,6 +132,8 @@ void Playground::UseRefresh() {
         if (FruitItem* fruit = previous->Fruit.get())
             PlayOn(&fruit->gameObject(), previous->isSpecial == Slot::kHidden ? "Hide" : "Idle");
     ClearSelection();
+    EndFirstGuide();
+    HideHintMark();
     PlaySound(SoundEffect::Refresh);
     map->DoRefresh();
     int again = 0;
@@ -131,7 +177,7 @@ engine::Routine Playground::GoStore() {
     else if (config.IsChinese())
         AdsManager::ShowTile(engine(), 1, 100, "暂不支持", "暂不支持", "知道了");
     else
-        AdsManager::ShowTile(engine(), 1, 100, "Not available now.", "Buying coins is not supported in your region now",
+        AdsManager::ShowTile(engine(), 1, 100, "Not available now.", "Buying coins is not supported in your region now.",
                              "OK");
 }
 
@@ -147,7 +193,7 @@ void Playground::GoStoreNow() {
         AdsManager::ShowTile(engine(), 1, 100, "暂不支持",
                              "购买金币暂不支持，请在游戏中赚取金币。连击、游戏通关和消除草坪都可以增加金币哦！", "知道了");
     else
-        AdsManager::ShowTile(engine(), 1, 100, "Not available now.", "Buying coins is not supported in your region now",
+        AdsManager::ShowTile(engine(), 1, 100, "Not available now.", "Buying coins is not supported in your region now.",
                              "OK");
 }
 
@@ -217,7 +263,7 @@ engine::Routine Playground::DoAdd5Sec() {
     if (config.IsChinese())
         AdsManager::ShowTile(engine(), 1, 100, "金币不足", "您需要玩游戏来赚取金币才能购买加时。", "继续");
     else
-        AdsManager::ShowTile(engine(), 1, 100, "Coin not Enough", "You need earn more coins buy playing this game.",
+        AdsManager::ShowTile(engine(), 1, 100, "Not enough coins", "You need to earn more coins by playing to buy extra time.",
                              "Continue");
 }
 
@@ -235,7 +281,11 @@ void Playground::GrantTime(bool purchased) {
     if (purchased) {
         AddCoins(kTimePurchaseCoins);
         ShowCoins();
-        AdsManager::ShowTile(engine(), 2, 1, "您已获得加时十秒", "送您888金币。 游戏已为您暂停，预祝您通关成功!", "继续");
+        if (profile().IsChinese())
+            AdsManager::ShowTile(engine(), 2, 1, "您已获得加时十秒", "送您888金币。 游戏已为您暂停，预祝您通关成功!", "继续");
+        else
+            AdsManager::ShowTile(engine(), 2, 1, "Ten seconds added", "888 coins come with them. The game is paused for you: good luck!",
+                                 "Continue");
     }
     State = GameState::Playing;
     SetTimeLeft(kExtraSeconds);
@@ -247,6 +297,10 @@ void Playground::GrantTime(bool purchased) {
             if (auto* c = part.GetComponent<engine::Collider2D>()) c->enabled = false;
         });
         tweens().Kill(*panel);
+        // Its shade goes at once and its card shrinks as it slides, so that nothing of it is
+        // left dimming part of the screen or peeking up from the bottom edge.
+        if (engine::GameObject* shade = panel->Find("Shade")) shade->SetActive(false);
+        PlayOn(panel, "PanelHide");
         tweens().MoveTo(*panel, {0, -16}, 0.1);
         engine().Destroy(*panel, 0.2);
     }

@@ -76,6 +76,8 @@ void Playground::PlaceMarker(const Slot& slot) {
 
 void Playground::LinkPair(Slot& tapped, Slot& other) {
     PlaySound(SoundEffect::Link);
+    EndFirstGuide();
+    HideHintMark();
     for (Slot* s : {&other, &tapped})
         if (FruitItem* fruit = s->Fruit.get()) {
             PlayOn(&fruit->gameObject(), "Vanish");
@@ -144,6 +146,8 @@ void Playground::UseBomb(Slot& slot) {
     for (const Slot& s : map->Slots)
         if (s.status == kind && s.isSpecial == Slot::kIce) --nIce;
     nIce = std::max(0, nIce);
+    EndFirstGuide();
+    HideHintMark();
     map->DoBomb(slot);
     PlaySound(SoundEffect::Bomb);
     if (map->remainingBlocks <= 0)

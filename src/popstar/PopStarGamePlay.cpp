@@ -100,7 +100,10 @@ void PopStarGamePlay::Layout() {
     }
     if (config.isLongScreen || config.isFullScreen) {
         StarScale = config.isLongScreen ? 0.8f : 0.88f;
-        place(PauseButton.get(), config.isLongScreen ? engine::Vec2{-3.8f, 5} : engine::Vec2{-4, 5.36f});
+        engine::Vec2 pause = config.isLongScreen ? engine::Vec2{-3.8f, 5} : engine::Vec2{-4, 5.36f};
+        // Narrower than the long phone it was placed for (9:21), the button moves in to stay whole.
+        if (screen.y > 0) pause.x = std::max(pause.x, -(10 * screen.x / screen.y - 0.75f));
+        place(PauseButton.get(), pause);
         geometry.yOffset = 3;
         geometry.delta = StarScale * 1.08f;
         geometry.xOffset = -4.5f * geometry.delta;
@@ -143,11 +146,11 @@ engine::Routine PopStarGamePlay::StarInit() {
     WriteSave({currentLevel, SettledScore(), map->States()});
 
     const bool chinese = Chinese();
-    const std::string level = (chinese ? "关卡:" : "Level:") + std::to_string(currentLevel);
+    const std::string level = (chinese ? "关卡:" : "Level: ") + std::to_string(currentLevel);
     if (LevelLabel1) LevelLabel1->text = level;
     if (LevelLabel) LevelLabel->text = level;
     TargetScore = GetTargetScore(currentLevel);
-    const std::string target = (chinese ? "目标:" : "Target:") + std::to_string(TargetScore);
+    const std::string target = (chinese ? "目标:" : "Target: ") + std::to_string(TargetScore);
     if (TargetLabel) TargetLabel->text = target;
     if (TargetLabel1) TargetLabel1->text = target;
 
@@ -300,6 +303,7 @@ void PopStarGamePlay::ShowTapMode() {
 
 engine::Routine PopStarGamePlay::TouchBegun(engine::Vec2 pos) {
     if (isGameOver) {
+        if (time().time - gameOverAt_ < kGameOverGrace) co_return;
         isGameOver = false;
         scenes().Load(kSceneName);
         co_return;
@@ -359,7 +363,7 @@ engine::Routine PopStarGamePlay::DoUpdateScore(int score2Add, double delay) {
     co_await engine::Seconds(delay);
     pendingScore_ = SaturatingAdd(pendingScore_, -score2Add);
     CurrentScore = SaturatingAdd(CurrentScore, score2Add);
-    if (ScoreLabel) ScoreLabel->text = (Chinese() ? "当前分数:\r\n" : "Score:") + std::to_string(CurrentScore);
+    if (ScoreLabel) ScoreLabel->text = (Chinese() ? "当前分数:\r\n" : "Score: ") + std::to_string(CurrentScore);
     if (CurrentScore >= TargetScore && !StageCleared) {
         PlayState(StageClearGo.get(), "StageClearShow");
         StageCleared = true;
@@ -380,6 +384,7 @@ void PopStarGamePlay::LevelDone() {
 
 void PopStarGamePlay::GameOver() {
     isGameOver = true;
+    gameOverAt_ = time().time;
     KeepBestRecord();
     // An ended game is nothing to come back to.
     ClearGameState();

@@ -137,6 +137,10 @@ private:
     std::vector<std::uint64_t> sequences_;  // the running board's pop and end sequences
     std::optional<SavePoint> beforeSequence_;
     bool levelOver_ = false;
+    // When the game-over card came up: a tap within kGameOverGrace seconds was aimed at the
+    // last stars, not at the card, and does not skip it.
+    double gameOverAt_ = 0;
+    static constexpr double kGameOverGrace = 1.0;
     int pendingScore_ = 0;
     bool recalled_ = false;  // the scene's first set-up has looked for a saved game
 };

@@ -50,7 +50,7 @@ Layout LayoutFor(Vec2 screen) {
     l.cell = std::clamp((l.width - 70) / 10, 40.0f, 100.0f);
     l.slotPitch = std::min(360.0f, (l.width / l.unit() - 40) / 3);
     const float top = kInterfaceHeight / 2;
-    l.topBarY = top - 115;
+    l.topBarY = top - 140;  // "SCORE" and the crown keep clear of the top edge
     l.propsY = l.topBarY - 190;
     const float halfBoard = 5 * l.cell + 20 * l.unit();
     const float halfSlot = kSlotHeight / 2 * l.unit();

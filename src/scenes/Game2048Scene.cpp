@@ -23,6 +23,7 @@
 #include "profile/Config.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/Game2048Art.h"
+#include "scenes/art/ShellArt.h"
 #include "shell/LanguageSwitch.h"
 
 namespace orchard {
@@ -105,6 +106,7 @@ engine::GameObject& TextButton(engine::SceneBuilder& scene, engine::GameObject* 
 }
 
 // The scene's buttons and the back key: a press on a button acts at once, one action a press.
+// Once the game has ended, Return or Space presses the end panel's Restart, which shows the focus.
 class Game2048Buttons : public engine::Behaviour {
 public:
     GameManager* gameManager = nullptr;
@@ -113,6 +115,11 @@ public:
         if (!gameManager) return;
         if (BackPressed()) {
             gameManager->BackToMainMenu();
+            return;
+        }
+        if (gameManager->state == GameState2048::GameOver && PressesReachMe() &&
+            (input().GetKeyDown(engine::Key::Return) || input().GetKeyDown(engine::Key::Space))) {
+            gameManager->NewGameButtonHandler();
             return;
         }
         const auto tap = TapThisFrame();
@@ -135,11 +142,12 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     auto& title = scene.Label(&root, "TitleText", {-2.6f, 6.6f}, "2048", 1.8f, Color::Hex(kInk));
     title.GetComponent<engine::Label>()->bold = true;
     auto scoreBox = engine.resources().GetSprite(art::kGame2048ScoreBox);
-    auto& scoreBg = scene.Sprite(&root, "ScoreBox", {1.25f, 6.7f}, scoreBox, 1);
+    // The two boxes end where the board ends, on its right.
+    auto& scoreBg = scene.Sprite(&root, "ScoreBox", {0.85f, 6.7f}, scoreBox, 1);
     scoreBg.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xbfa58a);
     English(scene.Label(&scoreBg, "TextScore", {0, 0.38f}, "分数", 0.38f, Color::Hex(0xfff5e6), 2), "Score");
     auto& scoreValue = scene.Label(&scoreBg, "ScoreValue", {0, -0.22f}, "0", 0.6f, Color::White(), 2);
-    auto& bestBg = scene.Sprite(&root, "HighScoreBox", {3.5f, 6.7f}, scoreBox, 1);
+    auto& bestBg = scene.Sprite(&root, "HighScoreBox", {3.2f, 6.7f}, scoreBox, 1);
     bestBg.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xbfa58a);
     English(scene.Label(&bestBg, "TextHighScore", {0, 0.38f}, "最高分", 0.38f, Color::Hex(0xfff5e6), 2), "Record");
     auto& bestValue = scene.Label(&bestBg, "HighScoreValue", {0, -0.22f}, "0", 0.6f, Color::White(), 2);
@@ -171,7 +179,8 @@ void BuildGame2048(engine::SceneBuilder& scene) {
 
     // The end panel over the board, hidden until the game ends.
     auto& panel = scene.Sprite(&root, "GameOverPanel", kBoardCentre, boardBox, 20);
-    panel.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xfff8ec, 0.88f);
+    // Light enough that the final board reads through it, the card stays until the player acts.
+    panel.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xfff8ec, 0.7f);
     auto& youWin = scene.Label(&panel, "YouWinText", {0, 1.9f}, "2048!", 1.5f, Color::Hex(0x7048b8), 21);
     youWin.GetComponent<engine::Label>()->bold = true;
     youWin.SetActive(false);
@@ -179,7 +188,8 @@ void BuildGame2048(engine::SceneBuilder& scene) {
                                  "Game Over! \r\n Your Score is:");
     auto& finalScore = scene.Label(&panel, "GameOverScore", {0, 0}, "0", 1.3f, Color::Hex(0xdc4530), 21);
     finalScore.GetComponent<engine::Label>()->bold = true;
-    TextButton(scene, &panel, "RestartButton", {0, -2.3f}, "TextRestart", "重新开始", "Restart", 0xe9894a);
+    auto& restart = TextButton(scene, &panel, "RestartButton", {0, -2.3f}, "TextRestart", "重新开始", "Restart", 0xe9894a);
+    scene.Sprite(&restart, "Focus", {0, 0}, engine.resources().GetSprite(art::shell::FocusRing(engine, {3.4f, 1.1f}, 0.3f)), 32);
     panel.SetActive(false);
 
     // The controllers.

@@ -194,6 +194,12 @@ void BuildLinks(engine::Engine& e, MainMenu& menu, float half) {
     menu.btnHome = &home;
 }
 
+// The button of a panel that Return presses, shown by its focus ring from the start.
+void DefaultButton(engine::Engine& e, GameObject& button) {
+    AddFocus(e, button, {3, 1.2f}, 0.42f, kPanels + 5);
+    if (GameObject* ring = button.Find("Focus")) ring->SetActive(true);
+}
+
 // A modal panel over a shade, hidden.
 GameObject& PanelWith(engine::Engine& e, const std::string& name, const std::string& titleZh, const std::string& titleEn) {
     GameObject& panel = e.CreateObject(name);
@@ -212,7 +218,8 @@ void BuildPanels(engine::Engine& e, MainMenu& menu) {
     GameObject& opinion = PanelWith(e, "opinionPanel", "意见反馈", "Feedback");
     Text(e, &opinion, "opinionText", {0, 0.4f}, "有任何意见或建议，\n请写信给我们：\nfeedback@orchard.example", 
          "Tell us what you think:\nwrite to\nfeedback@orchard.example", {0.42f, kInk, kPanels + 3});
-    PillButton(e, &opinion, "btnClose", {0, -2.3f}, "Sprites/ButtonOrange", {3, 1.2f}, "关闭", "Close", 0.46f, kPanels + 3);
+    // The ring marks the button Return presses; Escape closes the panel.
+    DefaultButton(e, PillButton(e, &opinion, "btnClose", {0, -2.3f}, "Sprites/ButtonOrange", {3, 1.2f}, "关闭", "Close", 0.46f, kPanels + 3));
     menu.opinionPanel = &opinion;
 
     GameObject& bonus = PanelWith(e, "BonusPanel", "礼包兑换", "Gift code");
@@ -220,7 +227,7 @@ void BuildPanels(engine::Engine& e, MainMenu& menu) {
     Picture(e, &bonus, "CodeBox", {0, 0.5f}, "Shell/InputBox", kPanels + 2);
     // The field the player types the code into, on the keyboard.
     Text(e, &bonus, "LabelCode", {0, 0.5f}, "", "", {0.5f, kInk, kPanels + 4}).AddComponent<CodeField>();
-    PillButton(e, &bonus, "btnGetBonus", {-1.7f, -1.9f}, "Sprites/ButtonGreen", {3, 1.2f}, "领取", "Redeem", 0.46f, kPanels + 3);
+    DefaultButton(e, PillButton(e, &bonus, "btnGetBonus", {-1.7f, -1.9f}, "Sprites/ButtonGreen", {3, 1.2f}, "领取", "Redeem", 0.46f, kPanels + 3));
     PillButton(e, &bonus, "btnGetBonusClose", {1.7f, -1.9f}, "Sprites/ButtonOrange", {3, 1.2f}, "关闭", "Close", 0.46f, kPanels + 3);
     menu.BonusPanel = &bonus;
 

@@ -116,6 +116,12 @@ GameObject& RoundButton(engine::Engine& engine, GameObject* parent, std::string 
     return button;
 }
 
+// The ring that shows which button Return and Space press on a panel.
+void AddFocus(engine::Engine& engine, GameObject& button, const char* ring) {
+    const int order = button.GetComponent<SpriteRenderer>() ? button.GetComponent<SpriteRenderer>()->order - 1 : kPanel + 2;
+    Picture(engine, &button, "Focus", {0, 0}, ring, order);
+}
+
 // The panels pop in; "PanelHide" shrinks them away and lets presses through at once.
 void AddPanelStates(GameObject& root) {
     auto& animator = root.AddComponent<engine::Animator>();
@@ -212,9 +218,9 @@ GameObject& BuildWinPanel(engine::Engine& engine, GameObject* parent) {
         v.GetComponent<Label>()->align = engine::TextAlign::Right;
         *row.field = v.GetComponent<Label>();
     }
-    RoundButton(engine, &frame, "btnBack", {-290, -430}, "OrangeButton", "IconHome", kPanel + 4);
+    RoundButton(engine, &frame, "btnBack", {-290, -430}, "OrangeButton", "IconLevels", kPanel + 4);
     RoundButton(engine, &frame, "btnRetry", {0, -430}, "BlueButton", "IconRetry", kPanel + 4);
-    RoundButton(engine, &frame, "btnNext", {290, -430}, "GreenButton", "IconNext", kPanel + 4);
+    AddFocus(engine, RoundButton(engine, &frame, "btnNext", {290, -430}, "GreenButton", "IconNext", kPanel + 4), "FocusRound");
     return root;
 }
 
@@ -241,8 +247,8 @@ GameObject& BuildFailedPanel(engine::Engine& engine, GameObject* parent) {
     Text(engine, &iap, "IapText", {0, 0}, Words{"购买加时，再送 888 金币", "Buy time, get 888 coins"}, 42,
          Color::Hex(0x8d6e63), kPanel + 3, false);
 
-    RoundButton(engine, &frame, "btnBack", {-190, -430}, "OrangeButton", "IconHome", kPanel + 4);
-    RoundButton(engine, &frame, "btnRetry", {190, -430}, "BlueButton", "IconRetry", kPanel + 4);
+    RoundButton(engine, &frame, "btnBack", {-190, -430}, "OrangeButton", "IconLevels", kPanel + 4);
+    AddFocus(engine, RoundButton(engine, &frame, "btnRetry", {190, -430}, "BlueButton", "IconRetry", kPanel + 4), "FocusRound");
     return root;
 }
 
@@ -259,9 +265,10 @@ GameObject& BuildPausedPanel(engine::Engine& engine, GameObject* parent) {
     Picture(engine, &go, "Icon", {-150, 6}, "IconPlay", kPanel + 4).localScale = {0.8f, 0.8f};
     Text(engine, &go, "ContinueText", {40, 6}, Words{"继续", "Continue"}, 66, Color::White(), kPanel + 4);
     AddClickState(go);
+    AddFocus(engine, go, "FocusWide");
     RoundButton(engine, &frame, "btnRetry", {-190, -250}, "BlueButton", "IconRetry", kPanel + 4);
     Text(engine, &frame, "RetryText", {-190, -380}, Words{"重玩", "Retry"}, 48, Color::Hex(0x8d6e63), kPanel + 2);
-    RoundButton(engine, &frame, "btnBack", {190, -250}, "OrangeButton", "IconHome", kPanel + 4);
+    RoundButton(engine, &frame, "btnBack", {190, -250}, "OrangeButton", "IconLevels", kPanel + 4);
     Text(engine, &frame, "BackText", {190, -380}, Words{"选关", "Levels"}, 48, Color::Hex(0x8d6e63), kPanel + 2);
     return root;
 }
@@ -295,6 +302,7 @@ GameObject& BuildRateIt(engine::Engine& engine, GameObject* parent) {
         button.AddComponent<engine::Collider2D>(engine::Collider2D::Box(size));
         Text(engine, &button, std::string(a.name) + "Text", {0, 6}, a.words, 62, Color::White(), kPanel + 4);
         AddClickState(button);
+        if (std::string(a.name) == "RateYes") AddFocus(engine, button, "FocusWide");
     }
     return root;
 }
@@ -389,11 +397,11 @@ ToolBar& BuildToolBar(engine::SceneBuilder& scene, GameObject& ui, Playground& p
         bar.AddUpright(holder);
         return holder;
     };
-    GameObject& pauseHolder = upright("PauseHolder", {-650, 118});
+    GameObject& pauseHolder = upright("PauseHolder", {-630, 100});
     bar.btnPause = &RoundButton(engine, &pauseHolder, "btnPause", {0, 0}, "RoundButton", "IconPause", kBar + 2);
 
     GameObject& level = engine.CreateObject("levelText", &barObject);
-    level.localPosition = {-290, 118};
+    level.localPosition = {-290, 100};
     auto pill = Pic(engine, "Pill");
     level.AddComponent<SpriteRenderer>(pill, kBar + 1);
     level.AddComponent<engine::Collider2D>(engine::Collider2D::Box(pill ? pill->size : Vec2{420, 104}));
@@ -401,12 +409,12 @@ ToolBar& BuildToolBar(engine::SceneBuilder& scene, GameObject& ui, Playground& p
     GameObject& levelNumber = Text(engine, &level, "LevelLabel", {95, 0}, "1", 64, Color::White(), kBar + 2);
     bar.LevelLabel = levelNumber.GetComponent<Label>();
 
-    Picture(engine, &barObject, "CoinPill", {420, 118}, "Pill", kBar + 1);
-    GameObject& coinHolder = upright("CoinHolder", {262, 118});
+    Picture(engine, &barObject, "CoinPill", {420, 100}, "Pill", kBar + 1);
+    GameObject& coinHolder = upright("CoinHolder", {262, 100});
     Picture(engine, &coinHolder, "CoinIcon", {0, 0}, "IconCoin", kBar + 2);
-    GameObject& coins = Text(engine, &barObject, "MyCoinLabel", {430, 116}, "0", 62, Color::White(), kBar + 2);
+    GameObject& coins = Text(engine, &barObject, "MyCoinLabel", {430, 98}, "0", 62, Color::White(), kBar + 2);
     bar.MyCoinLabel = coins.GetComponent<Label>();
-    GameObject& buyHolder = upright("BuyHolder", {590, 118});
+    GameObject& buyHolder = upright("BuyHolder", {590, 100});
     GameObject& buySize = engine.CreateObject("BuySize", &buyHolder);
     buySize.localScale = {0.72f, 0.72f};
     RoundButton(engine, &buySize, "BuyCoin", {0, 0}, "RoundButton", "IconPlus", kBar + 2);
@@ -509,6 +517,16 @@ void BuildPlayground(engine::SceneBuilder& scene) {
     GameObject& marker = scene.Sprite(nullptr, "SelectSprite", {0, 0}, Pic(engine, "Select"), kMarker);
     marker.SetActive(false);
     play.SelectSprite = &marker;
+    // The hint: a glowing frame on each fruit of the pair and the path between them, the path
+    // over the cells but under the fruits (order -5: cells are at -10, faces at 1).
+    GameObject& hint = scene.Object("HintMark");
+    for (const char* name : {"HintFrame1", "HintFrame2"}) scene.Sprite(&hint, name, {0, 0}, Pic(engine, "HintFrame"), kMarker + 2);
+    for (const char* name : {"HintLine0", "HintLine1", "HintLine2"})
+        scene.Sprite(&hint, name, {0, 0}, engine.resources().GetSprite("Sprites/White"), -5)
+            .GetComponent<SpriteRenderer>()
+            ->color = Color::Hex(0xffab40, 0.85f);
+    hint.SetActive(false);
+    play.HintMark = &hint;
     GameObject& cursor = scene.Sprite(nullptr, "KeyCursor", {0, 0}, Pic(engine, "Cursor"), kCursor);
     cursor.SetActive(false);
     play.KeyCursor = &cursor;
@@ -525,6 +543,12 @@ void BuildPlayground(engine::SceneBuilder& scene) {
     play.PanelPool = &engine.CreateObject("PanelPool", &ui);
     play.PausePool = &engine.CreateObject("PausePool", &ui);
 
+    // The first play's line on how to link, between the bar and the board.
+    GameObject& guide = Text(engine, &ui, "FirstGuide", {0, 560},
+                             Words{"点两个相同的水果，\n用不超过三段的线连起来就能消除", "Tap two matching fruits that a line\nof up to three straight parts can join"},
+                             50, Color::Hex(0x3e2723), kReward);
+    guide.SetActive(false);
+    play.FirstGuide = &guide;
     GameObject& message = Picture(engine, &ui, "LevelMessage", {0, 0}, "Message", kMessage);
     Text(engine, &message, "LevelMessageText", {0, 0},
          Words{"这一关暂时打不开，\n先回到选关吧。", "This level cannot be opened.\nBack to the levels."}, 58,

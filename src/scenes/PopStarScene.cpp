@@ -278,7 +278,7 @@ GameObject& BuildGameOver(engine::Engine& e, GameObject* parent) {
 GameObject& BuildPausePanel(engine::Engine& e, GameObject* parent) {
     GameObject& panel = e.CreateObject("PausePanel", parent);
     auto& dim = AddSprite(e, &panel, "PauseDim", {}, Picture(e, "white"), 50);
-    dim.localScale = {40, 24};
+    dim.localScale = {60, 60};  // the whole screen, also with the panel at its smallest (0.8 on long screens)
     dim.GetComponent<SpriteRenderer>()->color = Color{0.02f, 0.01f, 0.08f, 0.6f};
     GameObject& body = AddSprite(e, &panel, "PauseBack", {0, 0}, Picture(e, "pausePanel"), 51);
     AddText(e, &body, "PauseTitle", {0, 4.05f}, "暂停", "Paused", 0.85f, Color::Hex(kInk), 52);
@@ -368,7 +368,7 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     if (shape.pad) blockState.localScale = {0.45f, 0.45f};
     game.BlockState = &blockState;
     auto& score = scene.Label(&blockState, "ScoreLabel", {0, 8.85f}, "当前分数:\r\n0", 0.8f * std::min(textScale, 1.4f), Color::White(), 12);
-    score.AddComponent<LabelEn>().text = "Score:0";
+    score.AddComponent<LabelEn>().text = "Score: 0";
     score.GetComponent<Label>()->bold = true;
     game.ScoreLabel = score.GetComponent<Label>();
     auto& level = scene.Label(&blockState, "LevelLabel", {-3.0f, 7.55f}, "", 0.52f * textScale, Color::Hex(0xd9d2ff), 12);
@@ -376,7 +376,9 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     auto& target = scene.Label(&blockState, "TargetLabel", {2.75f, 7.55f}, "", 0.52f * textScale, Color::Hex(kGold), 12);
     target.GetComponent<Label>()->bold = true;
     game.TargetLabel = target.GetComponent<Label>();
-    game.PauseButton = &AddButton(e, &blockState, "PauseButton", {-4.55f, 5.3f}, Picture(e, "pause"), 12, textScale);
+    // On a narrow phone the button keeps clear of the left edge.
+    const float pauseX = shape.pad ? -4.55f : -std::min(4.55f, shape.halfWidth - 0.75f);
+    game.PauseButton = &AddButton(e, &blockState, "PauseButton", {pauseX, 5.3f}, Picture(e, "pause"), 12, textScale);
 
     // The badge of the target reached, beside the bar on a tablet and above the board elsewhere.
     auto& badge = scene.Sprite(nullptr, "StageClear", shape.pad ? Vec2{shape.halfWidth - 2.0f, 8.4f} : Vec2{shape.halfWidth - 1.6f, 5.3f},

@@ -23,7 +23,7 @@ namespace {
 
 // A page (its board round the tiles) spans this far either side of its centre.
 constexpr float kContentHalfWidth = 5.85f;
-constexpr float kSideMargin = 0.1f;
+constexpr float kSideMargin = 0.3f;
 // A drag of more than this (squared, in world units) is no tap.
 constexpr float kTapDistanceSquared = 2;
 constexpr double kTapSeconds = 0.1;
@@ -70,7 +70,7 @@ void LevelSelect::Start() {
     if (BtnBack) tweens().MoveTo(*BtnBack, {std::max(-3.8f, -(halfWidth - 0.7f)), -6}, 0.5).Delay(0.3);
     SoundEffect::Instance(engine());
     if (engine::GameObject* version = engine().Find("Version"))
-        if (auto* label = version->GetComponent<engine::Label>()) label->text = engine().platform().version + config.ChannelString;
+        if (auto* label = version->GetComponent<engine::Label>()) label->text = engine().platform().version + " " + config.ChannelString;
 }
 
 void LevelSelect::InitLevels() {
@@ -87,6 +87,11 @@ void LevelSelect::InitLevels() {
     }
     for (int p = 0; p < 4; ++p)
         if (engine::GameObject* page = Page(p)) page->localScale = {scale, scale};
+    // The columns stand round x0 + 2 dx, a little left of the middle: each page moves them to
+    // the middle of the screen, and taps are read back by the same shift.
+    pageShift_ = -(x0 + 2 * dx) * scale;
+    for (int p = 0; p < 4; ++p)
+        if (engine::GameObject* page = Page(p)) page->localPosition.x = pageWidth * static_cast<float>(p) + pageShift_;
 
     currentPage = 0;
     nPage = (nLevel + nRow * nCol - 1) / (nRow * nCol);
@@ -244,7 +249,7 @@ void LevelSelect::HandleClickLevel(engine::Vec2 w) {
     const float scale = page && page->localScale.x > 0 ? page->localScale.x : 1;
     const engine::GameObject* strip = LevelsBack ? LevelsBack->parent() : nullptr;
     const engine::Vec2 origin = strip ? strip->WorldPosition() : engine::Vec2{};
-    const engine::Vec2 local = (w - origin) / scale;
+    const engine::Vec2 local = (w - origin - engine::Vec2{pageShift_, 0}) / scale;
     const int column = RoundHalfToEven((local.x - x0) / dx);
     const int row = RoundHalfToEven((local.y - y0) / dy);
     if (column < 0 || column >= nCol || row < 0 || row >= nRow) return;

@@ -77,6 +77,7 @@ private:
     int focus_ = 0;
     bool focusShown_ = false;
     std::uint64_t stripMove_ = 0;
+    float pageShift_ = 0;
 };
 
 // Nearest integer, an exact half going to the even neighbour.

@@ -541,7 +541,10 @@ engine::Routine MainMenu::GoMode() {
         Play(object, made.moveIn);
         if (made.mode == 2) Play(GameList.get(), "GameListMoveLeft");
     }
-    if (btnHome) tweens().MoveTo(*btnHome, {-3.5f, -7}, 0.25).Delay(0.55);
+    // The home button keeps clear of the left edge on the narrowest screens.
+    const engine::Vec2 screen = engine().platform().screenSize;
+    const float halfWidth = screen.y > 0 ? 10 * screen.x / screen.y : 5.625f;
+    if (btnHome) tweens().MoveTo(*btnHome, {-std::min(3.5f, halfWidth - 1.2f), -7}, 0.25).Delay(0.55);
     FocusRows();
 }
 
@@ -588,18 +591,37 @@ void MainMenu::ChooseMode(const std::string& name) {
     if (currentPage == Page::Mode) StartRoutine(GoLevelSelect());
 }
 
+namespace {
+
+// The stars a banner of the open mode page counts (its mode's stars), 0 without the page.
+int BannerStars(engine::Engine& engine, const char* banner) {
+    engine::GameObject* o = engine.Find(banner);
+    const ModeBanner* b = o ? o->GetComponent<ModeBanner>() : nullptr;
+    return b ? b->Star : 0;
+}
+
+}  // namespace
+
+// The notices name the stars a mode needs and the stars the player has toward them.
 void MainMenu::ShowClassicLocked() {
+    const std::string held = std::to_string(BannerStars(engine(), "EasyModeBanner"));
     if (Config::Of(engine()).IsChinese())
-        AdsManager::ShowTile(engine(), 1, 100, "经典模式未解锁", "您需要30颗星星才能经典模式", "知道了");
+        AdsManager::ShowTile(engine(), 1, 100, "经典模式未解锁", "您需要在休闲模式中获得30颗星星才能解锁经典模式，您现在有" + held + "颗。",
+                             "知道了");
     else
-        AdsManager::ShowTile(engine(), 1, 100, "Normal Mode is locked", "You need colloect 30 starts to unlock it.", "OK");
+        AdsManager::ShowTile(engine(), 1, 100, "Normal Mode is locked",
+                             "You need 30 stars in Easy Mode to unlock it. You have " + held + ".", "OK");
 }
 
 void MainMenu::ShowChallengeLocked() {
+    const std::string held =
+        std::to_string(BannerStars(engine(), "EasyModeBanner") + BannerStars(engine(), "ClassicModeBanner"));
     if (Config::Of(engine()).IsChinese())
-        AdsManager::ShowTile(engine(), 1, 100, "挑战模式未解锁", "您需要50颗星星才能挑战模式", "知道了");
+        AdsManager::ShowTile(engine(), 1, 100, "挑战模式未解锁",
+                             "您需要在休闲和经典模式中共获得50颗星星才能解锁挑战模式，您现在有" + held + "颗。", "知道了");
     else
-        AdsManager::ShowTile(engine(), 1, 100, "Hard Mode is locked", "You need colloect 50 starts to unlock it.", "OK");
+        AdsManager::ShowTile(engine(), 1, 100, "Hard Mode is locked",
+                             "You need 50 stars in Easy and Normal Mode together to unlock it. You have " + held + ".", "OK");
 }
 
 }  // namespace orchard

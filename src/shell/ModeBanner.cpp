@@ -41,7 +41,7 @@ void ModeBanner::UpdateMode() {
         SetText(ModeLabel, ModeName(Mode, chinese));
         SetText(ModeLabelShadow, ModeName(Mode, chinese));
     }
-    const std::string score = std::string(chinese ? "分数:" : "Score:") + std::to_string(Score);
+    const std::string score = std::string(chinese ? "分数:" : "Score: ") + std::to_string(Score);
     SetText(ScoreLabel, score);
     SetText(ScoreLabelShadow, score);
     SetText(StarLabel, std::to_string(Star) + "/300");

@@ -307,6 +307,8 @@ TEST_F(Blocks1010SceneTest, ALostGameIsNotSavedAsOneToComeBackTo) {
     ASSERT_TRUE(prefs().HasKey("Serializable"));
     Drop(0, {0, 0});
     ASSERT_TRUE(Ui().loseShown());
+    Key(engine::Key::Escape);  // the revive offer closes first; the lose screen stays
+    EXPECT_TRUE(Ui().loseShown());
     Key(engine::Key::Escape);  // back from the lose screen: saved and gone
     Wait(1);
     EXPECT_TRUE(e().Find("MenuMarker"));
@@ -558,7 +560,8 @@ TEST_F(Blocks1010SceneTest, RewardsAreGrantedAtOnceAndACountOfZeroDisablesTheBut
     Drop(1, {1, 1});
     EXPECT_NE(Game().BoxAt({1, 1}).typeNow, BoxType::NONE);
 
-    // Lost again with no revive left: its button is off, and closing the window starts again.
+    // Lost again with no revive left: its button is off. Closing the offer leaves the lose
+    // screen with the final board and score, whatever time passes; the next tap starts again.
     SetGrid(kSingleOnly);
     Deal("prefab0", "prefab1_0", "prefab3");
     Drop(0, {0, 0});
@@ -566,6 +569,11 @@ TEST_F(Blocks1010SceneTest, RewardsAreGrantedAtOnceAndACountOfZeroDisablesTheBut
     EXPECT_EQ(Text("LabelTimes"), "0 left");
     EXPECT_FALSE(Enabled(Ui().watchButton));
     Tap(Ui().closeButton);
+    Wait(10);
+    EXPECT_TRUE(Ui().loseShown());
+    EXPECT_FALSE(Shown(Ui().ADwindow));
+    EXPECT_TRUE(Game().Snapshot().AnyFilled());
+    Tap(engine::Vec2{0, 8});
     EXPECT_FALSE(Ui().overlayShown());
     EXPECT_FALSE(Game().Snapshot().AnyFilled());
     EXPECT_EQ(Game().RestartTime, 1);

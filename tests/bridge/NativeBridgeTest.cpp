@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "bridge/AdsManager.h"
 #include "bridge/DesktopNative.h"
 #include "bridge/RecordingNative.h"
@@ -18,7 +20,14 @@ using orchard::bridge::RecordingNative;
 class Receiver : public engine::Behaviour {
 public:
     std::vector<std::string> got;
+    int backs = 0;  // Escape presses that reached the scene
     void Start() override {}
+    bool openOnReturn = false;  // Return opens a notice, as a menu button does
+    void Update() override {
+        backs += BackPressed();
+        if (openOnReturn && PressesReachMe() && input().GetKeyDown(engine::Key::Return))
+            AdsManager::ShowTile(engine(), 1, 100, "Notice", "Text", "OK");
+    }
     void Listen() {
         for (const char* m : {"UpdateCoin", "AddTimeBought", "OpenContinue", "SetTileEnd", "GoStorePages"})
             OnMessage(m, [this, m](const std::string& text) { got.push_back(std::string(m) + ":" + text); });
@@ -133,17 +142,98 @@ TEST_F(NativeFixture, AdvertsStayOffWhenSwitchedOffOrOnATestChannel) {
     orchard::Config::SharedConfig().ChannelString = "desktop";
 }
 
-TEST_F(NativeFixture, BannerStripFollowsTheBannerCalls) {
-    desktop->Call("AddBannerAds", {1});
-    EXPECT_TRUE(desktop->bannerShown());
-    desktop->Call("DestroyBanner", {1});
-    EXPECT_FALSE(desktop->bannerShown());
+// The desktop has no adverts, so nothing stands in for the banner: no object, no space.
+TEST_F(NativeFixture, BannerCallsPutNothingOnTheScreen) {
+    auto count = [this] {
+        int n = 0;
+        e.ForEachObject([&n](engine::GameObject&) { ++n; });
+        return n;
+    };
+    const int before = count();
+    EXPECT_TRUE(desktop->Call("AddBannerAds", {1}));
+    e.Step(1.0 / 60);
+    EXPECT_EQ(count(), before);
+    EXPECT_TRUE(desktop->Call("DestroyBanner", {1}));
+}
+
+// Return and Space answer the focused button (the first at the start), Escape the last; the
+// key that answers never reaches the scene below.
+TEST_F(NativeFixture, EveryDialogAnswersItsKeys) {
+    using engine::Key;
+    struct Case {
+        bool two;
+        std::vector<Key> keys;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c : {Case{true, {Key::Return}, {"GoStorePages:"}}, Case{true, {Key::Space}, {"GoStorePages:"}},
+                          Case{true, {Key::Escape}, {}}, Case{true, {Key::Right, Key::Return}, {}},
+                          Case{true, {Key::Left, Key::Left, Key::Space}, {"GoStorePages:"}},
+                          Case{false, {Key::Return}, {"OpenContinue:"}}, Case{false, {Key::Escape}, {"OpenContinue:"}}}) {
+        Got().clear();
+        auto* receiver = e.Find("bg")->GetComponent<Receiver>();
+        receiver->backs = 0;
+        if (c.two)
+            AdsManager::ShowTips(e, 1, "Short of coins", "Go to the store?", "Store", "Cancel");
+        else
+            AdsManager::ShowTile(e, 2, 1, "Time added", "Ten seconds more.", "Continue");
+        e.Step(1.0 / 60);
+        ASSERT_TRUE(desktop->dialogs().open());
+        for (Key k : c.keys) {
+            e.input().KeyDown(k);
+            e.Step(1.0 / 60);
+            e.input().KeyUp(k);
+            e.Step(1.0 / 60);
+        }
+        e.Step(1.0 / 60);
+        EXPECT_FALSE(desktop->dialogs().open());
+        EXPECT_EQ(Got(), c.expected);
+        EXPECT_EQ(receiver->backs, 0);
+        EXPECT_EQ(e.Find("DialogShade"), nullptr);
+    }
+}
+
+// The key that opened a dialog in a frame does not answer it in that frame.
+TEST_F(NativeFixture, TheKeyThatOpensADialogDoesNotCloseIt) {
+    e.Find("bg")->GetComponent<Receiver>()->openOnReturn = true;
+    e.input().KeyDown(engine::Key::Return);
+    e.Step(1.0 / 60);
+    ASSERT_TRUE(desktop->dialogs().open());
+    e.input().KeyUp(engine::Key::Return);
+    e.Step(1.0 / 60);
+    e.Step(1.0 / 60);
+    EXPECT_TRUE(desktop->dialogs().open());
 }
 
 TEST(NativeBridge, WithoutANativeSideCallsFail) {
     engine::Engine e;
     EXPECT_FALSE(orchard::bridge::Native(e).Call("GoRate", {1}));
     EXPECT_EQ(orchard::bridge::Native(e).CallText("GetChannel", {1}), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+// Notice texts wrap without leaving one word alone on the last line; short texts stay whole
+// and Chinese breaks anywhere.
+TEST(NoticeText, WrapsWithoutAnOrphanWord) {
+    using orchard::bridge::WrapText;
+    struct Case {
+        std::string text;
+        bool lastLineHasASpace;
+    };
+    for (const Case& c : {Case{"10000 coins are in your account now.", true},
+                          Case{"Buying coins is not supported in your region now.", true},
+                          Case{"You need 50 stars in Easy and Normal Mode together to unlock it. You have 12.", true}}) {
+        SCOPED_TRACE(c.text);
+        const std::string wrapped = WrapText(c.text, 7.8f, 0.5f);
+        ASSERT_NE(wrapped.find('\n'), std::string::npos) << "too short to wrap: pick a longer text";
+        EXPECT_NE(wrapped.substr(wrapped.rfind('\n') + 1).find(' '), std::string::npos) << wrapped;
+        std::string joined = wrapped;
+        std::replace(joined.begin(), joined.end(), '\n', ' ');
+        EXPECT_EQ(joined, c.text);
+    }
+    EXPECT_EQ(WrapText("OK", 7.8f, 0.5f), "OK");
 }
 
 }  // namespace

@@ -59,6 +59,9 @@ TEST(Game2048Layout, TheBoardAndBothScoreBoxesFitEveryScreen) {
         const auto picture = orchard::sdl::LoadPng(shot.string());
         ASSERT_TRUE(picture);
         const int margin = picture->width / 50;
+        // The score boxes line up with the board's right edge, not past it.
+        const Box board = Find(*picture, 0xb59b7cu), scores = Find(*picture, 0xbfa58au);
+        EXPECT_LE(scores.right, board.right + 1);
         for (auto [colour, what, runs] : {std::tuple{0xb59b7cu, "board", 1}, std::tuple{0xbfa58au, "score boxes", 2}}) {
             const Box box = Find(*picture, colour);
             ASSERT_TRUE(box.found()) << what;

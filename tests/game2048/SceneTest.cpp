@@ -529,3 +529,22 @@ TEST_F(Game2048SceneTest, ANumberWithoutAStyleIsLoggedAndKeepsTheLastLook) {
     EXPECT_TRUE(tile.tileImage->color == look);
     EXPECT_TRUE(tile.tileImage->enabled);
 }
+
+// After a loss the end card stays, whatever time passes, until a key or a tap: Return or
+// Space starts a new game, as the card's Restart does.
+TEST_F(Game2048SceneTest, AfterALossTheCardStaysUntilReturnOrSpaceRestarts) {
+    for (const engine::Key key : {engine::Key::Return, engine::Key::Space}) {
+        MakeEngine("en");
+        GameManager& gm = StartScene();
+        SetBoard(gm, BoardOf("2 4 2 4  4 2 4 2  16 4 2 4  8 16 . 32"), 100);
+        Key(engine::Key::Right);
+        Wait(10);
+        ASSERT_EQ(gm.state, GameState2048::GameOver);
+        EXPECT_TRUE(Active("GameOverPanel"));
+        EXPECT_TRUE(Active("Focus")) << "the restart shows that a key presses it";
+        Key(key);
+        Wait(1);
+        EXPECT_EQ(Game().state, GameState2048::Playing);
+        EXPECT_FALSE(Active("GameOverPanel"));
+    }
+}

@@ -158,7 +158,12 @@ TEST_F(GiftPanel, TheFieldTakesTheKeyboardWhileThePanelIsOpen) {
     Type("ab");  // the panel is closed: nothing goes in
     EXPECT_EQ(TextOf("LabelCode"), "");
     OpenPanel();
+    // A caret shows where typing goes: in the middle of the empty field, then after the text.
+    engine::GameObject* caret = e().Find("CodeCaret");
+    ASSERT_NE(caret, nullptr);
+    EXPECT_NEAR(caret->localPosition.x, 0, 0.1f);
     Type("zq");
+    EXPECT_GT(caret->localPosition.x, 0.2f);
     Type("x\tp\x01lum!");
     EXPECT_EQ(TextOf("LabelCode"), "zqxplum!") << "controls are dropped";
     Key(engine::Key::Backspace);

@@ -57,7 +57,7 @@ TEST_F(LevelSelectTest, TheChooserOpensOnThePageOfTheHighestOpenLevel) {
     }
 }
 
-TEST_F(LevelSelectTest, OpenTilesShowTheirBestStarsAndLockedOnesOnlyTheirLock) {
+TEST_F(LevelSelectTest, OpenTilesShowTheirBestStarsAndLockedOnesTheirLockAndNumber) {
     Make({.language = "zh"});
     config().RecordMode2[0] = 3000000;
     config().RecordMode2[1] = 1051200;
@@ -72,10 +72,13 @@ TEST_F(LevelSelectTest, OpenTilesShowTheirBestStarsAndLockedOnesOnlyTheirLock) {
     EXPECT_EQ(Tile(3).LevelLabel->text, "3");
     EXPECT_TRUE(Tile(3).LevelLabel->gameObject().activeSelf());
     EXPECT_EQ(SpriteOf("level4"), "locked");
-    EXPECT_FALSE(Tile(4).LevelLabel->gameObject().activeSelf());
+    // The pages tell apart while locked: each locked tile names its level under the lock.
+    EXPECT_TRUE(Tile(4).LevelLabel->gameObject().activeSelf());
+    EXPECT_EQ(Tile(4).LevelLabel->text, "4");
+    EXPECT_LT(Tile(4).LevelLabel->size, Tile(3).LevelLabel->size);
     EXPECT_FALSE(Tile(4).StarSprite->gameObject().activeSelf());
     EXPECT_FALSE(e().Find("level4")->GetComponent<engine::Animator>()->enabled);
-    EXPECT_EQ(TextOf("Version"), std::string(ORCHARD_VERSION) + "Undefined");
+    EXPECT_EQ(TextOf("Version"), std::string(ORCHARD_VERSION) + " Undefined");
 }
 
 // A sideways drag of more than a third of a page turns it; none turns past either end.

@@ -308,7 +308,8 @@ TEST_F(MainMenuTest, ALockedBannerShowsItsNoticeAndThePageStays) {
     EXPECT_EQ(Clicks(), clicks + 2);
     EXPECT_EQ(Dialogs(), (std::vector<std::string>{"Normal Mode is locked", "Hard Mode is locked"}));
     EXPECT_EQ(native().CallTexts().back(),
-              "ShowDialogOne(1, 100, \"Hard Mode is locked\", \"You need colloect 50 starts to unlock it.\", \"OK\")");
+              "ShowDialogOne(1, 100, \"Hard Mode is locked\", \"You need 50 stars in Easy and Normal Mode together to unlock it. "
+              "You have 0.\", \"OK\")");
     EXPECT_EQ(Menu().currentPage, Page::Mode);
     EXPECT_EQ(Shown(), "MainMenu");
 
@@ -456,3 +457,21 @@ TEST_F(MainMenuTest, TheArrowKeysMoveAFocusAndReturnActsOnIt) {
     Wait(0.8);
     EXPECT_EQ(Shown(), "LevelSelect");
 }
+
+namespace {
+
+// The lock notice says the whole thing in Chinese: the stars needed and the stars held.
+TEST_F(MainMenuTest, TheLockNoticeNamesTheStarsNeededAndHeld) {
+    Make({.language = "zh"});
+    for (int level = 0; level < 4; ++level) config().RecordMode1[static_cast<std::size_t>(level)] = 3000000;
+    config().SaveRecord(1);
+    OpenMenu();
+    Tap("TapStart");
+    Wait(1.2);
+    Tap("ClassicModeBanner");
+    Wait(0.5);
+    EXPECT_EQ(native().CallTexts().back(),
+              "ShowDialogOne(1, 100, \"经典模式未解锁\", \"您需要在休闲模式中获得30颗星星才能解锁经典模式，您现在有12颗。\", \"知道了\")");
+}
+
+}  // namespace

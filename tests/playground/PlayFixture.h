@@ -81,7 +81,11 @@ protected:
         Config& config = profile();
         config.SetCurrentMode(mode);
         config.SetCurrentLevel(level);
+        // Played before: the first play's guide, which holds Easy 1's clock, has its own tests.
+        config.SetEnterFirstLevel(firstPlay_ ? false : true);
     }
+    // The next engine's profile has never played (Easy 1 guides and waits for a link).
+    bool firstPlay_ = false;
     // The next engine's store, instead of one of its own in memory.
     std::unique_ptr<engine::Prefs> nextPrefs_;
     // Somewhere for "back" to go.

@@ -456,3 +456,43 @@ TEST_F(PlaygroundTest, TheBoardReportPrintsTheBoardAndOneStateLine) {
 
 }  // namespace
 }  // namespace orchard
+
+namespace orchard {
+namespace {
+
+// The first play ever is fair: Easy 1 points at a linkable pair, says how to link, and its
+// clock waits for the first link; a second play, or another level, runs the clock at once.
+TEST_F(PlaygroundTest, TheFirstPlayShowsAPairAndItsClockWaitsForTheFirstLink) {
+    firstPlay_ = true;
+    MakeEngine(1, 1);
+    Playground& play = Start();
+    ASSERT_TRUE(play.guiding());
+    EXPECT_TRUE(e().Find("FirstGuide"));
+    ASSERT_TRUE(e().Find("HintMark"));
+    Slot* a = Board().lastLink1;
+    Slot* b = Board().lastLink2;
+    ASSERT_TRUE(a && b && Board().canLink(*a, *b)) << "the marked pair links";
+    Wait(20);
+    EXPECT_FLOAT_EQ(play.TimeLeft(), play.Time1) << "the clock ran before the first link";
+    EXPECT_TRUE(e().Find("HintMark")) << "the pair stays marked until the first link";
+    TapCell(*a);
+    TapCell(*b);
+    EXPECT_FALSE(play.guiding());
+    EXPECT_FALSE(e().Find("FirstGuide"));
+    EXPECT_FALSE(e().Find("HintMark"));
+    Wait(2);
+    EXPECT_LT(play.TimeLeft(), play.Time1 - 1.5f);
+
+    for (const int level : {1, 2}) {
+        SCOPED_TRACE(level);
+        firstPlay_ = false;
+        MakeEngine(1, level);
+        Playground& later = Start();
+        EXPECT_FALSE(later.guiding());
+        EXPECT_FALSE(e().Find("FirstGuide"));
+        EXPECT_LT(later.TimeLeft(), later.Time1);
+    }
+}
+
+}  // namespace
+}  // namespace orchard

@@ -278,7 +278,14 @@ TEST_F(OutsidePlayer, ClearsEasyOneThroughTheScriptAndTheGameStoresTheWin) {
 }
 
 TEST_F(OutsidePlayer, ASessionLostByTheClockThenPausedAndLeftStoresNoWin) {
-    // Easy 1, paused a while, then left until its clock runs out.
+    // Easy 1 played before (the first play's clock waits for a link), paused a while, then
+    // left until its clock runs out.
+    {
+        Child first(Game("4"));
+        ASSERT_TRUE(first.Send("wait 1.5"));
+        ASSERT_TRUE(first.Send("quit"));
+        ASSERT_EQ(first.Finish(), 0);
+    }
     Child game(Game("4"));
     ASSERT_TRUE(game.Send("wait 1.2"));
     ASSERT_TRUE(game.Send("board"));

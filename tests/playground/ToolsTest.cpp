@@ -68,7 +68,7 @@ protected:
 };
 
 const char* const kNotForSale =
-    R"(ShowDialogOne(1, 100, "Not available now.", "Buying coins is not supported in your region now", "OK"))";
+    R"(ShowDialogOne(1, 100, "Not available now.", "Buying coins is not supported in your region now.", "OK"))";
 const char* const kStoreOffer =
     R"(ShowDialogTwo(1, "金币不足", "商店金币正在促销中，现在就去购买金币吧", "去商店", "取消"))";
 
@@ -293,7 +293,7 @@ TEST_F(Tools, ExtraTimeByCoinsNeedsMoreThanNineHundredAndIsBoughtOnce) {
             EXPECT_EQ(play.State, GameState::GameOver);
             EXPECT_EQ(Calls("ShowDialogOne"),
                       std::vector<std::string>{
-                          R"(ShowDialogOne(1, 100, "Coin not Enough", "You need earn more coins buy playing this game.", "Continue"))"});
+                          R"(ShowDialogOne(1, 100, "Not enough coins", "You need to earn more coins by playing to buy extra time.", "Continue"))"});
             EXPECT_NE(Failed(), nullptr);
             continue;
         }
@@ -382,7 +382,7 @@ TEST_F(Tools, TheSandboxPurchaseOfTimeGoesThroughTheDesktopsDialogs) {
         const char* answer;
         bool bought;
     };
-    for (const Case c : {Case{"Cancel", false}, Case{"Confirm", true}}) {
+    for (const Case c : {Case{"DialogButton1", false}, Case{"DialogButton0", true}}) {
         SCOPED_TRACE(c.answer);
         Playground& play = Begin(3, 0, "zh");
         SellCoins();
@@ -474,6 +474,68 @@ TEST_F(Tools, TheStartOffersThePromptOnlyToUnratedPlayersFromLevelSix) {
         } else {
             EXPECT_EQ(shown, 0);
         }
+    }
+}
+
+}  // namespace
+}  // namespace orchard
+
+namespace orchard {
+namespace {
+
+// Every panel of play answers the keys: Return or Space its default button (the one with the
+// ring), Escape its way out; after a loss the keys start the level again.
+TEST_F(Tools, EveryPanelAnswersReturnAndEscape) {
+    struct Case {
+        const char* name;
+        int level;
+        std::function<void()> open;
+        engine::Key key;
+        std::function<bool()> done;
+    };
+    auto pause = [this] {
+        TapNamed("btnPause");
+        Wait(1);
+        ASSERT_NE(e().Find("PausedPanel"), nullptr);
+        EXPECT_NE(e().Find("PausedPanel")->Find("Frame/btnContinue/Focus"), nullptr);
+    };
+    auto lose = [this] {
+        Lose();
+        Wait(10);  // the card stays, whatever time passes, until the player acts
+        ASSERT_NE(Failed(), nullptr);
+    };
+    auto win = [this] {
+        ClearBoard();
+        Wait(1.5);
+        ASSERT_NE(e().Find("WinPanelFrame"), nullptr);
+    };
+    auto rate = [this] {
+        Play().AskRate(true);
+        Frames(1);
+        ASSERT_TRUE(Play().GoRateIt);
+    };
+    auto playing = [this] { return Playground::Instance && Play().State == GameState::Playing && !e().Find("PausedPanel"); };
+    auto atLevels = [this] { return e().Find("LevelSelectMarker") != nullptr; };
+    auto retried = [this] { return Playground::Instance && Play().State == GameState::Playing && !e().Find("FailedPanel"); };
+    const Case cases[] = {
+        {"pause Return", 1, pause, engine::Key::Return, playing},
+        {"pause Space", 1, pause, engine::Key::Space, playing},
+        {"pause Escape", 1, pause, engine::Key::Escape, playing},
+        {"lost Return", 3, lose, engine::Key::Return, retried},
+        {"lost Space", 3, lose, engine::Key::Space, retried},
+        {"lost Escape", 3, lose, engine::Key::Escape, atLevels},
+        {"won Return", 1, win, engine::Key::Return, [this] { return profile().CurrentLevel() == 2; }},
+        {"won Escape", 1, win, engine::Key::Escape, atLevels},
+        {"rating Return", 1, rate, engine::Key::Return, [this] { return profile().MyCoin() == 5000 && !Play().GoRateIt; }},
+        {"rating Escape", 1, rate, engine::Key::Escape, [this] { return profile().MyCoin() == 0 && !Play().GoRateIt; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Begin(c.level, 0, "en", /*rated=*/false);  // the rating pays once, to an unrated player
+        c.open();
+        Key(c.key);
+        Wait(2);
+        EXPECT_TRUE(c.done());
     }
 }
 

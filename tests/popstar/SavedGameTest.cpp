@@ -70,7 +70,7 @@ TEST_F(PopStarScene, ARefusedSaveStartsANewGameAndCarriesNothingOfIt) {
         EXPECT_FALSE(Logged("PopStar State Recalled"));
         EXPECT_EQ(game.currentLevel, 1) << "nothing of the refused save carries over";
         EXPECT_EQ(game.CurrentScore, 0);
-        EXPECT_EQ(Text("LevelLabel"), "Level:1");
+        EXPECT_EQ(Text("LevelLabel"), "Level: 1");
         EXPECT_TRUE(IsFresh(BoardNow()));
         // The new game is what a kill now brings back.
         EXPECT_EQ(store.GetInt("PopStarGameState"), 1);
@@ -87,7 +87,7 @@ TEST_F(PopStarScene, ASavedLevelBelowOneIsLevelOne) {
         SCOPED_TRACE(level);
         PopStarGamePlay& game = StartOn(BoardOf(kGroups), 300, level);
         EXPECT_EQ(game.currentLevel, 1);
-        EXPECT_EQ(Text("TargetLabel"), "Target:1000");
+        EXPECT_EQ(Text("TargetLabel"), "Target: 1000");
         EXPECT_EQ(BoardNow(), BoardOf(kGroups));
     }
 }

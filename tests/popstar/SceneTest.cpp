@@ -32,11 +32,11 @@ Board PairAnd(int left) {
 TEST_F(PopStarScene, ANewGameNamesLevelOneThenTheStarsFlyInBottomRowFirst) {
     Start();
     Wait(0.2);
-    EXPECT_EQ(Text("LevelLabel"), "Level:1");
-    EXPECT_EQ(Text("TargetLabel"), "Target:1000");
-    EXPECT_EQ(Text("LevelLabel1"), "Level:1");
-    EXPECT_EQ(Text("TargetLabel1"), "Target:1000");
-    EXPECT_EQ(Text("ScoreLabel"), "Score:0");
+    EXPECT_EQ(Text("LevelLabel"), "Level: 1");
+    EXPECT_EQ(Text("TargetLabel"), "Target: 1000");
+    EXPECT_EQ(Text("LevelLabel1"), "Level: 1");
+    EXPECT_EQ(Text("TargetLabel1"), "Target: 1000");
+    EXPECT_EQ(Text("ScoreLabel"), "Score: 0");
     EXPECT_TRUE(Played("StartWindow", "StartWindow")) << "the first level is named too";
     EXPECT_EQ(Objects("star("), 0) << "the stars come after the level's name";
     EXPECT_EQ(SoundCount("PopStarstart"), 1);
@@ -92,7 +92,7 @@ TEST_F(PopStarScene, DoubleTapPreviewsTheGroupThenPopsIt) {
     EXPECT_TRUE(game.map->isPoping);
     Settle();
     EXPECT_EQ(game.CurrentScore, 180);
-    EXPECT_EQ(Text("ScoreLabel"), "Score:180");
+    EXPECT_EQ(Text("ScoreLabel"), "Score: 180");
     EXPECT_EQ(SoundCount("PopStarpop"), 4);
     EXPECT_EQ(PictureOf(BoardNow()), PictureOf(BoardOf(R"(
         . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .
@@ -217,8 +217,8 @@ TEST_F(PopStarScene, ReachingTheTargetShowsTheBadgeAndTheNextLevelFollowsOnTheSa
     EXPECT_EQ(game.currentLevel, 2);
     EXPECT_EQ(game.CurrentScore, 2830);
     Wait(0.3);
-    EXPECT_EQ(Text("LevelLabel"), "Level:2");
-    EXPECT_EQ(Text("TargetLabel"), "Target:3000");
+    EXPECT_EQ(Text("LevelLabel"), "Level: 2");
+    EXPECT_EQ(Text("TargetLabel"), "Target: 3000");
     EXPECT_TRUE(Played("StartWindow", "StartWindow"));
     Wait(1);
     TapSlot(0, 9);  // taps wait for the level's set-up
@@ -229,6 +229,30 @@ TEST_F(PopStarScene, ReachingTheTargetShowsTheBadgeAndTheNextLevelFollowsOnTheSa
     EXPECT_FALSE(game.isLevelUp);
     EXPECT_EQ(Objects("star("), 100);
     EXPECT_EQ(game.CurrentScore, 2830);
+}
+
+// The card stays until the player acts: a tap in the moment it comes up was aimed at the
+// last stars and does not skip it; later a tap or Return starts anew.
+TEST_F(PopStarScene, TheGameOverCardStaysUntilATapOrAKeyAfterItCameUp) {
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "Return" : "tap");
+        PopStarGamePlay& game = StartOn(PairAnd(12), 200);
+        TapSlot(0, 9);
+        TapSlot(0, 9);
+        for (int frame = 0; frame < 600 && !game.isGameOver; ++frame) Frames(1);
+        ASSERT_TRUE(game.isGameOver);
+        TapAt({0, 0});
+        Wait(10);
+        ASSERT_TRUE(Shown("GameOver")) << "the card went by with a tap meant for the stars";
+        e().CreateObject("OldSceneMarker");
+        if (key)
+            Key(engine::Key::Return);
+        else
+            TapAt({0, 0});
+        Frames(2);
+        EXPECT_FALSE(Shown("OldSceneMarker")) << "the scene was loaded again";
+        EXPECT_FALSE(Game().isGameOver);
+    }
 }
 
 TEST_F(PopStarScene, EndingALevelBelowItsTargetEndsTheGameAndTheNextTapStartsAnew) {

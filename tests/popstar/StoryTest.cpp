@@ -66,7 +66,7 @@ TEST_F(PopStarStory, ACraftedSavedGameIsRestoredPlayedSavedAndRestoredExactly) {
     ASSERT_TRUE(Logged("PopStar State Recalled"));
     EXPECT_EQ(PictureOf(BoardNow()), PictureOf(BoardOf(kCrafted)));
     Play("wait 0.2\n");
-    EXPECT_EQ(Text("ScoreLabel"), "Score:900");
+    EXPECT_EQ(Text("ScoreLabel"), "Score: 900");
     EXPECT_NEAR(e().Find("star(1,8)")->WorldPosition().y, SlotPoint(1, 8).y, 1e-4);
 
     // The preview, then the pop: five stars scoring 5, 15, 25, 35, 45, one every 0.1 s.
@@ -77,7 +77,7 @@ TEST_F(PopStarStory, ACraftedSavedGameIsRestoredPlayedSavedAndRestoredExactly) {
     EXPECT_EQ(Text("ScoreState"), "");
     Play("wait 1.5\n");
     EXPECT_EQ(Game().CurrentScore, 1025);
-    EXPECT_EQ(Text("ScoreLabel"), "Score:1025");
+    EXPECT_EQ(Text("ScoreLabel"), "Score: 1025");
     EXPECT_TRUE(Shown("StageClear")) << "the target is reached";
     // The fall and the left shift.
     EXPECT_EQ(PictureOf(BoardNow()), PictureOf(BoardOf(kAfterTheOnes)));
@@ -117,7 +117,7 @@ TEST_F(PopStarStory, ACraftedSavedGameIsRestoredPlayedSavedAndRestoredExactly) {
     Play("wait 2.3\n");
     EXPECT_EQ(Game().CurrentScore, 2065);
     EXPECT_EQ(Game().currentLevel, 2);
-    EXPECT_EQ(Text("LevelLabel"), "Level:2");
+    EXPECT_EQ(Text("LevelLabel"), "Level: 2");
 
     // Level 2 wants 3000: leaving below it keeps no game, and the score is the best.
     Play("wait 1\nquit\n");

@@ -117,7 +117,7 @@ TEST_F(Store, ASandboxPurchaseConfirmedIsCreditedOnceAlsoWhenItsReportComesAgain
     std::replace(content.begin(), content.end(), '\n', ' ');
     EXPECT_NE(content.find("no real money is charged"), std::string::npos) << content;
     EXPECT_NE(Text("StoreStatus").find("Waiting for the payment of 8888"), std::string::npos);
-    Answer("Confirm");
+    Answer("DialogButton0");
     EXPECT_EQ(Coins(), 8938);
     EXPECT_EQ(store.GetInt("MyCoin"), 8938);
     EXPECT_EQ(Text("CoinLabel"), "8938");
@@ -134,7 +134,7 @@ TEST_F(Store, ACancelledPurchaseCreditsNothingAndOnlyThatPackCanBeTriedAgain) {
     Open("StorePage");
     Tap("Buy6Button");
     Wait(0.6);
-    Answer("Cancel");
+    Answer("DialogButton1");
     EXPECT_EQ(Coins(), 0);
     EXPECT_TRUE(Page().paymentPending()) << "a cancel is never reported: the payment may still come";
 
@@ -144,7 +144,7 @@ TEST_F(Store, ACancelledPurchaseCreditsNothingAndOnlyThatPackCanBeTriedAgain) {
     Tap("Buy6Button");
     Wait(0.6);
     ASSERT_TRUE(Dialogs().open());
-    Answer("Confirm");
+    Answer("DialogButton0");
     EXPECT_EQ(Coins(), 18888);
     BridgeReport();
     EXPECT_EQ(Coins(), 18888);

@@ -268,7 +268,19 @@ void RegisterPictures(engine::Engine& engine) {
         res.AddSprite("Sprites/" + name, PictureKey(Px(size.x), Px(size.y)), [=] { return PanelSprite(name, size, fill, border); });
     };
     panel("Panel", {8, 6}, Color::Hex(0xfff8e7), Color::Hex(0xc98b4a));
-    panel("DialogPanel", {9, 6}, Color::Hex(0xffffff), Color::Hex(0x5c6bc0));
+    // The notices wear the game's cream card with its wooden rim, like its own panels.
+    panel("DialogPanel", {9, 6}, Color::Hex(0xfff8e7), Color::Hex(0xc98b4a));
+    // The keyboard's focus on a dialog button: a golden glow and ring round a 3 by 1.2 button,
+    // drawn under it.
+    addSized("DialogFocus", {3.5f, 1.7f}, [] {
+        const Vec2 size{3.5f, 1.7f};
+        Canvas canvas(Px(size.x), Px(size.y));
+        const float w = static_cast<float>(Px(size.x)), h = static_cast<float>(Px(size.y)), line = h * 0.07f;
+        const auto ring = RoundedRect(line, line, w - 2 * line, h - 2 * line, h * 0.4f);
+        canvas.Fill(ring, Color{1, 0.85f, 0.3f, 0.45f});
+        canvas.Outline(ring, line, Color::Hex(0xffc107));
+        return std::move(canvas.image());
+    });
     addSized("Toolbar", {11.25f, 1.6f},
              [] { return Rounded({11.25f, 1.6f}, Color::Hex(0x6d4c41), Color::Hex(0x4e342e), Color::Hex(0x3e2723), 0.2f, 0.05f); });
     auto button = [&addSized](const std::string& name, Vec2 size, Color base) { addSized(name, size, [=] { return Button(size, base); }); };

@@ -125,6 +125,13 @@ void RegisterBoardPictures(engine::Resources& res) {
         c.Outline(ring, w * 0.07f, Color::Hex(0xffca28));
         c.Outline(ring, w * 0.025f, Color::Hex(0xfffde7));
     });
+    // The hinted pair: a wide orange glow with a white-hot rim, plainly not the selection.
+    Add(res, "HintFrame", {1.92f, 1.92f}, kWorld, [](Canvas& c, float w, float h) {
+        const Shape ring = RoundedRect(w * 0.08f, h * 0.08f, w * 0.84f, h * 0.84f, w * 0.2f);
+        c.Outline(ring, w * 0.2f, Color::Hex(0xff9100, 0.4f));
+        c.Outline(ring, w * 0.09f, Color::Hex(0xff6d00));
+        c.Outline(ring, w * 0.03f, Color::Hex(0xfff3e0));
+    });
     Add(res, "Cursor", {1.92f, 1.92f}, kWorld, [](Canvas& c, float w, float h) {
         c.Outline(RoundedRect(w * 0.05f, h * 0.05f, w * 0.9f, h * 0.9f, w * 0.16f), w * 0.02f,
                   Color::Hex(0x00e5ff, 0.5f));
@@ -193,7 +200,18 @@ void RegisterBarPictures(engine::Resources& res) {
         c.Fill(RoundedRect(0, -r, w, h + r - 1, r), Color::Hex(0x1b5e20));
         c.Fill(RoundedRect(0, -r, w, h + r - h * 0.05f, r),
                VerticalGradient(0, h, Color::Hex(0x7cc576), Color::Hex(0x388e3c)));
-        c.Fill(RoundedRect(w * 0.01f, h * 0.02f, w * 0.98f, h * 0.12f, h * 0.06f), Color{1, 1, 1, 0.12f});
+    });
+    // The keyboard's focus on a panel's default button: a golden ring round a wide button or
+    // a round one.
+    Add(res, "FocusWide", {580, 210}, 1, [](Canvas& c, float w, float h) {
+        const Shape ring = RoundedRect(h * 0.06f, h * 0.06f, w - h * 0.12f, h * 0.88f, h * 0.44f);
+        c.Outline(ring, h * 0.1f, Color::Hex(0xfff176, 0.45f));
+        c.Outline(ring, h * 0.045f, Color::Hex(0xffc107));
+    });
+    Add(res, "FocusRound", {236, 236}, 1, [](Canvas& c, float w, float h) {
+        const Shape ring = [w, h](float x, float y) { return std::abs(std::hypot(x - w / 2, y - h / 2) - w * 0.44f) - w * 0.001f; };
+        c.Outline(ring, w * 0.09f, Color::Hex(0xfff176, 0.45f));
+        c.Outline(ring, w * 0.04f, Color::Hex(0xffc107));
     });
     Add(res, "RoundButton", {150, 150}, 1, RoundButton(Color::Hex(0xff9800)));
     Add(res, "GreenButton", {190, 190}, 1, RoundButton(Color::Hex(0x43a047)));
@@ -282,6 +300,14 @@ void RegisterIcons(engine::Resources& res) {
                                {w * 0.08f, h * 0.5f}});
         house = Subtract(house, RoundedRect(w * 0.41f, h * 0.6f, w * 0.18f, h * 0.3f, w * 0.04f));
         c.Fill(house, white);
+    });
+    // Back to the level chooser: its grid of tiles (the house would say the menu).
+    Add(res, "IconLevels", {100, 100}, 1, [white](Canvas& c, float w, float h) {
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                c.Fill(RoundedRect(w * (0.14f + 0.26f * static_cast<float>(col)), h * (0.14f + 0.26f * static_cast<float>(row)), w * 0.2f,
+                                   h * 0.2f, w * 0.05f),
+                       white);
     });
     Add(res, "IconRetry", {100, 100}, 1, [white](Canvas& c, float w, float h) {
         const float r = w * 0.29f, a0 = -kPi * 0.3f;

@@ -461,8 +461,9 @@ Sprite LevelBack() {
 Sprite LevelLocked() {
     const float f = shell::kLevelTile;
     return CardPicture("locked", {f, f}, 0.36f, Color::Hex(0xd7e0e5), Color::Hex(0x9fb1bb), Color::Hex(0x62757f), [f](Pic& p) {
-        const Sprite l = Lock("lock", {0.8f, 0.95f});
-        p.canvas.Blit(*l->image, p.P(kPad + (f - 0.8f) / 2), p.P(kPad + (f - 0.95f) / 2 - 0.04f), p.P(0.8f), p.P(0.95f));
+        // The lock sits high: the level's number goes under it.
+        const Sprite l = Lock("lock", {0.62f, 0.74f});
+        p.canvas.Blit(*l->image, p.P(kPad + (f - 0.62f) / 2), p.P(kPad + 0.2f), p.P(0.62f), p.P(0.74f));
     });
 }
 
