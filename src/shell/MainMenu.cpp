@@ -93,7 +93,7 @@ void MainMenu::Start() {
     SoundEffect::Instance(engine());
     AdsManager::InitBanner(engine());
     FocusRows();
-    TellProgressMovedAside();
+    TellAboutTheStore();
     if (state.openModePage) {
         // Back from the level chooser: one page back is the mode page.
         state.openModePage = false;
