@@ -81,7 +81,9 @@ NativeBridge& Native(engine::Engine& engine) {
 }
 
 void AwaitAnswer(engine::Engine& engine, std::string_view method, AnswerHandler handler) {
-    engine.Shared<AwaitedAnswers>().waiting.push_back({std::string(method), std::move(handler)});
+    auto& waiting = engine.Shared<AwaitedAnswers>().waiting;
+    std::erase_if(waiting, [method](const Awaited& a) { return a.method == method; });
+    waiting.push_back({std::string(method), std::move(handler)});
 }
 
 bool AwaitingAnswer(engine::Engine& engine, std::string_view method) {
