@@ -42,8 +42,9 @@ void AwaitAnswer(engine::Engine& engine, std::string_view method, AnswerHandler 
 // Whether a call still waits for an answer named `method`.
 bool AwaitingAnswer(engine::Engine& engine, std::string_view method);
 
-// Sends an answer of the native side: `method` with `text` to the call that awaits it, else to the first active object that receives it. The receivers are named by
-// method (the class is for the log). False when none.
+// Sends an answer of the native side: `method` with `text` to the call that awaits it, else to
+// the first active object that receives it. The receivers are named by method (the class is for
+// the log). False when none.
 bool DeliverAnswer(engine::Engine& engine, std::string_view receiverClass, std::string_view method, const std::string& text);
 
 }  // namespace orchard::bridge
