@@ -150,9 +150,13 @@ public:
     engine::Ref<Label> label;
     engine::Ref<SpriteRenderer> banner;
 
+    // The label keeps its last bonus text when it is put out of sight at x = -10, where the
+    // wider banner would still reach into a phone's left edge; out there it shows nothing.
     void Update() override {
-        if (label && banner) banner->enabled = !label->text.empty();
+        if (label && banner) banner->enabled = !label->text.empty() && gameObject().localPosition.x > kOutOfSightX + 1;
     }
+
+    static constexpr float kOutOfSightX = -10;
 };
 
 // "Prefabs/PopStar/Star1": the star picture with its selection frame over it.
@@ -406,7 +410,7 @@ void BuildPopStar(engine::SceneBuilder& scene) {
         g.localScale = {s, s};
     }, "ScoreIdle"));
     game.ScoreState = preview.GetComponent<Label>();
-    auto& bonus = scene.Label(nullptr, "BonusState", {-10, 3.3f}, "", 0.6f, Color::Hex(kGold), 15);
+    auto& bonus = scene.Label(nullptr, "BonusState", {BonusBanner::kOutOfSightX, 3.3f}, "", 0.6f, Color::Hex(kGold), 15);
     bonus.GetComponent<Label>()->bold = true;
     auto& banner = scene.Sprite(&bonus, "BonusBanner", {0, 0}, Picture(e, "bonusBanner"), 14);
     banner.GetComponent<SpriteRenderer>()->enabled = false;

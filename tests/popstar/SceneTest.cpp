@@ -220,6 +220,9 @@ TEST_F(PopStarScene, ReachingTheTargetShowsTheBadgeAndTheNextLevelFollowsOnTheSa
     EXPECT_EQ(Text("LevelLabel"), "Level: 2");
     EXPECT_EQ(Text("TargetLabel"), "Target: 3000");
     EXPECT_TRUE(Played("StartWindow", "StartWindow"));
+    // The bonus label went out of sight with its last text; its wide banner must not reach
+    // into the left edge through the next level.
+    EXPECT_FALSE(e().FindIncludingInactive("BonusBanner")->GetComponent<engine::SpriteRenderer>()->enabled);
     Wait(1);
     TapSlot(0, 9);  // taps wait for the level's set-up
     EXPECT_EQ(game.map->SelectedNumber, 0);
