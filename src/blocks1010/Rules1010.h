@@ -65,11 +65,8 @@ struct Grid1010 {
 
 // The score of a clear: one point a listed cell, so 10 a line and a crossing cell counts twice.
 inline int ClearScore(const std::vector<CellPos>& fullLines) { return static_cast<int>(fullLines.size()); }
-// score + gained, kept at the largest int instead of wrapping.
-inline int AddScore(int score, int gained) {
-    const long long sum = static_cast<long long>(score) + gained;
-    return sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : sum < 0 ? 0 : static_cast<int>(sum);
-}
+// score + gained, kept at the largest int instead of wrapping, never below 0.
+constexpr int AddScore(int score, int gained) { return engine::SaturatingAdd(score, gained, 0); }
 
 // The list with each cell once, in order of first appearance: a crossing cell explodes once.
 std::vector<CellPos> DistinctCells(const std::vector<CellPos>& cells);
