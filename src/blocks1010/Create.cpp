@@ -108,10 +108,10 @@ void Create::CreatePiece(int slot, int templateIndex, BoxType colour) {
 }
 
 void Create::OnAddBoxPrefab() {
+    const auto dealt = DealPieces(random(), static_cast<int>(Cubes.size()));
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        const int index = random().RangeInclusive(0, static_cast<int>(Cubes.size()) - 1);
-        const auto colour = static_cast<BoxType>(random().RangeInclusive(1, kColourCount));
-        CreatePiece(slot, index, colour);
+        const DealtPiece& piece = dealt[static_cast<std::size_t>(slot)];
+        CreatePiece(slot, piece.templateIndex, piece.colour);
     }
 }
 
@@ -156,15 +156,15 @@ void Create::ReleaseStep() {
         uiManager->NowClick = ClickType::ClickTypeNone;
     }
 
-    const std::vector<CellPos> lines = CheckIsClear();
-    if (!lines.empty()) {
-        Score = AddScore(Score, ClearScore(lines));
+    const ClearPlan clear = PlanClear(Snapshot());
+    if (!clear.lines.empty()) {
+        Score = AddScore(Score, clear.score);
         PlaySound("effect_elimination");
         baozhaReard.clear();
-        for (CellPos p : lines) baozhaReard.push_back(static_cast<int>(BoxAt(p).typeNow));
+        for (BoxType colour : clear.colours) baozhaReard.push_back(static_cast<int>(colour));
         // The routine gets its own copies: a clear that starts during this one changes nothing of it.
-        StartRoutine(ClearBox(lines, baozhaReard));
-        for (CellPos p : lines) BoxAt(p).typeNow = BoxType::NONE;  // the picture stays until the vanish ends
+        StartRoutine(ClearBox(clear.lines, baozhaReard));
+        for (CellPos p : clear.lines) BoxAt(p).typeNow = BoxType::NONE;  // the picture stays until the vanish ends
     }
 
     if (std::all_of(DicBoxPrefab.begin(), DicBoxPrefab.end(), [](const BoxPrefab& p) { return p.isAdd; })) OnAddBoxPrefab();
