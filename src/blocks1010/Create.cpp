@@ -8,6 +8,7 @@
 #include "engine/Prefs.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
+#include "shell/StoredValue.h"
 
 namespace orchard::blocks1010 {
 
@@ -247,14 +248,7 @@ void Create::OnRestart(bool restart) {
 }
 
 bool Create::LoadSavedGame() {
-    StoredTexts texts;
-    auto read = [this](const char* key) -> std::optional<std::string> {
-        if (!prefs().HasKey(key)) return std::nullopt;
-        return prefs().GetString(key);
-    };
-    texts.grid = read(kGridKey);
-    texts.slots = read(kSlotsKey);
-    texts.counts = read(kCountsKey);
+    const StoredTexts texts{StoredString(prefs(), kGridKey), StoredString(prefs(), kSlotsKey), StoredString(prefs(), kCountsKey)};
     std::vector<std::vector<CellPos>> shapes;
     for (const std::string& path : Cubes) {
         const Shape* shape = ShapeByName(TemplateName(path));

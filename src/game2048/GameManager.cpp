@@ -9,6 +9,7 @@
 #include "game2048/SavedGame2048.h"
 #include "game2048/ScoreTracker.h"
 #include "shell/Leave.h"
+#include "shell/StoredValue.h"
 
 namespace orchard::game2048 {
 
@@ -208,10 +209,7 @@ void GameManager::SaveGameState() {
 }
 
 bool GameManager::RecallGameState() {
-    StoredValues2048 stored;
-    if (prefs().HasKey(kStateKey)) stored.state = prefs().GetInt(kStateKey);
-    if (prefs().HasKey(kScoreKey)) stored.score = prefs().GetInt(kScoreKey);
-    if (prefs().HasKey(kSlotsKey)) stored.slots = prefs().GetString(kSlotsKey);
+    const StoredValues2048 stored{StoredInt(prefs(), kStateKey), StoredInt(prefs(), kScoreKey), StoredString(prefs(), kSlotsKey)};
     const Read2048 read = ReadSavedGame2048(stored);
     if (!read) {
         // A refused save leaves a new game, score and all: nothing of it carries over.

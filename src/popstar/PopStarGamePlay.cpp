@@ -13,6 +13,7 @@
 #include "popstar/SavedGamePopStar.h"
 #include "profile/Config.h"
 #include "shell/Leave.h"
+#include "shell/StoredValue.h"
 
 namespace orchard::popstar {
 
@@ -520,11 +521,8 @@ void PopStarGamePlay::WriteSave(const SavePoint& point) {
 }
 
 bool PopStarGamePlay::RecallGameState() {
-    StoredValuesPopStar stored;
-    if (prefs().HasKey(kStateKey)) stored.state = prefs().GetInt(kStateKey);
-    if (prefs().HasKey(kLevelKey)) stored.level = prefs().GetInt(kLevelKey);
-    if (prefs().HasKey(kScoreKey)) stored.score = prefs().GetInt(kScoreKey);
-    if (prefs().HasKey(kSlotsKey)) stored.slots = prefs().GetString(kSlotsKey);
+    const StoredValuesPopStar stored{StoredInt(prefs(), kStateKey), StoredInt(prefs(), kLevelKey), StoredInt(prefs(), kScoreKey),
+                                     StoredString(prefs(), kSlotsKey)};
     const ReadPopStar read = ReadSavedGamePopStar(stored);
     if (!read) {
         // A refused save leaves a new game at level 1 with no score: nothing of it carries over.
