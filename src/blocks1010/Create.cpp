@@ -8,6 +8,7 @@
 #include "engine/Prefs.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
+#include "shell/StoredValue.h"
 
 namespace orchard::blocks1010 {
 
@@ -108,10 +109,10 @@ void Create::CreatePiece(int slot, int templateIndex, BoxType colour) {
 }
 
 void Create::OnAddBoxPrefab() {
+    const auto dealt = DealPieces(random(), static_cast<int>(Cubes.size()));
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        const int index = random().RangeInclusive(0, static_cast<int>(Cubes.size()) - 1);
-        const auto colour = static_cast<BoxType>(random().RangeInclusive(1, kColourCount));
-        CreatePiece(slot, index, colour);
+        const DealtPiece& piece = dealt[static_cast<std::size_t>(slot)];
+        CreatePiece(slot, piece.templateIndex, piece.colour);
     }
 }
 
@@ -156,15 +157,15 @@ void Create::ReleaseStep() {
         uiManager->NowClick = ClickType::ClickTypeNone;
     }
 
-    const std::vector<CellPos> lines = CheckIsClear();
-    if (!lines.empty()) {
-        Score = AddScore(Score, ClearScore(lines));
+    const ClearPlan clear = PlanClear(Snapshot());
+    if (!clear.lines.empty()) {
+        Score = AddScore(Score, clear.score);
         PlaySound("effect_elimination");
         baozhaReard.clear();
-        for (CellPos p : lines) baozhaReard.push_back(static_cast<int>(BoxAt(p).typeNow));
+        for (BoxType colour : clear.colours) baozhaReard.push_back(static_cast<int>(colour));
         // The routine gets its own copies: a clear that starts during this one changes nothing of it.
-        StartRoutine(ClearBox(lines, baozhaReard));
-        for (CellPos p : lines) BoxAt(p).typeNow = BoxType::NONE;  // the picture stays until the vanish ends
+        StartRoutine(ClearBox(clear.lines, baozhaReard));
+        for (CellPos p : clear.lines) BoxAt(p).typeNow = BoxType::NONE;  // the picture stays until the vanish ends
     }
 
     if (std::all_of(DicBoxPrefab.begin(), DicBoxPrefab.end(), [](const BoxPrefab& p) { return p.isAdd; })) OnAddBoxPrefab();
@@ -247,14 +248,7 @@ void Create::OnRestart(bool restart) {
 }
 
 bool Create::LoadSavedGame() {
-    StoredTexts texts;
-    auto read = [this](const char* key) -> std::optional<std::string> {
-        if (!prefs().HasKey(key)) return std::nullopt;
-        return prefs().GetString(key);
-    };
-    texts.grid = read(kGridKey);
-    texts.slots = read(kSlotsKey);
-    texts.counts = read(kCountsKey);
+    const StoredTexts texts{StoredString(prefs(), kGridKey), StoredString(prefs(), kSlotsKey), StoredString(prefs(), kCountsKey)};
     std::vector<std::vector<CellPos>> shapes;
     for (const std::string& path : Cubes) {
         const Shape* shape = ShapeByName(TemplateName(path));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Random.h"
+
 namespace orchard::blocks1010 {
 
 std::string SpriteNameOf(BoxType type) { return std::to_string(static_cast<int>(type)); }
@@ -125,6 +127,25 @@ EndTest RunEndTest(const Grid1010& grid, const std::array<const std::vector<Cell
     // With every slot used a deal is due, not the end.
     result.over = anyPiece && !anyFits;
     return result;
+}
+
+ClearPlan PlanClear(const Grid1010& grid) {
+    ClearPlan plan;
+    plan.lines = grid.FullLines();
+    plan.score = ClearScore(plan.lines);
+    plan.after = grid;
+    for (CellPos p : plan.lines) plan.colours.push_back(grid.At(p));
+    for (CellPos p : plan.lines) plan.after.Set(p, BoxType::NONE);
+    return plan;
+}
+
+std::array<DealtPiece, kSlotCount> DealPieces(engine::Random& random, int templateCount) {
+    std::array<DealtPiece, kSlotCount> pieces{};
+    for (DealtPiece& piece : pieces) {
+        piece.templateIndex = random.RangeInclusive(0, templateCount - 1);
+        piece.colour = static_cast<BoxType>(random.RangeInclusive(1, kColourCount));
+    }
+    return pieces;
 }
 
 }  // namespace orchard::blocks1010

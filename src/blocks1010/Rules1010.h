@@ -9,6 +9,10 @@
 
 #include "engine/Math.h"
 
+namespace engine {
+class Random;
+}
+
 namespace orchard::blocks1010 {
 
 constexpr int kGridSize = 10;
@@ -65,11 +69,26 @@ struct Grid1010 {
 
 // The score of a clear: one point a listed cell, so 10 a line and a crossing cell counts twice.
 inline int ClearScore(const std::vector<CellPos>& fullLines) { return static_cast<int>(fullLines.size()); }
-// score + gained, kept at the largest int instead of wrapping.
-inline int AddScore(int score, int gained) {
-    const long long sum = static_cast<long long>(score) + gained;
-    return sum > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : sum < 0 ? 0 : static_cast<int>(sum);
-}
+// score + gained, kept at the largest int instead of wrapping, never below 0.
+constexpr int AddScore(int score, int gained) { return engine::SaturatingAdd(score, gained, 0); }
+
+// What the full lines of a grid do: the cells as FullLines lists them (a crossing cell twice),
+// the colour each had, the points, and the grid with them emptied.
+struct ClearPlan {
+    std::vector<CellPos> lines;
+    std::vector<BoxType> colours;
+    int score = 0;
+    Grid1010 after;
+};
+ClearPlan PlanClear(const Grid1010& grid);
+
+// A piece drawn for a slot: the index of its template and its colour.
+struct DealtPiece {
+    int templateIndex = 0;
+    BoxType colour = BoxType::NONE;
+};
+// Three new pieces, slot by slot: a template out of `templateCount`, then a colour.
+std::array<DealtPiece, kSlotCount> DealPieces(engine::Random& random, int templateCount);
 
 // The list with each cell once, in order of first appearance: a crossing cell explodes once.
 std::vector<CellPos> DistinctCells(const std::vector<CellPos>& cells);

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
+#include "shell/Leave.h"
 
 namespace orchard::blocks1010 {
 
@@ -304,14 +305,8 @@ void UiManager::OnBack() {
 }
 
 engine::Routine UiManager::GoMainMenu() {
-    engine::SceneLoad load = scenes().LoadInBackground("MainMenu");
-    co_await engine::Seconds(kLeavingSeconds);
-    if (load.failed()) {
-        // The scene manager has logged it; the game goes on and Back may be tried again.
-        leaving_ = false;
-        co_return;
-    }
-    load.AllowSwitch();
+    // A menu that fails to load leaves the game going, and Back may be tried again.
+    return BackToMenu(scenes(), kLeavingSeconds, [this] { leaving_ = false; });
 }
 
 void UiManager::RefreshMusicButtons() {

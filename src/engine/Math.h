@@ -1,8 +1,18 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace engine {
+
+// a + b held between `lo` and the largest int instead of wrapping: scores and counters that
+// old saves or long games may push to the edge.
+constexpr int SaturatingAdd(int a, int b, int lo = std::numeric_limits<int>::min()) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    return sum < lo ? lo : static_cast<int>(sum);
+}
 
 struct Vec2 {
     float x = 0;

@@ -5,10 +5,11 @@
 
 #include "bridge/AdsManager.h"
 #include "engine/Engine.h"
-#include "engine/Renderers.h"
 #include "engine/Prefs.h"
 #include "game2048/SavedGame2048.h"
 #include "game2048/ScoreTracker.h"
+#include "shell/Leave.h"
+#include "shell/StoredValue.h"
 
 namespace orchard::game2048 {
 
@@ -16,13 +17,13 @@ namespace {
 
 constexpr double kLeavingSeconds = 0.5;
 
-int CurrentScore() { return ScoreTracker::instance ? ScoreTracker::instance->Score() : 0; }
-
 }  // namespace
 
 void GameManager::Start() {
-    engine().ForEachObject([this](engine::GameObject& o) {
+    ScoreTracker* scoreTracker = nullptr;
+    engine().ForEachObject([&](engine::GameObject& o) {
         if (!soundManager) soundManager = o.GetComponent<SoundManager>();
+        if (!scoreTracker) scoreTracker = o.GetComponent<ScoreTracker>();
     });
     if (!soundManager) log().Error("ERROR: sound manager not found!");
 
@@ -33,6 +34,8 @@ void GameManager::Start() {
         AllTiles[static_cast<std::size_t>(tile->indRow)][static_cast<std::size_t>(tile->indCol)] = tile;
         EmptyTiles.push_back(tile);
     });
+    view_ = BoardView2048(engine(), {AllTiles, scoreTracker, soundManager, youWinText, gameOverText, gameOverScoreText,
+                                     gameOverPanel});
 
     const bool restored = RecallGameState();
 
@@ -58,65 +61,31 @@ void GameManager::OnApplicationPause(bool) { SaveGameState(); }
 
 void GameManager::OnApplicationQuit() { SaveGameState(); }
 
-Board2048 GameManager::Snapshot() const {
-    Board2048 board;
-    for (std::size_t r = 0; r < kSize; ++r)
-        for (std::size_t c = 0; c < kSize; ++c) board.cells[r][c] = AllTiles[r][c] ? AllTiles[r][c]->Number() : 0;
-    return board;
+void GameManager::Load(const SavedGame2048& game) {
+    model_.Load(game);
+    view_.ShowScore(model_.score());
+    view_.ShowBoard(model_.board());
+    UpdateEmptyTiles();
 }
-
-bool GameManager::TakeStep(LineOfTiles& tiles, bool towardsLast) {
-    Line line;
-    for (std::size_t k = 0; k < kSize; ++k) {
-        if (!tiles[k]) return false;
-        line[k] = {tiles[k]->Number(), tiles[k]->mergedThisTurn};
-    }
-    const LineStep step = towardsLast ? StepTowardsLast(line) : StepTowardsFirst(line);
-    if (!step) return false;
-    Tile& to = *tiles[static_cast<std::size_t>(step.to)];
-    Tile& from = *tiles[static_cast<std::size_t>(step.from)];
-    to.SetNumber(step.number);
-    from.SetNumber(0);
-    if (step.kind == LineStep::Kind::Merge) {
-        to.mergedThisTurn = true;
-        to.PlayMergeAnimation();
-        if (ScoreTracker::instance) ScoreTracker::instance->SetScore(AddScore(ScoreTracker::instance->Score(), step.number));
-        if (step.number == kWinningNumber) YouWin();
-    }
-    return true;
-}
-
-bool GameManager::MakeOneMoveUpIndex(LineOfTiles& line) { return TakeStep(line, true); }
-
-bool GameManager::MakeOneMoveDownIndex(LineOfTiles& line) { return TakeStep(line, false); }
-
-GameManager::LineOfTiles& GameManager::LineFor(MoveDirection direction, int index) {
-    const bool byRow = direction == MoveDirection::Right || direction == MoveDirection::Left;
-    return (byRow ? rows : columns)[static_cast<std::size_t>(index)];
-}
-
-namespace {
-bool TowardsLast(MoveDirection direction) { return direction == MoveDirection::Right || direction == MoveDirection::Down; }
-}  // namespace
 
 void GameManager::Move(MoveDirection moveDirection) {
     if (rows.size() != kSize || columns.size() != kSize) return;
     ResetMergedFlags();
-    moveMade = false;
-    moveDirection_ = moveDirection;
+    MovePlan plan = model_.Move(moveDirection);
+    moveMade = plan.changed;
+    view_.Begin(std::move(plan), [this] { YouWin(); });
 
     if (delay > 0) {
         state = GameState2048::WaitingForMoveToEnd;
         moveInProgress_ = true;
         for (int i = 0; i < kSize; ++i) lineMoveComplete[static_cast<std::size_t>(i)] = false;
-        for (int i = 0; i < kSize; ++i) moveRoutines_.push_back(StartRoutine(MoveLine(moveDirection, i)));
+        for (int i = 0; i < kSize; ++i) moveRoutines_.push_back(StartRoutine(MoveLine(i)));
         const std::uint64_t waiting = StartRoutine(WaitForMoveToEnd());
         if (moveInProgress_) moveRoutines_.push_back(waiting);  // a move that changed nothing is over already
         return;
     }
 
-    for (int i = 0; i < kSize; ++i)
-        while (TakeStep(LineFor(moveDirection, i), TowardsLast(moveDirection))) moveMade = true;
+    view_.FinishNow();
     if (moveMade) {
         UpdateEmptyTiles();
         Generate();
@@ -126,12 +95,9 @@ void GameManager::Move(MoveDirection moveDirection) {
     }
 }
 
-engine::Routine GameManager::MoveLine(MoveDirection direction, int index) {
+engine::Routine GameManager::MoveLine(int index) {
     lineMoveComplete[static_cast<std::size_t>(index)] = false;
-    while (TakeStep(LineFor(direction, index), TowardsLast(direction))) {
-        moveMade = true;
-        co_await engine::Seconds(delay);
-    }
+    co_await view_.PlayLine(index, delay);
     lineMoveComplete[static_cast<std::size_t>(index)] = true;
 }
 
@@ -162,26 +128,19 @@ void GameManager::CompleteMoveNow() {
     if (!moveInProgress_) return;
     for (std::uint64_t id : moveRoutines_) StopRoutine(id);
     moveRoutines_.clear();
-    for (int i = 0; i < kSize; ++i)
-        if (!lineMoveComplete[static_cast<std::size_t>(i)])
-            while (TakeStep(LineFor(moveDirection_, i), TowardsLast(moveDirection_))) moveMade = true;
+    view_.FinishNow();
     EndMove();
 }
 
 void GameManager::Generate() {
-    if (EmptyTiles.empty()) return;
-    const int pick = random().RangeInclusive(0, static_cast<int>(EmptyTiles.size()) - 1);
-    Tile* tile = EmptyTiles[static_cast<std::size_t>(pick)];
-    tile->SetNumber(random().RangeInclusive(0, 9) <= 2 ? 4 : 2);
-    tile->PlayAppearAnimation();
-    EmptyTiles.erase(EmptyTiles.begin() + pick);
+    if (const auto tile = model_.Generate(random())) view_.ShowNewTile(*tile);
+    UpdateEmptyTiles();
 }
 
 void GameManager::UpdateEmptyTiles() {
     EmptyTiles.clear();
-    for (const auto& row : AllTiles)
-        for (Tile* tile : row)
-            if (tile && tile->Number() == 0) EmptyTiles.push_back(tile);
+    for (auto [r, c] : model_.board().EmptyCells())
+        if (Tile* tile = AllTiles[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]) EmptyTiles.push_back(tile);
 }
 
 void GameManager::ResetMergedFlags() {
@@ -190,25 +149,16 @@ void GameManager::ResetMergedFlags() {
             if (tile) tile->mergedThisTurn = false;
 }
 
-bool GameManager::CanMove() const {
-    if (!EmptyTiles.empty()) return true;
-    return Snapshot().CanMove();
-}
+bool GameManager::CanMove() const { return model_.CanMove(); }
 
 void GameManager::YouWin() {
-    if (gameOverText) gameOverText->SetActive(false);
-    if (youWinText) youWinText->SetActive(true);
-    if (gameOverScoreText) gameOverScoreText->text = std::to_string(CurrentScore());
-    if (gameOverPanel) gameOverPanel->SetActive(true);
+    view_.ShowEndCard(true, view_.shownScore());
     state = GameState2048::GameOver;
-    if (soundManager) PlaySound(soundManager->gameWin, 1);
 }
 
 void GameManager::GameOver() {
-    if (gameOverScoreText) gameOverScoreText->text = std::to_string(CurrentScore());
-    if (gameOverPanel) gameOverPanel->SetActive(true);
+    view_.ShowEndCard(false, model_.score());
     state = GameState2048::GameOver;
-    if (soundManager) PlaySound(soundManager->gameOver, 1);
     ClearGameState();
     overCleared_ = true;
     AdsManager::SHowIntl(engine(), "GameOver2048");
@@ -221,13 +171,7 @@ void GameManager::NewGameButtonHandler() {
     newGameAsked_ = true;
     ClearGameState();
     if (soundManager) PlaySound(soundManager->clickButton, 1);
-    StartRoutine(GoNewGame());
-}
-
-engine::Routine GameManager::GoNewGame() {
-    engine::SceneLoad load = scenes().LoadInBackground(kSceneName);
-    co_await engine::Seconds(kLeavingSeconds);
-    load.AllowSwitch();
+    StartRoutine(LeaveFor(scenes(), kSceneName, kLeavingSeconds));
 }
 
 void GameManager::BackToMainMenu() {
@@ -236,25 +180,14 @@ void GameManager::BackToMainMenu() {
     leaving_ = true;
     SaveGameState();
     if (soundManager) PlaySound(soundManager->clickButton, 1);
-    StartRoutine(GoMainMenu());
-}
-
-engine::Routine GameManager::GoMainMenu() {
-    engine::SceneLoad load = scenes().LoadInBackground("MainMenu");
-    co_await engine::Seconds(kLeavingSeconds);
-    if (load.failed()) {
-        // The scene manager has logged it; this game goes on and Back may be tried again.
+    // A menu that fails to load leaves this game going, and Back may be tried again.
+    StartRoutine(BackToMenu(scenes(), kLeavingSeconds, [this] {
         leaving_ = false;
         enableTouch = true;
-        co_return;
-    }
-    load.AllowSwitch();
+    }));
 }
 
-void GameManager::PlaySound(const std::shared_ptr<const engine::AudioClip>& clip, float) {
-    if (!clip || !soundManager || !soundManager->fxEnable) return;
-    engine().audio().Play(*clip, 1.0f, false);
-}
+void GameManager::PlaySound(const std::shared_ptr<const engine::AudioClip>& clip, float) { view_.Play(clip); }
 
 void GameManager::SaveGameState() {
     if (newGameAsked_) return;
@@ -267,7 +200,7 @@ void GameManager::SaveGameState() {
         ClearGameState();
         return;
     }
-    const StoredValues2048 values = WriteSavedGame2048({Snapshot(), CurrentScore()});
+    const StoredValues2048 values = WriteSavedGame2048(model_.Saved());
     engine::PrefsBatch batch(prefs());
     prefs().SetInt(kStateKey, *values.state);
     prefs().SetInt(kScoreKey, *values.score);
@@ -276,21 +209,14 @@ void GameManager::SaveGameState() {
 }
 
 bool GameManager::RecallGameState() {
-    StoredValues2048 stored;
-    if (prefs().HasKey(kStateKey)) stored.state = prefs().GetInt(kStateKey);
-    if (prefs().HasKey(kScoreKey)) stored.score = prefs().GetInt(kScoreKey);
-    if (prefs().HasKey(kSlotsKey)) stored.slots = prefs().GetString(kSlotsKey);
+    const StoredValues2048 stored{StoredInt(prefs(), kStateKey), StoredInt(prefs(), kScoreKey), StoredString(prefs(), kSlotsKey)};
     const Read2048 read = ReadSavedGame2048(stored);
     if (!read) {
         // A refused save leaves a new game, score and all: nothing of it carries over.
         if (!read.error.empty()) log().Warning("2048: the saved game is ignored, a new game starts: " + read.error);
         return false;
     }
-    if (ScoreTracker::instance) ScoreTracker::instance->SetScore(read.game->score);
-    for (std::size_t r = 0; r < kSize; ++r)
-        for (std::size_t c = 0; c < kSize; ++c)
-            if (AllTiles[r][c]) AllTiles[r][c]->SetNumber(read.game->board.cells[r][c]);
-    UpdateEmptyTiles();
+    Load(*read.game);
     // The save stays until a newer one replaces it: a kill before the next move finds it again.
     log().Info("Game 2048 Recalled");
     return true;

@@ -7,6 +7,8 @@
 
 #include "engine/Audio.h"
 #include "engine/Behaviour.h"
+#include "game2048/BoardView2048.h"
+#include "game2048/Game2048.h"
 #include "game2048/Rules2048.h"
 #include "game2048/SoundManager.h"
 #include "game2048/Tile.h"
@@ -19,8 +21,8 @@ namespace orchard::game2048 {
 
 inline constexpr const char* kSceneName = "Game2048/Scenes/Game2048";
 
-// The 2048 game of the scene: the grid of tiles, moves, the end of the game, the buttons and
-// the saved game.
+// Routes the 2048 scene: keys and swipes to the model's moves, each move's plan to the view,
+// the model's state to the save. The tiles only show what the model holds.
 class GameManager : public engine::Behaviour {
 public:
     using LineOfTiles = std::array<Tile*, kSize>;
@@ -45,8 +47,6 @@ public:
     void OnApplicationQuit() override;
 
     void Move(MoveDirection moveDirection);
-    bool MakeOneMoveUpIndex(LineOfTiles& line);
-    bool MakeOneMoveDownIndex(LineOfTiles& line);
     void Generate();
     void UpdateEmptyTiles();
     void ResetMergedFlags();
@@ -62,23 +62,23 @@ public:
 
     // A scene change that New Game or Back started is under way: no more moves or buttons.
     bool leaving() const { return leaving_; }
-    // The numbers on the tiles as they stand.
-    Board2048 Snapshot() const;
+    // The game as the model holds it (a move under way already counts whole).
+    const Game2048& model() const { return model_; }
+    Board2048 Snapshot() const { return model_.board(); }
+    // Plays on from `game`, shown at once (a restored save, or a test's board).
+    void Load(const SavedGame2048& game);
 
 private:
-    bool TakeStep(LineOfTiles& line, bool towardsLast);
-    LineOfTiles& LineFor(MoveDirection direction, int index);
-    engine::Routine MoveLine(MoveDirection direction, int index);
+    engine::Routine MoveLine(int index);
     engine::Routine WaitForMoveToEnd();
     // What happens once every line of a move has stopped.
     void EndMove();
     // Runs the rest of an animated move at once, so that a save never holds a half-made move.
     void CompleteMoveNow();
-    engine::Routine GoNewGame();
-    engine::Routine GoMainMenu();
 
+    Game2048 model_;
+    BoardView2048 view_;
     std::vector<std::uint64_t> moveRoutines_;
-    MoveDirection moveDirection_ = MoveDirection::Right;
     bool moveInProgress_ = false;
     bool leaving_ = false;
     bool newGameAsked_ = false;

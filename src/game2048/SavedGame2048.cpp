@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/Math.h"
+
 namespace orchard::game2048 {
 
 Read2048 ReadSavedGame2048(const StoredValues2048& stored) {
@@ -20,9 +22,6 @@ Read2048 ReadSavedGame2048(const StoredValues2048& stored) {
 
 StoredValues2048 WriteSavedGame2048(const SavedGame2048& game) { return {1, game.score, game.board.ToSlots()}; }
 
-int AddScore(int a, int b) {
-    const std::int64_t sum = std::int64_t{a} + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<int>::max()));
-}
+int AddScore(int a, int b) { return engine::SaturatingAdd(a, b, 0); }
 
 }  // namespace orchard::game2048

@@ -8,9 +8,12 @@
 #include "bridge/AdsManager.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
+#include "engine/Math.h"
 #include "engine/Prefs.h"
 #include "popstar/SavedGamePopStar.h"
 #include "profile/Config.h"
+#include "shell/Leave.h"
+#include "shell/StoredValue.h"
 
 namespace orchard::popstar {
 
@@ -20,11 +23,6 @@ constexpr const char* kBestKey = "PopStarBestRecord";
 constexpr const char* kDoubleClickKey = "PopStarDoubleClick";
 // The star art is drawn for this scale at a slot pitch of 1.08.
 constexpr float kStarArtScale = 1.6875f;
-
-int SaturatingAdd(int a, int b) {
-    const std::int64_t sum = std::int64_t{a} + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 void PlayState(engine::GameObject* object, std::string_view state) {
     if (!object) return;
@@ -119,7 +117,7 @@ void PopStarGamePlay::PlayBoardSound(Sound sound) { Play(sound == Sound::Pop ? A
 
 void PopStarGamePlay::AddScore(int score, double delay) { StartRoutine(DoUpdateScore(score, delay)); }
 
-int PopStarGamePlay::SettledScore() const { return SaturatingAdd(CurrentScore, pendingScore_); }
+int PopStarGamePlay::SettledScore() const { return engine::SaturatingAdd(CurrentScore, pendingScore_); }
 
 void PopStarGamePlay::ReplaceBoard() {
     // A sequence of the old board must never run on after the board is gone.
@@ -359,10 +357,10 @@ void PopStarGamePlay::StartLevelEnd() {
 }
 
 engine::Routine PopStarGamePlay::DoUpdateScore(int score2Add, double delay) {
-    pendingScore_ = SaturatingAdd(pendingScore_, score2Add);
+    pendingScore_ = engine::SaturatingAdd(pendingScore_, score2Add);
     co_await engine::Seconds(delay);
-    pendingScore_ = SaturatingAdd(pendingScore_, -score2Add);
-    CurrentScore = SaturatingAdd(CurrentScore, score2Add);
+    pendingScore_ = engine::SaturatingAdd(pendingScore_, -score2Add);
+    CurrentScore = engine::SaturatingAdd(CurrentScore, score2Add);
     if (ScoreLabel) ScoreLabel->text = (Chinese() ? "当前分数:\r\n" : "Score: ") + std::to_string(CurrentScore);
     if (CurrentScore >= TargetScore && !StageCleared) {
         PlayState(StageClearGo.get(), "StageClearShow");
@@ -461,15 +459,11 @@ engine::Routine PopStarGamePlay::GoBack() {
     if (!enableTouch) co_return;
     enableTouch = false;
     SaveGameState();
-    engine::SceneLoad load = scenes().LoadInBackground("MainMenu");
-    co_await engine::Seconds(0.4);
-    if (load.failed()) {
-        // The engine has logged it. The game goes on, and a kill must still find it.
+    // A menu that fails to load leaves the game going, and a kill must still find it.
+    co_await BackToMenu(scenes(), 0.4, [this] {
         WriteSave(PointToSave());
         enableTouch = true;
-        co_return;
-    }
-    load.AllowSwitch();
+    });
 }
 
 engine::Routine PopStarGamePlay::DoRetry() {
@@ -527,11 +521,8 @@ void PopStarGamePlay::WriteSave(const SavePoint& point) {
 }
 
 bool PopStarGamePlay::RecallGameState() {
-    StoredValuesPopStar stored;
-    if (prefs().HasKey(kStateKey)) stored.state = prefs().GetInt(kStateKey);
-    if (prefs().HasKey(kLevelKey)) stored.level = prefs().GetInt(kLevelKey);
-    if (prefs().HasKey(kScoreKey)) stored.score = prefs().GetInt(kScoreKey);
-    if (prefs().HasKey(kSlotsKey)) stored.slots = prefs().GetString(kSlotsKey);
+    const StoredValuesPopStar stored{StoredInt(prefs(), kStateKey), StoredInt(prefs(), kLevelKey), StoredInt(prefs(), kScoreKey),
+                                     StoredString(prefs(), kSlotsKey)};
     const ReadPopStar read = ReadSavedGamePopStar(stored);
     if (!read) {
         // A refused save leaves a new game at level 1 with no score: nothing of it carries over.

@@ -153,23 +153,27 @@ engine::Routine PopStarMap::DoPop() {
     isPoping = true;
     co_await engine::Seconds(0.01);
 
+    // Nothing touches the board while it pops, so the whole pop is planned at once and played.
+    Mask selected{};
+    for (std::size_t i = 0; i < slots.size(); ++i) selected[i] = slots[i].isSelected();
+    const PopPlan plan = PlanPop(States(), selected, randomIndex);
     int popped = 0;
-    for (int k : randomIndex) {
-        PopStarSlot& s = GetSlot(k);
-        if (s.state <= 0 || !s.isSelected()) continue;
-        s.Pop(popped++);
+    for (int k : plan.popped) {
+        GetSlot(k).Pop(popped++);
         host_.PlayBoardSound(PopStarHost::Sound::Pop);
         if (!SpeedUp) co_await engine::Seconds(0.1);
     }
     if (!SpeedUp) co_await engine::Seconds(0.1);
 
-    if (DoMoveDown()) host_.PlayBoardSound(PopStarHost::Sound::Landing);
+    Make(plan.falls, true);
+    if (!plan.falls.empty()) host_.PlayBoardSound(PopStarHost::Sound::Landing);
     if (!SpeedUp) co_await engine::Seconds(0.2);
-    if (DoMoveLeft()) host_.PlayBoardSound(PopStarHost::Sound::Landing);
+    Make(plan.shifts, false);
+    if (!plan.shifts.empty()) host_.PlayBoardSound(PopStarHost::Sound::Landing);
     if (!SpeedUp) co_await engine::Seconds(0.2);
 
     SpeedUp = false;
-    if (CheckCanContinue()) {
+    if (plan.canContinue) {
         isPoping = false;
         host_.MoveDone();
         co_return;
@@ -193,10 +197,10 @@ engine::Routine PopStarMap::DoLevelEnd() {
     }
 
     const bool chinese = Config::SharedConfig().IsChinese();
+    const LevelEndPlan plan = PlanLevelEnd(States());
     int remaining = 0;
-    for (PopStarSlot& s : slots) {
-        if (s.state < 1) continue;
-        s.Pop(-1);
+    for (int k : plan.remaining) {
+        GetSlot(k).Pop(-1);
         ++remaining;
         if (remaining <= 10) {
             if (bonus) {
@@ -211,7 +215,7 @@ engine::Routine PopStarMap::DoLevelEnd() {
     engine_.log().Info("Game Ended， Remaining Star = " + std::to_string(remaining));
     if (bonus) engine_.tweens().MoveTo(bonus->gameObject(), {-10, 3.3f}, 0.01).Delay(0.01);
 
-    const int award = EndBonus(remaining);
+    const int award = plan.bonus;
     if (award > 0)
         if (engine::GameObject* text = engine_.Instantiate("Prefabs/PopStar/AddScoreTextEnd", engine_.Find("UI Root"))) {
             text->localPosition = {0, 300};

@@ -127,6 +127,31 @@ void Apply(Board& board, const std::vector<StarMove>& moves) {
 
 int GroupScore(int stars) { return 5 * stars * stars; }
 
+PopPlan PlanPop(const Board& board, const Mask& selected, const std::array<int, kSlots>& sweepOrder) {
+    PopPlan plan;
+    plan.after = board;
+    for (int k : sweepOrder) {
+        const auto at = static_cast<std::size_t>(k);
+        if (plan.after[at] <= 0 || !selected[at]) continue;
+        plan.popped.push_back(k);
+        plan.after[at] = 0;
+    }
+    plan.falls = FallMoves(plan.after);
+    Apply(plan.after, plan.falls);
+    plan.shifts = ShiftLeftMoves(plan.after);
+    Apply(plan.after, plan.shifts);
+    plan.canContinue = CanContinue(plan.after);
+    return plan;
+}
+
+LevelEndPlan PlanLevelEnd(const Board& board) {
+    LevelEndPlan plan;
+    for (int i = 0; i < kSlots; ++i)
+        if (board[static_cast<std::size_t>(i)] >= 1) plan.remaining.push_back(i);
+    plan.bonus = EndBonus(static_cast<int>(plan.remaining.size()));
+    return plan;
+}
+
 int EndBonus(int remaining) {
     if (remaining >= 10) return 0;
     return std::max(0, 2000 - 20 * remaining * remaining);

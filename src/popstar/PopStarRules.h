@@ -58,6 +58,25 @@ std::vector<StarMove> FallMoves(const Board& board);
 std::vector<StarMove> ShiftLeftMoves(const Board& board);
 void Apply(Board& board, const std::vector<StarMove>& moves);
 
+// What popping a selected group does, in the order the board shows it: the stars in sweep
+// order (the k-th scores StarScore(k)), then the falls, then the shift left of the board the
+// falls left, and whether a group of two is still there afterwards.
+struct PopPlan {
+    std::vector<int> popped;
+    std::vector<StarMove> falls;
+    std::vector<StarMove> shifts;
+    Board after{};
+    bool canContinue = false;
+};
+PopPlan PlanPop(const Board& board, const Mask& selected, const std::array<int, kSlots>& sweepOrder);
+
+// The end of a level: the stars left, popped in slot order without points, and the bonus.
+struct LevelEndPlan {
+    std::vector<int> remaining;
+    int bonus = 0;
+};
+LevelEndPlan PlanLevelEnd(const Board& board);
+
 // The star popped `index`-th in its group scores 10 * index + 5, so a group of N scores 5 * N^2.
 constexpr int StarScore(int index) { return 10 * index + 5; }
 int GroupScore(int stars);

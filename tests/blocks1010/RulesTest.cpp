@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "blocks1010/Rules1010.h"
+#include "engine/Random.h"
 
 using namespace orchard::blocks1010;
 
@@ -170,6 +171,25 @@ TEST(Blocks1010Lines, FullRowsThenFullColumnsAreListedAndACrossingCellTwice) {
         1111111111)").FullLines();
     EXPECT_EQ(corners.size(), 40u);
     EXPECT_EQ(DistinctCells(corners).size(), 36u);
+
+    // The plan of a clear keeps each listed cell's colour and empties only the full lines.
+    const Grid1010 withStray = GridOf(std::string(".......1.5") + std::string(30, '.') + "1234561234");
+    const ClearPlan plan = PlanClear(withStray);
+    ASSERT_EQ(plan.lines.size(), 10u);
+    EXPECT_EQ(plan.score, 10);
+    EXPECT_EQ(plan.colours[6], BoxType::TYPE1);
+    EXPECT_EQ(plan.after, GridOf(".......1.5"));
+    EXPECT_TRUE(PlanClear(plan.after).lines.empty());
+}
+
+// A deal draws a template then a colour for each slot in turn, all from the source given.
+TEST(Blocks1010Deal, ThreePiecesComeFromTheSeededSourceSlotBySlot) {
+    engine::Random random(5), same(5);
+    const auto pieces = DealPieces(random, 19);
+    for (const DealtPiece& piece : pieces) {
+        EXPECT_EQ(piece.templateIndex, same.RangeInclusive(0, 18));
+        EXPECT_EQ(static_cast<int>(piece.colour), same.RangeInclusive(1, kColourCount));
+    }
 }
 
 TEST(Blocks1010EndTest, PiecesThatFitStayWhiteAndTheGameEndsWhenNoneFits) {

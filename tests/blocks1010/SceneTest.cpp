@@ -3,7 +3,9 @@
 #include "blocks1010/GridPicture.h"
 #include "blocks1010/SceneFixture.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -730,4 +732,54 @@ TEST_F(Blocks1010SceneTest, TheScoreStopsAtTheLargestInt) {
     Drop(0, {4, 7});
     EXPECT_EQ(Game().Score, std::numeric_limits<int>::max());
     EXPECT_EQ(prefs().GetString("timesSerializable"), "1@2@2@2@" + std::to_string(std::numeric_limits<int>::max()));
+}
+
+// The scene plays the rules: the same seed deals the same pieces, and a seeded run of drops on
+// the scene and on the bare rules (fit, clear, score, deal) finds the same grid, pieces and
+// score after every drop.
+TEST_F(Blocks1010SceneTest, ASeededRunOnTheSceneMatchesTheRulesDropForDrop) {
+    Create& game = StartScene();
+    engine::Random random(1010);  // the engine's seed
+    const int templates = static_cast<int>(game.Cubes.size());
+    auto pieces = DealPieces(random, templates);
+    std::array<bool, kSlotCount> used{};
+    Grid1010 grid;
+    int score = 0;
+    int clears = 0;
+    for (int drop = 0; drop < 40; ++drop) {
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            if (used[static_cast<std::size_t>(slot)]) continue;
+            const DealtPiece& dealt = pieces[static_cast<std::size_t>(slot)];
+            ASSERT_EQ(game.DicBoxPrefab[static_cast<std::size_t>(slot)].prefabRandom, dealt.templateIndex) << "drop " << drop;
+            ASSERT_EQ(game.DicBoxPrefab[static_cast<std::size_t>(slot)].boxType, dealt.colour) << "drop " << drop;
+        }
+        // The first waiting piece that fits, at its first anchor row by row.
+        std::optional<std::pair<int, CellPos>> move;
+        for (int slot = 0; slot < kSlotCount && !move; ++slot) {
+            if (used[static_cast<std::size_t>(slot)]) continue;
+            const auto& cells = Shapes()[static_cast<std::size_t>(pieces[static_cast<std::size_t>(slot)].templateIndex)].cells;
+            for (int k = 0; k < kCellCount && !move; ++k)
+                if (grid.FitsAt(cells, {k / kGridSize, k % kGridSize})) move = std::pair{slot, CellPos{k / kGridSize, k % kGridSize}};
+        }
+        if (!move) break;
+        const auto [slot, anchor] = *move;
+        const DealtPiece& dealt = pieces[static_cast<std::size_t>(slot)];
+        for (CellPos offset : Shapes()[static_cast<std::size_t>(dealt.templateIndex)].cells)
+            grid.Set({anchor.row + offset.row, anchor.col + offset.col}, dealt.colour);
+        const ClearPlan clear = PlanClear(grid);
+        grid = clear.after;
+        score = AddScore(score, clear.score);
+        clears += clear.lines.empty() ? 0 : 1;
+        used[static_cast<std::size_t>(slot)] = true;
+        if (std::all_of(used.begin(), used.end(), [](bool u) { return u; })) {
+            pieces = DealPieces(random, templates);
+            used = {};
+        }
+
+        Drop(slot, anchor);
+        ASSERT_EQ(game.Snapshot(), grid) << "drop " << drop;
+        ASSERT_EQ(game.Score, score) << "drop " << drop;
+        if (game.lost()) break;
+    }
+    EXPECT_GT(clears, 0);
 }

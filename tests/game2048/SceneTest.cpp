@@ -108,12 +108,7 @@ protected:
         Frames(2);
     }
 
-    void SetBoard(GameManager& gm, const Board2048& board, int score = 0) {
-        for (std::size_t r = 0; r < kSize; ++r)
-            for (std::size_t c = 0; c < kSize; ++c) gm.AllTiles[r][c]->SetNumber(board.cells[r][c]);
-        gm.UpdateEmptyTiles();
-        ScoreTracker::instance->SetScore(score);
-    }
+    void SetBoard(GameManager& gm, const Board2048& board, int score = 0) { gm.Load({board, score}); }
     std::string Text(const std::string& object) {
         engine::GameObject* o = e().FindIncludingInactive(object);
         if (!o) return "<no " + object + ">";
@@ -547,4 +542,29 @@ TEST_F(Game2048SceneTest, AfterALossTheCardStaysUntilReturnOrSpaceRestarts) {
         EXPECT_EQ(Game().state, GameState2048::Playing);
         EXPECT_FALSE(Active("GameOverPanel"));
     }
+}
+
+// The scene plays the model: a seeded run of keys on the real scene and the same moves on a
+// bare model with the same seed end with the same board, score and tiles on the screen.
+TEST_F(Game2048SceneTest, ASeededRunOnTheSceneMatchesTheModelMoveForMove) {
+    GameManager& gm = StartScene();
+    Game2048 model;
+    engine::Random random(7);  // the engine's seed
+    model.Generate(random);
+    model.Generate(random);
+    ASSERT_EQ(gm.Snapshot(), model.board());
+    const engine::Key keys[] = {engine::Key::Right, engine::Key::Left, engine::Key::Up, engine::Key::Down};
+    const MoveDirection directions[] = {MoveDirection::Right, MoveDirection::Left, MoveDirection::Up, MoveDirection::Down};
+    engine::Random choices(11);
+    for (int n = 0; n < 60 && gm.state == GameState2048::Playing; ++n) {
+        const int pick = choices.RangeInclusive(0, 3);
+        Key(keys[pick]);
+        Wait(1);
+        if (model.Move(directions[pick]).changed) model.Generate(random);
+        ASSERT_EQ(gm.Snapshot(), model.board()) << "move " << n;
+        ASSERT_EQ(ScoreTracker::instance->Score(), model.score()) << "move " << n;
+        for (std::size_t r = 0; r < kSize; ++r)
+            for (std::size_t c = 0; c < kSize; ++c) ASSERT_EQ(gm.AllTiles[r][c]->Number(), model.board().cells[r][c]);
+    }
+    EXPECT_GT(model.score(), 0);
 }

@@ -216,3 +216,39 @@ TEST(PopStarNewBoard, EveryColourIsOneToFiveAndTheSweepVisitsEverySlotOnce) {
     engine::Random again(42);
     EXPECT_EQ(RandomFill(again), board) << "the same seed deals the same board";
 }
+
+// A pop planned whole: the selected stars in sweep order, the falls of what is left, the shift
+// of the board the falls left, and whether a group remains, as the board then stands.
+TEST(PopStarPlans, APopPlansTheSweepTheFallsTheShiftAndWhetherTheLevelGoesOn) {
+    const Board board = BoardOf(R"(
+        . . . . . . . . . .
+        . . . . . . . . . .
+        . . . . . . . . . .
+        . . . . . . . . . .
+        . . . . . . . . . .
+        . . . . . . . . . .
+        . . . . . . . . . .
+        3 . . . . . . . . .
+        1 2 . . . . . . . .
+        1 2 4 . . . . . .  .)");
+    Mask selected{};
+    selected[IndexOf(0, 8)] = selected[IndexOf(0, 9)] = true;
+    std::array<int, kSlots> order{};
+    for (int i = 0; i < kSlots; ++i) order[static_cast<std::size_t>(i)] = kSlots - 1 - i;  // backwards
+    const PopPlan plan = PlanPop(board, selected, order);
+    EXPECT_EQ(plan.popped, (std::vector<int>{IndexOf(0, 9), IndexOf(0, 8)}));
+    EXPECT_EQ(plan.falls, (std::vector<StarMove>{{IndexOf(0, 7), IndexOf(0, 9)}}));
+    EXPECT_TRUE(plan.shifts.empty());  // column 0 keeps its 3
+    EXPECT_EQ(PictureOf(plan.after), PictureOf(BoardOf(std::string(80, '.') + ". 2 . . . . . . . .  3 2 4")));
+    EXPECT_TRUE(plan.canContinue);  // the two 2s
+
+    // Popping those leaves column 1 empty: the 4 shifts in and no pair is left.
+    Mask twos{};
+    twos[IndexOf(1, 8)] = twos[IndexOf(1, 9)] = true;
+    const PopPlan last = PlanPop(plan.after, twos, order);
+    EXPECT_EQ(last.shifts, (std::vector<StarMove>{{IndexOf(2, 9), IndexOf(1, 9)}}));
+    EXPECT_FALSE(last.canContinue);
+    const LevelEndPlan end = PlanLevelEnd(last.after);
+    EXPECT_EQ(end.remaining, (std::vector<int>{IndexOf(0, 9), IndexOf(1, 9)}));
+    EXPECT_EQ(end.bonus, EndBonus(2));
+}

@@ -384,3 +384,35 @@ TEST_F(PopStarScene, ChineseTextsOnTheBoard) {
     EXPECT_EQ(Text("BonusState"), "剩余2个星星 1920分");
     EXPECT_EQ(game.CurrentScore, 120);
 }
+
+// The scene plays the rules: the same seed deals the same board, and a seeded run of pops on
+// the scene and on the bare rules (group, plan, score) finds the same board and score after
+// every pop, to the level's end.
+TEST_F(PopStarScene, ASeededRunOnTheSceneMatchesTheRulesPopForPop) {
+    Start();
+    Wait(5.6);  // the deal, the start window and the stars' flight
+    engine::Random random(seed);
+    Board board = RandomFill(random);
+    const auto order = RandomOrder(random);
+    ASSERT_EQ(PictureOf(Game().map->States()), PictureOf(board));
+    int score = 0;
+    engine::Random choices(5);
+    for (int pop = 0; CanContinue(board); ++pop) {
+        std::vector<int> poppable;
+        for (int i = 0; i < kSlots; ++i)
+            if (board[static_cast<std::size_t>(i)] > 0 && HasEqualNeighbour(board, i)) poppable.push_back(i);
+        const int at = poppable[static_cast<std::size_t>(choices.Range(0, static_cast<int>(poppable.size())))];
+        const Mask group = GroupOf(board, at);
+        const PopPlan plan = PlanPop(board, group, order);
+        board = plan.after;
+        score += GroupScore(CountOf(group));
+
+        TapSlot(ColumnOf(at), RowOf(at));  // select
+        TapSlot(ColumnOf(at), RowOf(at));  // pop
+        Settle();
+        if (!plan.canContinue) break;  // the level's end takes the rest
+        ASSERT_EQ(PictureOf(Game().map->States()), PictureOf(board)) << "pop " << pop;
+        ASSERT_EQ(Game().CurrentScore, score) << "pop " << pop;
+    }
+    EXPECT_GT(score, 0);
+}
