@@ -83,7 +83,6 @@ void Playground::Start() {
     }
     FitScreen();
     UpdateTimeBar();
-    nIce = LevelData::Of(engine()).IceNumber;
     SoundEffect::Instance(engine()).PlayBgm(true, mode_);
     AskRate(false);
     StartRoutine(InitLater());
@@ -200,7 +199,7 @@ void Playground::PlayDealtBoard(Map& board) {
     Time2 = d.Time2;
     Time3 = d.Time3;
     SetTimeLeft(Time1);
-    nIce = d.IceNumber;
+    board.nIce = d.IceNumber;
     State = GameState::Playing;
 }
 

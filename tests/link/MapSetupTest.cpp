@@ -10,6 +10,7 @@
 #include "link/FruitItem.h"
 #include "link/LevelCheck.h"
 #include "link/Map.h"
+#include "link/SceneBoardView.h"
 #include "scenes/Scenes.h"
 
 namespace orchard {

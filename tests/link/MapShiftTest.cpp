@@ -267,7 +267,7 @@ TEST(Shift, TheSelectionFollowsItsFruitAndTheMarkerFollowsAfterTheWait) {
     selection.SetSelected(board.map.GetSlot(0, 1));
     board.map.selection = &selection;
     auto& host = board.engine.CreateObject("host").AddComponent<engine::Behaviour>();
-    host.StartRoutine(board.map.Move());
+    host.StartRoutine(ShiftAfterWait(board.map));
     EXPECT_EQ(selection.Selected(), board.map.GetSlot(0, 1));  // nothing before 0.4 s
     board.engine.Step(0.3);
     EXPECT_EQ(board.map.GetSlot(0, 1)->status, 1);
