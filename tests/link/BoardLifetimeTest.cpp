@@ -8,9 +8,10 @@
 using orchard::Map;
 using orchard::PlainSelection;
 using orchard::testing::BoardFixture;
+using orchard::testing::BoardModel;
 
 TEST(BoardLifetime, ANewDealLeavesNothingSelectedInTheFreedCells) {
-    BoardFixture board(R"(
+    BoardModel board(R"(
         1 2
         2 1
     )");

@@ -11,6 +11,7 @@ namespace orchard {
 namespace {
 
 using testing::BoardFixture;
+using testing::BoardModel;
 using testing::Picture;
 
 struct LinkCase {
@@ -31,7 +32,7 @@ class LinkSearch : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(LinkSearch, FindsTheFirstPathInTheSearchOrderAndRecordsItsCorners) {
     const LinkCase& c = GetParam();
-    BoardFixture board(c.board);
+    BoardModel board(c.board);
     Map& map = board.map;
     map.linkSteps = 0;
     map.hotPoint1x = map.hotPoint1y = map.hotPoint2x = map.hotPoint2y = -9;
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinkSearch, ::testing::Values(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LinkSearch, SegmentsTestOnlyTheCellsBetween) {
-    BoardFixture board(R"(
+    BoardModel board(R"(
         1 2 1
     )");
     EXPECT_TRUE(board.map.canLinkOne(0, 0, 0, 0));
@@ -124,7 +125,7 @@ TEST(LinkSearch, SegmentsTestOnlyTheCellsBetween) {
 }
 
 TEST(FindCanLink, PicksTheSmallestHigherIndexThenItsLowestPartner) {
-    BoardFixture board(R"(
+    BoardModel board(R"(
         1 2 1 3
         2 3 4 4
     )");
@@ -142,7 +143,7 @@ TEST(FindCanLink, PicksTheSmallestHigherIndexThenItsLowestPartner) {
 }
 
 TEST(FindCanLink, NoPairOnAWalledBoard) {
-    BoardFixture board(R"(
+    BoardModel board(R"(
         1 2 3
         4 5 6
         3 1 2
@@ -233,7 +234,7 @@ TEST(DoRefresh, ShufflesContentsAmongOccupiedCellsAndTheirFruitsFollow) {
 TEST(DoRefresh, AStakeStillWaitingIsNotShuffledAndNothingIsLost) {
     // The level has two stakes; one still waits, so there is one cell fewer than
     // remainingBlocks + StakeNumber counts.
-    BoardFixture board(R"(
+    BoardModel board(R"(
         1 2 S
         1 2 .
     )", "S", 3);
