@@ -5,6 +5,7 @@
 namespace orchard {
 
 class Map;
+struct LinkPlan;
 struct Slot;
 
 // What the board shows of its moves. The board decides and calls these as it goes; a view
@@ -21,6 +22,10 @@ public:
     // A shuffle begins and ends; between them the board swaps the contents of its cells.
     virtual void ShuffleBegins(const Map& /*board*/) {}
     virtual void ShuffleEnded(Map& /*board*/) {}
+    // Two fruits were linked along the plan's path; their cells are empty already.
+    virtual void Linked(const Map& /*board*/, const LinkPlan& /*plan*/, Slot& /*tapped*/, Slot& /*other*/) {}
+    // The frozen fruit of `cell` thawed.
+    virtual void Thawed(Slot& /*cell*/) {}
     // A bombed fruit vanishes; its cell is empty already.
     virtual void Bombed(Slot& /*cell*/) {}
     // The contents of `from` moved to `to` (the cell `via` is the corner of a bent walk).

@@ -213,6 +213,7 @@ LinkPlan Map::Link(Slot& tapped, Slot& other) {
     other.status = Slot::kEmpty;
     remainingBlocks -= 2;
     plan.cleared = remainingBlocks <= 0;
+    if (view_) view_->Linked(*this, plan, tapped, other);
     return plan;
 }
 
@@ -227,6 +228,7 @@ Slot* Map::ThawOne() {
             if (!s.occupied() || s.isSpecial != Slot::kIce) continue;
             s.isSpecial = Slot::kPlain;
             --nIce;
+            if (view_) view_->Thawed(s);
             return &s;
         }
     return nullptr;

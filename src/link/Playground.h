@@ -198,9 +198,6 @@ private:
     void Select(Slot& slot);
     void ClearSelection();
     void LinkPair(Slot& tapped, Slot& other);
-    void RunLinkEffect(const Slot& from, const Slot& to, const LinkPath& path);
-    // Shows the thaw of one frozen fruit, when there was one.
-    void ShowThaw(Slot* thawed);
     void UseBomb(Slot& slot);
     void BoardCleared();
     // Ends the running chain and pays it: links - 1 coins for a chain of two links or more.

@@ -79,54 +79,17 @@ void Playground::LinkPair(Slot& tapped, Slot& other) {
     PlaySound(SoundEffect::Link);
     EndFirstGuide();
     HideHintMark();
-    for (Slot* s : {&other, &tapped})
-        if (FruitItem* fruit = s->Fruit.get()) {
-            PlayOn(&fruit->gameObject(), "Vanish");
-            engine().Destroy(fruit->gameObject(), 1.0);
-        }
-    const LinkPath path = map->LastPath(tapped, other);
-    RunLinkEffect(other, tapped, path);
-    for (Slot* s : {&other, &tapped})
-        if (engine::GameObject* seg = s->Seg.get()) engine().Destroy(*seg, 0.2);
     const LinkPlan plan = map->Link(tapped, other);
     StartRoutine(addCoin(tapped, other));
     ClearSelection();
     // The link counts toward its chain before the board can end, so that the chain the win
     // closes includes it.
     UpdateCombo(tapped.Position, true);
-    ShowThaw(map->ThawIfDue());
+    map->ThawIfDue();
     if (plan.cleared)
         BoardCleared();
     else
         StartRoutine(ShiftAfterWait(*map));
-}
-
-void Playground::RunLinkEffect(const Slot& from, const Slot& to, const LinkPath& path) {
-    engine::GameObject* light = engine().Instantiate("Prefabs/LinkEffect");
-    if (!light) return;
-    light->SetWorldPosition(from.Position);
-    const LevelData& d = data();
-    const engine::Vec2 first = CellPosition(path.corner1.x, path.corner1.y, d);
-    const engine::Vec2 second = CellPosition(path.corner2.x, path.corner2.y, d);
-    auto& tw = tweens();
-    switch (path.steps) {
-        case 1:
-            tw.MoveTo(*light, to.Position, 0.5);
-            engine().Destroy(*light, 0.6);
-            break;
-        case 2:
-            tw.MoveTo(*light, first, 0.25);
-            tw.MoveTo(*light, to.Position, 0.25).Delay(0.2);
-            engine().Destroy(*light, 0.5);
-            break;
-        default:
-            // The second corner lies next to the fruit the light starts from.
-            tw.MoveTo(*light, second, 0.2);
-            tw.MoveTo(*light, first, 0.2).Delay(0.15);
-            tw.MoveTo(*light, to.Position, 0.2).Delay(0.3);
-            engine().Destroy(*light, 0.6);
-            break;
-    }
 }
 
 void Playground::UseBomb(Slot& slot) {
@@ -304,14 +267,8 @@ void Playground::ShowCoins() {
 }
 
 void Playground::DoIceBreak() {
-    if (map) ShowThaw(map->ThawOne());
-}
-
-void Playground::ShowThaw(Slot* thawed) {
-    // The sound only with a real thaw.
-    if (!thawed) return;
-    PlaySound(SoundEffect::IceBreak);
-    if (FruitItem* fruit = thawed->Fruit.get()) PlayOn(&fruit->gameObject(), "IceBreak");
+    // The board's view sounds and shows the thaw, only when there is one.
+    if (map) map->ThawOne();
 }
 
 void Playground::doIceShine() {

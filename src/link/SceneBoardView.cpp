@@ -8,6 +8,8 @@
 #include "engine/Engine.h"
 #include "link/FruitItem.h"
 #include "link/Map.h"
+#include "link/PlayRules.h"
+#include "shell/SoundEffect.h"
 
 namespace orchard {
 
@@ -143,6 +145,51 @@ void SceneBoardView::ShuffleEnded(Map& board) {
         engine_.tweens().MoveTo(object, s.Position, 0.8);
     }
     before_.clear();
+}
+
+void SceneBoardView::Linked(const Map& board, const LinkPlan& plan, Slot& tapped, Slot& other) {
+    for (Slot* s : {&other, &tapped})
+        if (FruitItem* fruit = s->Fruit.get()) {
+            PlayState(&fruit->gameObject(), "Vanish");
+            engine_.Destroy(fruit->gameObject(), 1.0);
+        }
+    RunLinkEffect(board, plan.path, other, tapped);
+    for (Slot* s : {&other, &tapped})
+        if (engine::GameObject* seg = s->Seg.get()) engine_.Destroy(*seg, 0.2);
+}
+
+// The light runs from the fruit chosen first to the one tapped last, through the corners.
+void SceneBoardView::RunLinkEffect(const Map& board, const LinkPath& path, const Slot& from, const Slot& to) {
+    engine::GameObject* light = engine_.Instantiate("Prefabs/LinkEffect");
+    if (!light) return;
+    light->SetWorldPosition(from.Position);
+    const LevelData& d = board.data();
+    const engine::Vec2 first = CellPosition(path.corner1.x, path.corner1.y, d);
+    const engine::Vec2 second = CellPosition(path.corner2.x, path.corner2.y, d);
+    auto& tw = engine_.tweens();
+    switch (path.steps) {
+        case 1:
+            tw.MoveTo(*light, to.Position, 0.5);
+            engine_.Destroy(*light, 0.6);
+            break;
+        case 2:
+            tw.MoveTo(*light, first, 0.25);
+            tw.MoveTo(*light, to.Position, 0.25).Delay(0.2);
+            engine_.Destroy(*light, 0.5);
+            break;
+        default:
+            // The second corner lies next to the fruit the light starts from.
+            tw.MoveTo(*light, second, 0.2);
+            tw.MoveTo(*light, first, 0.2).Delay(0.15);
+            tw.MoveTo(*light, to.Position, 0.2).Delay(0.3);
+            engine_.Destroy(*light, 0.6);
+            break;
+    }
+}
+
+void SceneBoardView::Thawed(Slot& cell) {
+    SoundEffect::Instance(engine_).PlaySound(SoundEffect::IceBreak, 0);
+    PlayOnFruit(cell, "IceBreak");
 }
 
 void SceneBoardView::Bombed(Slot& cell) {

@@ -15,6 +15,7 @@ namespace orchard {
 
 class FruitItem;
 class Map;
+struct LinkPath;
 struct Slot;
 
 // The board shown on a scene: the tile and fruit templates, their tweens and animator states.
@@ -28,6 +29,8 @@ public:
     void Hinted(const Slot& first, const Slot& second) override;
     void ShuffleBegins(const Map& board) override;
     void ShuffleEnded(Map& board) override;
+    void Linked(const Map& board, const LinkPlan& plan, Slot& tapped, Slot& other) override;
+    void Thawed(Slot& cell) override;
     void Bombed(Slot& cell) override;
     void Moved(const Slot& from, Slot& to, float seconds, const Slot* via) override;
     void Entering(const Map& board, Slot& waiting, const Slot& cell, bool grow) override;
@@ -36,6 +39,7 @@ public:
 
 private:
     engine::GameObject* CreateFruitObject(const Map& board, Slot& slot, engine::GameObject* fruitBack);
+    void RunLinkEffect(const Map& board, const LinkPath& path, const Slot& from, const Slot& to);
 
     engine::Engine& engine_;
     // The fruit of each grid cell when a shuffle began.
