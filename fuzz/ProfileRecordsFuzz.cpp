@@ -65,18 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Whatever happened, the derived values can be worked out.
     (void)config.StarMode();
     (void)config.ScoreMode();
-    if (!config.IsLoaded()) return 0;
+    // One value that cannot be read never stops the load.
+    Check(config.IsLoaded(), "the profile loads whatever it holds");
 
     // A finished load converted every old stock into coins and stored what it holds.
     Check(config.MyHint() == 0 && config.MyBomb() == 0 && config.MyRefresh() == 0 && config.MyAddTime() == 0,
           "old stocks are converted");
     Check(prefs.GetInt("MyCoin", INT_MIN) == config.MyCoin(), "the balance is stored as it loaded");
+    Check(config.MyCoin() >= 0, "the balance is never below 0");
     for (int mode = 1; mode <= 3; ++mode) {
         const std::string key = "RecordMode" + std::to_string(mode);
         Check(prefs.HasKey(key), key + " is stored after a load");
-        const std::string stored = prefs.GetString(key);
-        const auto pieces = Split(stored, ';');
-        Check(!pieces.empty() && pieces.size() <= orchard::Config::kLevelsPerMode, key + " holds at most 100 values");
         // What loaded is what a save writes back: save, load again, same records.
         config.SaveRecord(mode);
         const std::string saved = prefs.GetString(key);

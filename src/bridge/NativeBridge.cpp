@@ -1,5 +1,8 @@
 #include "bridge/NativeBridge.h"
 
+#include <deque>
+#include <utility>
+
 #include "engine/Engine.h"
 
 namespace orchard::bridge {
@@ -11,6 +14,16 @@ constexpr const char* kHolderName = "NativeBridge";
 class NativeHolder : public engine::Component {
 public:
     std::unique_ptr<NativeBridge> bridge;
+};
+
+struct Awaited {
+    std::string method;
+    AnswerHandler handler;
+};
+
+// The calls waiting for their answers; the engine's, so they outlive every scene.
+struct AwaitedAnswers {
+    std::deque<Awaited> waiting;
 };
 
 class UnavailableNative : public NativeBridge {
@@ -67,7 +80,27 @@ NativeBridge& Native(engine::Engine& engine) {
     return *h->bridge;
 }
 
+void AwaitAnswer(engine::Engine& engine, std::string_view method, AnswerHandler handler) {
+    engine.Shared<AwaitedAnswers>().waiting.push_back({std::string(method), std::move(handler)});
+}
+
+bool AwaitingAnswer(engine::Engine& engine, std::string_view method) {
+    for (const Awaited& a : engine.Shared<AwaitedAnswers>().waiting)
+        if (a.method == method) return true;
+    return false;
+}
+
 bool DeliverAnswer(engine::Engine& engine, std::string_view receiverClass, std::string_view method, const std::string& text) {
+    auto& waiting = engine.Shared<AwaitedAnswers>().waiting;
+    for (auto it = waiting.begin(); it != waiting.end(); ++it) {
+        if (it->method != method) continue;
+        // Taken off before it runs: the handler may await the next answer itself.
+        AnswerHandler handler = std::move(it->handler);
+        waiting.erase(it);
+        engine.log().Info("native answer " + std::string(receiverClass) + "." + std::string(method) + " to the call that asked");
+        handler(text);
+        return true;
+    }
     bool delivered = false;
     engine.ForEachObject([&](engine::GameObject& o) {
         if (!delivered && o.activeInHierarchy() && !o.destroyed()) delivered = o.SendMessage(method, text);

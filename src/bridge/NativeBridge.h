@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,8 +34,16 @@ NativeBridge& Native(engine::Engine& engine);
 // Installs the native side for the engine's lifetime, replacing any earlier one.
 void InstallNative(engine::Engine& engine, std::unique_ptr<NativeBridge> bridge);
 
-// Sends an answer of the native side: `method` with `text` to the first active object that
-// receives it. The receivers are named by method (the class is for the log). False when none.
+// An answer bound to the call that asked for it: the handler is kept for the engine's lifetime,
+// whatever scene or page has gone meanwhile, and handed the first answer named `method` once.
+using AnswerHandler = std::function<void(const std::string& text)>;
+void AwaitAnswer(engine::Engine& engine, std::string_view method, AnswerHandler handler);
+// Whether a call still waits for an answer named `method`.
+bool AwaitingAnswer(engine::Engine& engine, std::string_view method);
+
+// Sends an answer of the native side: `method` with `text` to the call that awaits it (the
+// oldest first), else to the first active object that receives it. The receivers are named by
+// method (the class is for the log). False when none.
 bool DeliverAnswer(engine::Engine& engine, std::string_view receiverClass, std::string_view method, const std::string& text);
 
 }  // namespace orchard::bridge

@@ -1,10 +1,12 @@
 #include "engine/DiskCache.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include <system_error>
 
 #include "engine/Audio.h"
+#include "engine/Log.h"
 #include "engine/Sprite.h"
 
 namespace engine {
@@ -133,6 +136,68 @@ std::string DiskCache::ProgramIdentity() {
            std::to_string(st.st_mtim.tv_nsec);
 }
 
+namespace {
+
+// Whether `folder` is this user's alone; `why` says what is wrong otherwise.
+bool OwnFolder(const std::filesystem::path& folder, std::string& why) {
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) {
+        why = "it cannot be read";
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        why = "it is not a folder";
+        return false;
+    }
+    if (st.st_uid != ::geteuid()) {
+        why = "another user owns it";
+        return false;
+    }
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+        why = "others may write it";
+        return false;
+    }
+    return true;
+}
+
+// ".<entry>.<pid>.<n>.tmp": the writer's process id, or 0 for a name of another form.
+long WriterOf(const std::string& name) {
+    if (name.size() < 6 || name.front() != '.' || !name.ends_with(".tmp")) return 0;
+    const std::string rest = name.substr(0, name.size() - 4);
+    const auto n = rest.rfind('.');
+    if (n == std::string::npos || n == 0) return 0;
+    const auto p = rest.rfind('.', n - 1);
+    if (p == std::string::npos || p == 0) return 0;
+    const std::string pid = rest.substr(p + 1, n - p - 1);
+    if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::strtol(pid.c_str(), nullptr, 10);
+}
+
+}  // namespace
+
+bool DiskCache::Usable() const {
+    if (usable_ >= 0) return usable_ == 1;
+    usable_ = 0;
+    if (folder_.empty()) return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(folder_, ec)) {
+        std::filesystem::create_directories(folder_.parent_path(), ec);
+        ::mkdir(folder_.c_str(), 0700);
+    }
+    std::string why;
+    if (!OwnFolder(folder_, why)) {
+        if (log_) log_->Warning("picture cache " + folder_.string() + " is not used (" + why + "); pictures are made in memory");
+        return false;
+    }
+    usable_ = 1;
+    // Temporary files whose writer is gone stay for good otherwise.
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        const long pid = WriterOf(entry.path().filename().string());
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), ec);
+    }
+    return true;
+}
+
 std::filesystem::path DiskCache::FileFor(std::string_view path) const { return folder_ / (FileName(path) + ".bin"); }
 
 std::string DiskCache::FullKey(std::string_view path, std::string_view key) const {
@@ -147,18 +212,33 @@ std::string DiskCache::FullKey(std::string_view path, std::string_view key) cons
 // Reads the entry for `path` into `data` (not mapped: a file cut short under a mapping would
 // crash the reader); false when there is none that is whole and made for this key.
 bool DiskCache::Read(Kind kind, std::string_view path, std::string_view key, Buffer& data, std::string_view& payload) const {
-    if (folder_.empty()) return false;
-    std::FILE* f = std::fopen(FileFor(path).c_str(), "rb");
-    if (!f) return false;
+    if (!Usable()) return false;
+    // Never a link, never a FIFO or device: the open does not block and the file must be regular.
+    const std::filesystem::path file = FileFor(path);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP) Ignored(file, "it is a link");
+        return false;
+    }
     struct stat st {};
     std::size_t size = 0;
-    if (::fstat(fileno(f), &st) == 0 && st.st_size >= static_cast<off_t>(sizeof(Header)) &&
-        static_cast<std::size_t>(st.st_size) <= kLargestEntry) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Ignored(file, "it is not a regular file");
+    } else if (static_cast<unsigned long long>(st.st_size) > kLargestEntry) {
+        Ignored(file, "it is too large");
+    } else if (st.st_size >= static_cast<off_t>(sizeof(Header))) {
         size = static_cast<std::size_t>(st.st_size);
         data = std::make_unique_for_overwrite<char[]>(size);  // filled by the read, no zeroes first
-        if (std::fread(data.get(), 1, size, f) != size) size = 0;
+        std::size_t got = 0;
+        while (got < size) {
+            const ssize_t n = ::read(fd, data.get() + got, size - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (got != size) size = 0;
     }
-    std::fclose(f);
+    ::close(fd);
     if (size < sizeof(Header)) return false;
     Header h;
     std::memcpy(&h, data.get(), sizeof h);
@@ -171,14 +251,19 @@ bool DiskCache::Read(Kind kind, std::string_view path, std::string_view key, Buf
     return storedKey == full && Checksum(storedKey, payload) == h.checksum;
 }
 
+void DiskCache::Ignored(const std::filesystem::path& file, std::string_view why) const {
+    if (toldEntry_ || !log_) return;
+    toldEntry_ = true;
+    log_->Warning("picture cache entry " + file.string() + " is ignored (" + std::string(why) + "); the picture is made again");
+}
+
 void DiskCache::Write(Kind kind, std::string_view path, std::string_view key, const std::string& payload) {
     if (!writable_ || payload.size() > kLargestEntry / 2) return;
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    if (ec) {
+    if (!Usable()) {
         writable_ = false;
         return;
     }
+    std::error_code ec;
     const std::string full = FullKey(path, key);
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);

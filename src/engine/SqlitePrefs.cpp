@@ -1,5 +1,7 @@
 #include "engine/SqlitePrefs.h"
 
+#include "engine/DataFolder.h"
+
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -279,6 +281,34 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
     return std::nullopt;
 }
 
+// Sets the WAL beside `file` aside, with its index; the path the WAL went to, or nothing when
+// there was none or it could not be moved.
+std::optional<std::filesystem::path> SetWalAside(const std::filesystem::path& file) {
+    const auto wal = WithSuffix(file, "-wal");
+    if (!Exists(wal)) return std::nullopt;
+    for (int n = 1; n <= kMaxMovedAsideCopies; ++n) {
+        const std::string suffix = ".set-aside-" + std::to_string(n);
+        const auto target = WithSuffix(wal, suffix);
+        const auto shm = WithSuffix(file, "-shm");
+        if (Exists(target) || Exists(WithSuffix(shm, suffix))) continue;
+        std::error_code ec;
+        std::filesystem::rename(wal, target, ec);
+        if (ec) return std::nullopt;
+        if (Exists(shm)) std::filesystem::rename(shm, WithSuffix(shm, suffix), ec);
+        return target;
+    }
+    return std::nullopt;
+}
+
+// Undoes SetWalAside: a store damaged on its own moves aside with its companions.
+void PutWalBack(const std::filesystem::path& file, const std::filesystem::path& walAside) {
+    std::error_code ec;
+    const std::string suffix = walAside.string().substr(WithSuffix(file, "-wal").string().size());
+    std::filesystem::rename(walAside, WithSuffix(file, "-wal"), ec);
+    const auto shmAside = WithSuffix(WithSuffix(file, "-shm"), suffix);
+    if (Exists(shmAside)) std::filesystem::rename(shmAside, WithSuffix(file, "-shm"), ec);
+}
+
 // A URI naming `file`, with every byte outside the plain ones escaped.
 std::string FileUri(const std::filesystem::path& file, std::string_view query) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -334,12 +364,25 @@ std::unique_ptr<Prefs> SqlitePrefs::Open(const std::filesystem::path& dataDir, L
     const auto file = dataDir / kFileName;
 
     std::string whyReadOnly;
+    std::unique_ptr<DataFolderLock> lock;
     if (access == StoreAccess::ReadOnly) {
         whyReadOnly = "opened read-only";
     } else {
         std::error_code ec;
         std::filesystem::create_directories(dataDir, ec);
         if (ec) return memoryOnly(ec.message());
+        // One writer per folder: two copies that each write back what they hold would undo
+        // each other's progress.
+        lock = std::make_unique<DataFolderLock>(dataDir);
+        if (lock->takenByAnother()) {
+            lock.reset();
+            log.Error("Orchard is already running with the data folder " + dataDir.string() +
+                      "; this copy shows the saved progress and saves nothing");
+            access = StoreAccess::ReadOnly;
+            whyReadOnly = "another copy of Orchard is using it";
+        }
+    }
+    if (access == StoreAccess::ReadWrite) {
         // SQLite writes beside the file (its WAL), so the folder must be writable as well.
         if (!Writable(dataDir))
             whyReadOnly = "the folder is not writable";
@@ -349,6 +392,18 @@ std::unique_ptr<Prefs> SqlitePrefs::Open(const std::filesystem::path& dataDir, L
 
     if (whyReadOnly.empty()) {
         Opened opened = TryOpenReadWrite(file);
+        std::string movedNote;
+        // A WAL from another database makes a sound store look damaged: the store is tried
+        // again without it, the WAL kept aside, before the store itself is moved aside.
+        if (opened.failure == OpenFailure::Corrupt && Exists(file))
+            if (const auto walAside = SetWalAside(file)) {
+                opened = TryOpenReadWrite(file);
+                if (opened.failure == OpenFailure::None)
+                    log.Warning("prefs: the store opened only without the WAL beside it, which belongs to no store of "
+                                "ours; the WAL is kept as " + walAside->filename().string());
+                else
+                    PutWalBack(file, *walAside);
+            }
         if (opened.failure == OpenFailure::Corrupt) {
             std::string moveReason;
             auto movedTo = MoveAside(file, moveReason);
@@ -356,12 +411,16 @@ std::unique_ptr<Prefs> SqlitePrefs::Open(const std::filesystem::path& dataDir, L
             log.Warning("prefs: " + file.string() + " is not a usable store (" + opened.reason + "); moved it to " +
                         movedTo->filename().string() + " and started a fresh one");
             opened = TryOpenReadWrite(file);
+            movedNote = movedTo->string();
         }
         if (opened.failure == OpenFailure::None) {
             if (opened.reshaped) log.Info("prefs: kept the settings of an older table layout in the current one");
             if (!opened.reason.empty()) log.Warning("prefs: " + opened.reason + ", not WAL");
             std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(opened.db, log, false));
             if (!prefs->Prepare()) return memoryOnly(Describe(opened.db, sqlite3_errcode(opened.db)));
+            prefs->lock_ = std::move(lock);
+            // Kept in the store until the game has told the player (so a kill first loses nothing).
+            if (!movedNote.empty()) prefs->SetString(kMovedAsideKey, movedNote);
             return prefs;
         }
         // The file may still be read and its progress shown.

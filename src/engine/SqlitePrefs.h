@@ -15,6 +15,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class Log;
+class DataFolderLock;
 
 enum class StoreAccess { ReadWrite, ReadOnly };
 
@@ -25,6 +26,9 @@ enum class StoreAccess { ReadWrite, ReadOnly };
 class SqlitePrefs : public Prefs {
 public:
     static constexpr std::string_view kFileName = "prefs.sqlite3";
+    // Set when the open had to move something aside: where it lies, for the game to tell the
+    // player once (it deletes the key when it has).
+    static constexpr std::string_view kMovedAsideKey = "StoreMovedAside";
 
     // Opens (or starts) the store in `dataDir`. A file that is not a store of ours is moved
     // aside and a fresh one started. A store in a folder or file that cannot be written (or
@@ -87,6 +91,7 @@ private:
     // The first failure of a run is logged; the rest of the run is quiet.
     void Failed(std::string_view what);
 
+    std::unique_ptr<DataFolderLock> lock_;  // held while the store is open
     sqlite3* db_;
     Log& log_;
     const bool readOnly_;

@@ -109,7 +109,9 @@ std::unique_ptr<engine::Engine> MakeGameEngine(const AppOptions& options, const 
     Config::Of(*e).SetScreenClass(e->platform().screenSize.x, e->platform().screenSize.y);
     // Before the pictures are registered: their cache keys name the fonts they are made from.
     e->resources().SetGlyphs(parts.glyphs);
-    e->resources().SetDiskCache(std::make_shared<engine::DiskCache>(engine::CacheFolder()));
+    auto cache = std::make_shared<engine::DiskCache>(engine::CacheFolder());
+    cache->SetLog(&log);
+    e->resources().SetDiskCache(std::move(cache));
     RegisterGame(*e);
     auto native = std::make_unique<bridge::DesktopNative>(*e, options.channel);
     const MenuSettings& settings = MenuSettingsOf(*e);

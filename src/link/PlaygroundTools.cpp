@@ -6,6 +6,7 @@
 #include "bridge/NativeBridge.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "link/FruitItem.h"
 #include "link/Playground.h"
 #include "link/ToolBar.h"
@@ -71,7 +72,7 @@ void Playground::UseHint() {
         return;
     }
     PlaySound(SoundEffect::Hint);
-    config.SetMyCoin(config.MyCoin() - kHintPrice);
+    config.Spend(kHintPrice);
     ShowCoins();
     ShowHintMark(*a, *b);
 }
@@ -142,7 +143,7 @@ void Playground::UseRefresh() {
         ++again;
     }
     if (again > 0) log().Info("shuffle: shuffled " + std::to_string(again) + " more times for a linkable pair");
-    config.SetMyCoin(config.MyCoin() - kRefreshPrice);
+    config.Spend(kRefreshPrice);
     ShowCoins();
 }
 
@@ -255,7 +256,7 @@ engine::Routine Playground::DoAdd5Sec() {
     }
     timePurchase_ = TimePurchase::None;
     if (CanAfford(config, kTimePrice)) {
-        config.SetMyCoin(config.MyCoin() - kTimePrice);
+        config.Spend(kTimePrice);
         GrantTime(false);
         ShowCoins();
         co_return;
@@ -369,6 +370,8 @@ engine::Routine Playground::RateAfterASec() {
 // The reward is paid once per profile; the rating page opens every time.
 void Playground::GoRate() {
     Config& config = profile();
+    // The reward and the mark that it was paid persist together.
+    engine::PrefsBatch batch(prefs());
     const bool first = !config.Rated();
     config.SetRated(true);
     config.SetRateDate(engine().MinuteNumber());
@@ -376,6 +379,7 @@ void Playground::GoRate() {
         AddCoins(kRateReward);
     else
         log().Info("rating: rated before; no reward");
+    batch.Commit();
     ShowCoins();
     bridge::Native(engine()).Call("GoRate", {1});
 }

@@ -102,7 +102,7 @@ void Playground::UseBomb(Slot& slot) {
         StartRoutine(GoStore());
         return;
     }
-    config.SetMyCoin(config.MyCoin() - kBombPrice);
+    config.Spend(kBombPrice);
     ShowCoins();
     ClearSelection();
     EndFirstGuide();
@@ -255,9 +255,7 @@ void Playground::ShowCoinReward(engine::Vec2 at, int coins, const std::string& t
 }
 
 void Playground::AddCoins(int coins) {
-    Config& config = profile();
-    const std::int64_t total = static_cast<std::int64_t>(config.MyCoin()) + coins;
-    config.SetMyCoin(static_cast<int>(std::clamp<std::int64_t>(total, 0, std::numeric_limits<std::int32_t>::max())));
+    profile().Credit(coins);
 }
 
 void Playground::ShowCoins() {

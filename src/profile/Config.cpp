@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 
 namespace orchard {
@@ -79,11 +80,15 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-// Old saves may hold any stock; the balance stays between 0 and the largest int instead of
-// wrapping, and a negative stock takes no coins below 0.
-int AddCoins(int coins, int stock, int price) {
-    const std::int64_t sum = std::int64_t{coins} + std::int64_t{stock} * price;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, 0, std::numeric_limits<int>::max()));
+// The balance stays between 0 and the largest int instead of wrapping.
+int Saturated(std::int64_t coins) {
+    return static_cast<int>(std::clamp<std::int64_t>(coins, 0, std::numeric_limits<int>::max()));
+}
+
+// Old saves may hold any stock; a negative stock takes no coins below 0.
+int StockValue(int stock, int price) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{stock} * price, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
 }
 
 bool StartsWithChineseCode(std::string_view language) {
@@ -108,6 +113,7 @@ Config& Config::Of(engine::Engine& engine) {
     return engine.Shared<Config>([&engine] {
         auto config = std::make_unique<Config>();
         config->SetStore(&engine.prefs());
+        config->SetLog(&engine.log());
         config->SetSystemLanguage(engine.platform().language);
         return config;
     });
@@ -155,6 +161,17 @@ void Config::SetMyStar(int value) {
 void Config::SetMyCoin(int value) {
     myCoin = value;
     Persist("MyCoin", value);
+}
+
+int Config::Credit(int coins) {
+    SetMyCoin(Saturated(std::int64_t{myCoin} + coins));
+    return myCoin;
+}
+
+bool Config::Spend(int price) {
+    if (price < 0 || myCoin < price) return false;
+    SetMyCoin(myCoin - price);
+    return true;
 }
 
 void Config::SetMyHint(int value) {
@@ -244,32 +261,54 @@ int Config::ScoreMode() const {
 
 void Config::LoadAll() {
     if (!store_) return;
-    // The load swallows its own failures: it stops where it is and leaves `loaded` false, so
+    // The load swallows its own failures (a store that throws): it leaves `loaded` false, so
     // that the next scene start tries again. What it writes persists together: coins without
     // the zeroed stock they came from would be paid again after a kill.
     engine::PrefsBatch batch(*store_);
     try {
-        if (!LoadStoredValues()) return;
+        LoadStoredValues();
         loaded = true;
         // A balance below 0 is no balance a player can have (older builds could wrap it).
-        if (MyCoin() < 0) SetMyCoin(0);
+        if (MyCoin() < 0) {
+            Repaired("MyCoin", "was below 0; set to 0");
+            SetMyCoin(0);
+        }
         ConvertLegacyStocks();
     } catch (const std::exception&) {
     }
 }
 
+void Config::Repaired(std::string_view key, std::string_view why) {
+    if (log_) log_->Warning("profile: " + std::string(key) + " " + std::string(why));
+}
+
 bool Config::LoadStoredValues() {
+    // Each value on its own: one that cannot be read never keeps the others from loading.
     for (const StoredValue& value : kStoredValues) {
-        if (store_->HasKey(value.key)) {
-            // An entry of the wrong type reads as the current value, which then stays.
-            if (value.assign) value.assign(*this, store_->GetInt(value.key, value.read(*this)));
-        } else {
+        if (!store_->HasKey(value.key)) {
             store_->SetInt(value.key, value.read(*this));
+            continue;
+        }
+        if (!value.assign) continue;
+        // Two different fallbacks tell an int entry from one of another type.
+        const int a = store_->GetInt(value.key, 0), b = store_->GetInt(value.key, 1);
+        if (a == b) {
+            value.assign(*this, a);
+            continue;
+        }
+        // A number kept as text (another hand wrote it) is still that number.
+        if (const auto parsed = ParseInt32(store_->GetString(value.key, "x"))) {
+            value.assign(*this, *parsed);
+            Repaired(value.key, "was stored as text; read as its number");
+        } else {
+            value.assign(*this, value.read(*this));
+            Repaired(value.key, "could not be read; replaced by its default");
         }
     }
+    bool all = true;
     for (int mode = 1; mode <= 3; ++mode)
-        if (!LoadRecords(mode)) return false;
-    return true;
+        if (!LoadRecords(mode)) all = false;
+    return all;
 }
 
 bool Config::LoadRecords(int mode) {
@@ -280,35 +319,43 @@ bool Config::LoadRecords(int mode) {
         SaveRecord(mode);
         return true;
     }
-    // Pieces are assigned as they are read, so those before a bad one stay.
-    const std::string text = store_->GetString(key);
+    // Every piece that reads is assigned; one that does not keeps the value it replaces, and
+    // the stored text stays as it is until the next record of the mode is saved.
+    const std::string text = store_->GetString(key, "\x01");
     std::string_view rest = text;
+    bool whole = true;
     for (std::size_t index = 0;; ++index) {
         const std::size_t end = rest.find(';');
-        if (index >= records.size()) return false;
-        const auto value = ParseInt32(rest.substr(0, end));
-        if (!value) return false;
-        records[index] = *value;
-        if (end == std::string_view::npos) return true;
+        if (index >= records.size()) {
+            whole = false;
+            break;
+        }
+        if (const auto value = ParseInt32(rest.substr(0, end)))
+            records[index] = *value;
+        else
+            whole = false;
+        if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
     }
+    if (!whole) Repaired(key, "has pieces that could not be read; those levels keep their values");
+    return whole;
 }
 
 void Config::ConvertLegacyStocks() {
     if (MyHint() != 0) {
-        SetMyCoin(AddCoins(MyCoin(), MyHint(), 100));
+        Credit(StockValue(MyHint(), 100));
         SetMyHint(0);
     }
     if (MyBomb() != 0) {
-        SetMyCoin(AddCoins(MyCoin(), MyBomb(), 300));
+        Credit(StockValue(MyBomb(), 300));
         SetMyBomb(0);
     }
     if (MyRefresh() != 0) {
-        SetMyCoin(AddCoins(MyCoin(), MyRefresh(), 300));
+        Credit(StockValue(MyRefresh(), 300));
         SetMyRefresh(0);
     }
     if (MyAddTime() != 0) {
-        SetMyCoin(AddCoins(MyCoin(), MyAddTime(), 900));
+        Credit(StockValue(MyAddTime(), 900));
         SetMyAddTime(0);
     }
 }

@@ -8,6 +8,7 @@
 namespace engine {
 class Engine;
 class Prefs;
+class Log;
 }
 
 namespace orchard {
@@ -27,6 +28,8 @@ public:
 
     void SetStore(engine::Prefs* store) { store_ = store; }
     engine::Prefs* Store() const { return store_; }
+    // Where the load says which stored values it repaired or replaced; none when null.
+    void SetLog(engine::Log* log) { log_ = log; }
     // The device language as the platform reports it ("zh", "zh_TW", "en_GB", ...).
     void SetSystemLanguage(std::string language) { systemLanguage_ = std::move(language); }
     const std::string& SystemLanguage() const { return systemLanguage_; }
@@ -59,7 +62,14 @@ public:
     int MyStar() const { return myStar; }
     void SetMyStar(int value);
     int MyCoin() const { return myCoin; }
+    // Sets the stored balance as it is; play, tools, the store, gifts, the check-in and the
+    // rating go through the wallet below instead.
     void SetMyCoin(int value);
+    // The wallet: every credit and spend of coins. The balance stays between 0 and the largest
+    // int whatever is added (a negative credit takes no coins below 0). Credit gives the new
+    // balance; Spend takes `price` only when the balance holds it and tells whether it did.
+    int Credit(int coins);
+    bool Spend(int price);
     int MyHint() const { return myHint; }
     void SetMyHint(int value);
     int MyBomb() const { return myBomb; }
@@ -105,13 +115,15 @@ public:
 
 private:
     void Persist(std::string_view key, int value);
-    // The body of LoadAll; false when it stopped at a value it could not read.
+    // The body of LoadAll; false when some value could not be read as it stood (and was repaired).
     bool LoadStoredValues();
     bool LoadRecords(int mode);
+    void Repaired(std::string_view key, std::string_view why);
     void ConvertLegacyStocks();
     const Records& CurrentRecords() const;
 
     engine::Prefs* store_ = nullptr;
+    engine::Log* log_ = nullptr;
     std::string systemLanguage_ = "en";
 
     int adStatus = 1;

@@ -93,6 +93,7 @@ void MainMenu::Start() {
     SoundEffect::Instance(engine());
     AdsManager::InitBanner(engine());
     FocusRows();
+    TellProgressMovedAside();
     if (state.openModePage) {
         // Back from the level chooser: one page back is the mode page.
         state.openModePage = false;
@@ -478,7 +479,8 @@ void MainMenu::LeaveFromMenu() {
     Play(Benifit.get(), "BenifitHide");
 }
 
-bool MainMenu::StoredCheckInDue(engine::Engine& engine) { return engine.prefs().GetInt("LastRegisterDate", 0) < engine.DayNumber(); }
+// Due on any day but the one last taken: a last day still to come was set by a clock set ahead.
+bool MainMenu::StoredCheckInDue(engine::Engine& engine) { return engine.prefs().GetInt("LastRegisterDate", 0) != engine.DayNumber(); }
 
 void MainMenu::ShowRedDot() {
     if (redDot) redDot->SetActive(CheckInDue ? CheckInDue(engine()) : StoredCheckInDue(engine()));

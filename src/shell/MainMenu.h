@@ -113,6 +113,8 @@ private:
     engine::Routine LoadScene(std::string scene, double wait);
     void ShowRedDot();
     std::string GiftKey() const;
+    // Tells the player, once, where the store put progress it had to move aside.
+    void TellProgressMovedAside();
 
     KeyFocus focus_;
     Page focusPage_ = Page::Main;

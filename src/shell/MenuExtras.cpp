@@ -7,6 +7,8 @@
 #include "bridge/AdsManager.h"
 #include "bridge/NativeBridge.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "engine/SqlitePrefs.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
 #include "shell/CodeField.h"
@@ -71,11 +73,27 @@ void MainMenu::SetTileEnd() {
         log().Info("gift: a confirmation with no code accepted just before; nothing is credited");
         return;
     }
-    prefs().SetInt(key, 1);
-    Config& config = Config::Of(engine());
-    config.SetMyCoin(config.MyCoin() + GiftCoins);
+    {
+        // The coins and the redeemed mark persist together: a kill between them would lose the gift.
+        engine::PrefsBatch batch(prefs());
+        Config::Of(engine()).Credit(GiftCoins);
+        prefs().SetInt(key, 1);
+    }
     log().Info("gift: " + std::to_string(GiftCoins) + " coins credited");
     StartRoutine(CloseBonus());
+}
+
+void MainMenu::TellProgressMovedAside() {
+    const std::string key(engine::SqlitePrefs::kMovedAsideKey);
+    if (!prefs().HasKey(key)) return;
+    const std::string where = prefs().GetString(key);
+    prefs().DeleteKey(key);
+    if (where.empty()) return;
+    if (Config::Of(engine()).IsChinese())
+        AdsManager::ShowTile(engine(), 1, 100, "存档已移开", "存档无法读取，已移到：\n" + where, "好的");
+    else
+        AdsManager::ShowTile(engine(), 1, 100, "Progress moved aside",
+                             "The saved progress could not be read. It was moved to:\n" + where, "OK");
 }
 
 engine::Routine MainMenu::DoShare() {

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
+#include "engine/DataFolder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -91,12 +90,14 @@ MenuSettings ParseMenuSettings(std::string_view text, std::string_view source, e
 
 void LoadMenuSettings(engine::Engine& engine, const std::filesystem::path& dataFolder) {
     const std::filesystem::path file = dataFolder / MenuSettings::kFileName;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;  // no extras configured: no gift, no lookup
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Only a small regular file: a FIFO would hang the start, a link to a device fill memory.
+    const engine::SmallFile in = engine::ReadSmallFile(file, MenuSettings::kLargestFile);
+    if (!in.text) {
+        if (!in.why.empty()) engine.log().Warning(file.string() + " is ignored: " + in.why);
+        return;  // no extras configured: no gift, no lookup
+    }
     MenuSettings& settings = MenuSettingsOf(engine);
-    MenuSettings read = ParseMenuSettings(text.str(), file.string(), engine.log());
+    MenuSettings read = ParseMenuSettings(*in.text, file.string(), engine.log());
     settings.gift = std::move(read.gift);
     settings.whereAreYou = std::move(read.whereAreYou);
     settings.ratePage = std::move(read.ratePage);

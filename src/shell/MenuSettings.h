@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -34,6 +35,8 @@ struct WebAnswer {
 // the file "extras.conf" in the data folder; nothing in the game sets them.
 struct MenuSettings {
     static constexpr std::string_view kFileName = "extras.conf";
+    // A larger extras file is no file of settings: it is ignored.
+    static constexpr std::size_t kLargestFile = 64 * 1024;
 
     std::optional<GiftOffer> gift;
     // Where the regional lookup asks; empty: it asks nothing and changes nothing.

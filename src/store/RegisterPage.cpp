@@ -1,5 +1,7 @@
 #include "store/RegisterPage.h"
 
+#include <cstdint>
+
 #include "bridge/AdsManager.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
@@ -10,15 +12,30 @@
 
 namespace orchard::store {
 
-int RegisterPage::OfferedDay(int today, int last, int first) {
-    const int since = today - last;
-    if (since == 0) return 0;
-    if (since == 1) return (today - first) % 7 + 1;  // C++ keeps the sign of today - first
-    if (since > 1) return 1;
-    return 0;  // the clock went back
+namespace {
+
+// The ladder day (1 to 7) of a streak begun on `first`, on day `today`; days are counted wide,
+// so no stored day overflows them.
+int StreakDay(std::int64_t today, std::int64_t first) {
+    const std::int64_t since = today - first;
+    return since < 0 ? 1 : static_cast<int>(since % 7) + 1;
 }
 
-bool RegisterPage::CheckInDue(engine::Engine& engine) { return engine.prefs().GetInt(kLastKey, 0) < engine.DayNumber(); }
+}  // namespace
+
+int RegisterPage::OfferedDay(int today, int last, int first) {
+    const std::int64_t since = std::int64_t{today} - last;
+    if (since == 0) return 0;
+    if (since == 1) return StreakDay(today, first);
+    // A missed day starts the ladder again; so does a last day still to come, which only a
+    // clock that was set ahead could have written.
+    return 1;
+}
+
+bool RegisterPage::CheckInDue(engine::Engine& engine) {
+    const engine::Prefs& store = engine.prefs();
+    return OfferedDay(engine.DayNumber(), store.GetInt(kLastKey, 0), store.GetInt(kFirstKey, 0)) > 0;
+}
 
 engine::GameObject* RegisterPage::Day(int day) const {
     const engine::Scene* scene = gameObject().scene();
@@ -48,7 +65,7 @@ void RegisterPage::Start() {
     engine::Engine& e = engine();
     if (Success) SetText(*Success, "今日已签到，明天再来吧", "Checked in today. Come back tomorrow!");
     if (last != today) return;
-    MarkCollected(today >= first ? (today - first) % 7 + 1 : 0);
+    MarkCollected(today >= first ? StreakDay(today, first) : 0);
     if (Config::Of(e).IsChinese())
         AdsManager::ShowTile(e, 1, 100, "今日已签到", "您今天已经签过到了，明天再来吧", "好的");
     else
@@ -67,7 +84,7 @@ void RegisterPage::Collect(engine::GameObject& button, int day) {
     engine::Engine& e = engine();
     const int today = e.DayNumber();
     const int last = prefs().GetInt(kLastKey, 0);
-    if (collected_ || day != offered_ || today - last < 1) {
+    if (collected_ || day != offered_ || OfferedDay(today, last, prefs().GetInt(kFirstKey, 0)) != day) {
         log().Info("check-in: day " + std::to_string(day) + " is not on offer");
         return;
     }
@@ -81,15 +98,18 @@ void RegisterPage::Collect(engine::GameObject& button, int day) {
 
     const int bonus = regBonus[static_cast<std::size_t>(day - 1)];
     Config& config = Config::Of(e);
-    config.SetMyCoin(config.MyCoin() + bonus);
+    {
+        // The coins and the day taken persist together: a kill between them would pay twice.
+        engine::PrefsBatch batch(prefs());
+        config.Credit(bonus);
+        prefs().SetInt(kLastKey, today);
+        if (std::int64_t{today} - last != 1) prefs().SetInt(kFirstKey, today);
+    }
     const std::string amount = std::to_string(bonus);
     if (config.IsChinese())
         AdsManager::ShowTile(e, 1, 100, "签到成功", amount + "金币已放入您的账户中", "好的");
     else
         AdsManager::ShowTile(e, 1, 100, "Checked in", amount + " coins are in your account now.", "OK");
-
-    prefs().SetInt(kLastKey, today);
-    if (today - last > 1) prefs().SetInt(kFirstKey, today);
     log().Info("check-in: day " + std::to_string(day) + " collected, " + amount + " coins");
 }
 

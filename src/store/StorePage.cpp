@@ -4,6 +4,7 @@
 
 #include "bridge/NativeBridge.h"
 #include "engine/Engine.h"
+#include "engine/Prefs.h"
 #include "profile/Config.h"
 #include "store/Overlay.h"
 
@@ -41,12 +42,49 @@ StorePage::StorePage() {
     OnMessage("UpdateCoin", [this](const std::string& msg) { UpdateCoin(msg); });
 }
 
+int StorePage::PendingPurchase(engine::Engine& engine) { return engine.prefs().GetInt(kPendingKey, 0); }
+
+int StorePage::CompletePurchase(engine::Engine& engine) {
+    const int coins = PendingPurchase(engine);
+    if (!IsPack(coins)) {
+        if (coins != 0) engine.prefs().DeleteKey(kPendingKey);
+        engine.log().Info("store: a success report with no payment pending credits nothing");
+        return 0;
+    }
+    Config& config = Config::Of(engine);
+    if (!config.IsLoaded()) config.LoadAll();
+    {
+        engine::PrefsBatch batch(engine.prefs());
+        config.Credit(coins);
+        engine.prefs().DeleteKey(kPendingKey);
+    }
+    engine.log().Info("store: " + std::to_string(coins) + " coins credited");
+    return coins;
+}
+
+namespace {
+
+// Bound to the payment's call: the report reaches the profile even after the page has gone.
+void AwaitPaymentReport(engine::Engine& engine) {
+    if (bridge::AwaitingAnswer(engine, "UpdateCoin")) return;
+    bridge::AwaitAnswer(engine, "UpdateCoin", [&engine](const std::string&) {
+        const int coins = StorePage::CompletePurchase(engine);
+        StorePage* page = StorePage::Instance.get();
+        if (page && &page->engine() == &engine && !page->gameObject().destroyed()) page->Refresh(coins);
+    });
+}
+
+}  // namespace
+
 void StorePage::Start() {
     Instance = this;
     // Opened before anything read the profile (a page on its own): read it, so that a credit
     // adds to the stored balance rather than replacing it.
     if (Config& config = Config::Of(engine()); !config.IsLoaded()) config.LoadAll();
     Flags(engine()).valid = true;
+    // A purchase asked for on an earlier page may still be reported; a new choice replaces it
+    // (that one was cancelled).
+    if (IsPack(PendingPurchase(engine()))) AwaitPaymentReport(engine());
     ShowCoins();
     ShowState();
 }
@@ -81,22 +119,33 @@ void StorePage::ChoosePack(engine::GameObject& button, int coins) {
 engine::Routine StorePage::RequestPayment() {
     co_await engine::Seconds(0.5);
     requesting_ = false;
-    // Leaving meanwhile drops the choice: nothing would be here to credit it.
-    if (!returning_ && coin2buy != 0 && bridge::Native(engine()).Call("doPay", {coin2buy})) paymentSent_ = true;
+    // Leaving meanwhile drops the choice: nothing would be here to ask for it.
+    if (!returning_ && coin2buy != 0) {
+        engine::Engine& e = engine();
+        // Recorded before it is asked, so that a report never finds no purchase to complete.
+        const int before = PendingPurchase(e);
+        prefs().SetInt(kPendingKey, coin2buy);
+        AwaitPaymentReport(e);
+        if (bridge::Native(e).Call("doPay", {coin2buy}))
+            paymentSent_ = true;
+        else if (before != 0)
+            prefs().SetInt(kPendingKey, before);
+        else
+            prefs().DeleteKey(kPendingKey);
+    }
     ShowState();
 }
 
 void StorePage::UpdateCoin(const std::string&) {
-    // Each payment is credited once: its report consumes it, so a repeated or late report, or
-    // one with no payment asked for, adds nothing.
-    if (paymentSent_ && IsPack(coin2buy)) {
-        Config& config = Config::Of(engine());
-        config.SetMyCoin(config.MyCoin() + coin2buy);
+    // Each payment is credited once: its report completes the recorded purchase, so a repeated
+    // or late report, or one with no payment asked for, adds nothing.
+    Refresh(CompletePurchase(engine()));
+}
+
+void StorePage::Refresh(int credited) {
+    if (credited != 0) {
+        lastCredited_ = credited;
         paymentSent_ = false;
-        lastCredited_ = coin2buy;
-        log().Info("store: " + std::to_string(coin2buy) + " coins credited");
-    } else {
-        log().Info("store: a success report with no payment pending credits nothing");
     }
     ShowCoins();
     ShowState();

@@ -10,8 +10,9 @@
 namespace orchard::store {
 
 // The coin store, an overlay page over the menu or over fruit-link play. A pack's coin amount
-// goes to the native side's payment ("doPay"); the coins are credited when the native side
-// reports that payment's success (UpdateCoin). On leaving it tells the scene below through
+// goes to the native side's payment ("doPay"), and the purchase is recorded in the profile as
+// it is asked; the native side's success report (UpdateCoin) completes it, crediting its coins
+// once, whether or not the page is still open. On leaving it tells the scene below through
 // "ToolBar" (play) or "bg" (the menu), then goes.
 class StorePage : public engine::Behaviour {
 public:
@@ -46,8 +47,19 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // The stored key of the purchase asked for and not yet reported: its coins.
+    static constexpr const char* kPendingKey = "PendingPurchase";
+    // The coins of the purchase asked for and not yet reported; 0 when none.
+    static int PendingPurchase(engine::Engine& engine);
+    // Completes the pending purchase: its coins and the end of the record persist together, so
+    // a report credits exactly once. Gives the coins credited (0 when none was pending).
+    static int CompletePurchase(engine::Engine& engine);
+
     // The native side's success report of a store payment; the text is not read.
     void UpdateCoin(const std::string& msg);
+
+    // Shows the balance and the state after a report (`credited` coins, 0 when none).
+    void Refresh(int credited);
 
     // Whether a payment of coin2buy was asked for and its success is not yet reported.
     bool paymentPending() const { return paymentSent_; }

@@ -250,7 +250,9 @@ TEST_F(StoreBatchTest, CommitThatFailsRollsBackAndKeepsTheBatchInMemory) {
 
 using StoreStartTest = StoreTest;
 
-TEST_F(StoreStartTest, TwoFirstStartsOnANewFolderBothKeepSaving) {
+// Two copies started at once on a new folder: each either is the folder's one writer and keeps
+// what it saves, or says plainly that another copy is running and saves nothing.
+TEST_F(StoreStartTest, TwoFirstStartsOnANewFolderHaveOneWriterAtATime) {
     constexpr int kRounds = 30;
     int failedRounds = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -269,8 +271,9 @@ TEST_F(StoreStartTest, TwoFirstStartsOnANewFolderBothKeepSaving) {
                 engine::Log log;
                 auto prefs = SqlitePrefs::Open(dir_, log);
                 const bool onDisk = dynamic_cast<SqlitePrefs*>(prefs.get()) != nullptr;
-                if (onDisk) prefs->SetInt("copy" + std::to_string(copy), round);
+                prefs->SetInt("copy" + std::to_string(copy), round);
                 if (onDisk && prefs->Lasting() && log.Lines().empty()) _exit(0);
+                if (!prefs->Lasting() && log.Contains("Orchard is already running with the data folder")) _exit(3);
                 // Say why, for the failure message.
                 std::ofstream out(dir_.string() + ".copy" + std::to_string(copy));
                 for (const auto& line : log.Lines()) out << line << "\n";
@@ -281,19 +284,24 @@ TEST_F(StoreStartTest, TwoFirstStartsOnANewFolderBothKeepSaving) {
         }
         close(gate[0]);
         close(gate[1]);
-        bool bothSaved = true;
+        bool sound = true;
+        int writers = 0;
+        std::vector<bool> wrote(2, false);
         for (int copy = 0; copy < 2; ++copy) {
             int status = 0;
             waitpid(children[copy], &status, 0);
-            const bool saved = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             const std::string why = dir_.string() + ".copy" + std::to_string(copy);
-            if (!saved) ADD_FAILURE() << "copy " << copy << " status " << status << ": " << testsupport::ReadAll(why);
+            if (code != 0 && code != 3) ADD_FAILURE() << "copy " << copy << " status " << status << ": " << testsupport::ReadAll(why);
             fs::remove(why);
-            bothSaved = bothSaved && saved;
+            sound = sound && (code == 0 || code == 3);
+            wrote[copy] = code == 0;
+            writers += code == 0;
         }
         auto prefs = Open();
-        bothSaved = bothSaved && prefs->GetInt("copy0", -1) == round && prefs->GetInt("copy1", -1) == round;
-        if (!bothSaved) ++failedRounds;
+        for (int copy = 0; copy < 2; ++copy)
+            sound = sound && (prefs->GetInt("copy" + std::to_string(copy), -1) == round) == wrote[copy];
+        if (!sound || writers == 0) ++failedRounds;
     }
     EXPECT_EQ(failedRounds, 0) << "of " << kRounds << " rounds";
 }
@@ -458,3 +466,108 @@ TEST_F(StoreFullDiskTest, FullDiskIsOneEpisodeAndTheKeptWritesAreSavedWhenSpaceR
 }
 
 }  // namespace
+
+using StoreWriterTest = StoreTest;
+
+// Copy A holds the folder while copy B starts: B says plainly that Orchard is running with
+// it, shows A's progress and saves nothing, so what A saves afterwards is never undone by B.
+TEST_F(StoreWriterTest, ASecondCopyOnTheFolderShowsTheProgressAndNeverWritesOverTheFirst) {
+    SaveProgress();
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t a = fork();
+    if (a == 0) {
+        close(toChild[1]);
+        close(toParent[0]);
+        engine::Log log;
+        auto prefs = SqlitePrefs::Open(dir_, log);
+        char byte = 'r';
+        if (write(toParent[1], &byte, 1) != 1) _exit(10);
+        if (read(toChild[0], &byte, 1) != 1) _exit(11);
+        prefs->SetInt("MyCoin", prefs->GetInt("MyCoin") + 300);  // A's check-in, after B started
+        prefs->SetString("RecordMode1", "3051217;2000000");
+        if (write(toParent[1], &byte, 1) != 1) _exit(12);
+        if (read(toChild[0], &byte, 1) != 0) _exit(13);  // until B has gone
+        _exit(prefs->Lasting() ? 0 : 14);
+    }
+    close(toChild[0]);
+    close(toParent[1]);
+    char byte = 0;
+    ASSERT_EQ(read(toParent[0], &byte, 1), 1);
+    {
+        auto b = Open();
+        EXPECT_EQ(Count(LogLevel::Error, "Orchard is already running with the data folder " + dir_.string()), 1);
+        EXPECT_FALSE(b->Lasting());
+        EXPECT_EQ(b->GetInt("MyCoin"), 300);  // the saved progress shows
+        ASSERT_EQ(write(toChild[1], &byte, 1), 1);
+        ASSERT_EQ(read(toParent[0], &byte, 1), 1);
+        b->SetInt("MyCoin", b->GetInt("MyCoin") + 500);  // B's gift, on what it read before
+        b->SetString("RecordMode1", "3051217;0");
+    }
+    close(toChild[1]);
+    close(toParent[0]);
+    int status = 0;
+    waitpid(a, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    auto after = Open();
+    EXPECT_TRUE(after->Lasting()) << "the lock went with its holder";
+    EXPECT_EQ(after->GetInt("MyCoin"), 600);
+    EXPECT_EQ(after->GetString("RecordMode1"), "3051217;2000000");
+}
+
+// A lock held by a process that was killed is no lock: the next start writes.
+TEST_F(StoreWriterTest, AKilledWritersLockGoesWithIt) {
+    const pid_t a = fork();
+    if (a == 0) {
+        engine::Log log;
+        auto prefs = SqlitePrefs::Open(dir_, log);
+        prefs->SetInt("MyCoin", 7);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(a, &status, 0);
+    auto prefs = Open();
+    EXPECT_TRUE(prefs->Lasting());
+    EXPECT_EQ(prefs->GetInt("MyCoin"), 7);
+    EXPECT_EQ(Count(LogLevel::Error, "already running"), 0);
+}
+
+// A WAL from another database beside the store: the store opens without it (the WAL kept
+// aside), its progress intact, rather than the whole store being moved aside.
+TEST_F(StoreWriterTest, AStrayWalIsSetAsideAndTheStoreKept) {
+    SaveProgress();
+    // Another database's WAL, left by a writer killed before its checkpoint.
+    const fs::path other = dir_ / "other.sqlite3";
+    const pid_t w = fork();
+    if (w == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(other.c_str(), &db) != SQLITE_OK) _exit(10);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA page_size=1024; CREATE TABLE t(x); "
+                         "INSERT INTO t VALUES(randomblob(5000)); INSERT INTO t VALUES(randomblob(5000));",
+                     nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(w, &status, 0);
+    ASSERT_TRUE(fs::exists(fs::path(other.string() + "-wal")));
+    fs::copy_file(other.string() + "-wal", File().string() + "-wal", fs::copy_options::overwrite_existing);
+    fs::remove(File().string() + "-shm");
+
+    auto prefs = Open();
+    ASSERT_NE(dynamic_cast<SqlitePrefs*>(prefs.get()), nullptr);
+    EXPECT_EQ(prefs->GetInt("MyCoin"), 300);
+    EXPECT_EQ(prefs->GetString("RecordMode1"), "3051217;0");
+    EXPECT_FALSE(fs::exists(File().string() + ".corrupt-1"));
+    EXPECT_TRUE(fs::exists(File().string() + "-wal.set-aside-1"));
+    EXPECT_EQ(Count(LogLevel::Warning, "WAL"), 1);
+    EXPECT_FALSE(prefs->HasKey(SqlitePrefs::kMovedAsideKey)) << "nothing of the player's was moved";
+}
+
+// A store that is damaged itself is moved aside, and the fresh one notes where for the player.
+TEST_F(StoreWriterTest, AStoreMovedAsideLeavesANoteOfWhereItLies) {
+    fs::create_directories(dir_);
+    std::ofstream(File()) << std::string(4096, 'Z');
+    auto prefs = Open();
+    EXPECT_EQ(prefs->GetString(SqlitePrefs::kMovedAsideKey), File().string() + ".corrupt-1");
+}

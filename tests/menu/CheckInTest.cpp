@@ -129,7 +129,7 @@ TEST_F(MenuCheckIn, TheMenusDotRuleAndTheCheckInsAgree) {
         int last;  // -1: never
         bool due;
     } cases[] = {{"never", -1, true}, {"long ago", 3, true}, {"yesterday", today - 1, true}, {"today", today, false},
-                 {"the clock went back", today + 2, false}};
+                 {"the last day lies ahead", today + 2, true}};
     for (const Case& c : cases) {
         if (c.last < 0) e().prefs().DeleteKey("LastRegisterDate");
         else e().prefs().SetInt("LastRegisterDate", c.last);

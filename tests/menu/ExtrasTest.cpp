@@ -1,5 +1,11 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,9 +13,12 @@
 #include "bridge/AdsManager.h"
 #include "menu/MenuFixture.h"
 #include "shell/CodeField.h"
+#include "engine/SqlitePrefs.h"
+#include "profile/DyingPrefs.h"
 #include "shell/MenuSettings.h"
 
 using namespace menutest;
+namespace fs = std::filesystem;
 using orchard::AdsManager;
 using orchard::GiftOffer;
 using orchard::MenuSettingsOf;
@@ -94,6 +103,91 @@ TEST_F(GiftPanel, ARightCodeInAnyLetterCaseIsCreditedOnceOnConfirmationAndNeverL
     Confirm();
     EXPECT_EQ(config().MyCoin(), 500);
     ExpectLogKeepsTheSecret();
+}
+
+// A kill at any write of the redemption: the coins and the redeemed mark are kept together or
+// not at all, so the next start never says "already redeemed" of a gift it did not pay.
+TEST_F(GiftPanel, ARedemptionKilledAtAnyWritePaysTheGiftOnce) {
+    const fs::path dir = fs::temp_directory_path() / ("orchard-giftkill-" + std::to_string(::getpid()));
+    auto play = [&](std::unique_ptr<engine::Prefs> prefs) {
+        nextPrefs_ = std::move(prefs);
+        Make(Setup{});
+        Offer();
+        OpenMenu();
+        OpenPanel();
+        Redeem(kCode);
+        Confirm();
+    };
+    fs::remove_all(dir);
+    const int writes = killtest::PlayDyingAt(dir, 0, play);
+    ASSERT_GT(writes, 2);
+    for (int n = 1; n <= writes; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(writes));
+        fs::remove_all(dir);
+        ASSERT_EQ(killtest::PlayDyingAt(dir, n, play), -1);
+        engine::Log log;
+        {
+            auto kept = engine::SqlitePrefs::Open(dir, log);
+            EXPECT_EQ(kept->GetInt("MyCoin", 0) == 500, kept->HasKey(OfferKey())) << kept->GetInt("MyCoin", 0);
+        }
+        // The next start: the gift is paid once in all.
+        engine_.reset();
+        nextPrefs_ = engine::SqlitePrefs::Open(dir, log);
+        Make(Setup{});
+        Offer();
+        OpenMenu();
+        OpenPanel();
+        Redeem(kCode);
+        Confirm();
+        EXPECT_EQ(config().MyCoin(), 500);
+        engine_.reset();
+    }
+    fs::remove_all(dir);
+}
+
+TEST_F(GiftPanel, AGiftOnABalanceNearTheLargestIntSaturates) {
+    Offer();
+    OpenMenu();
+    config().SetMyCoin(INT_MAX - 100);
+    OpenPanel();
+    Redeem(kCode);
+    Confirm();
+    EXPECT_EQ(config().MyCoin(), INT_MAX);
+    EXPECT_EQ(e().prefs().GetInt("MyCoin"), INT_MAX);
+}
+
+// An extras.conf that is a FIFO, a link to /dev/zero or a file far too large is ignored with one
+// log line; the start neither hangs nor fills memory, and no gift is offered.
+TEST_F(GiftPanel, AnExtrasFileThatIsNoSmallRegularFileIsIgnored) {
+    const fs::path dir = fs::temp_directory_path() / ("orchard-extras-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / std::string(orchard::MenuSettings::kFileName);
+    for (const char* what : {"fifo", "link to /dev/zero", "oversized"}) {
+        fs::remove(file);
+        if (std::string(what) == "fifo") {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        }
+        if (std::string(what) == "link to /dev/zero") fs::create_symlink("/dev/zero", file);
+        if (std::string(what) == "oversized") {
+            std::ofstream out(file, std::ios::binary);
+            out << "gift-code = " << kCode << "\ngift-coins = 500\n";
+            out.seekp(static_cast<std::streamoff>(300) << 20);
+            out.put('\n');
+        }
+        e().log().Clear();
+        orchard::LoadMenuSettings(e(), dir);
+        EXPECT_FALSE(MenuSettingsOf(e()).gift) << what;
+        EXPECT_EQ(std::count_if(e().log().Lines().begin(), e().log().Lines().end(),
+                                [](const std::string& l) { return l.find("extras.conf is ignored") != std::string::npos; }),
+                  1)
+            << what;
+    }
+    fs::remove(file);
+    std::ofstream(file) << "gift-code = " << kCode << "\ngift-coins = 500\n";
+    orchard::LoadMenuSettings(e(), dir);
+    EXPECT_TRUE(MenuSettingsOf(e()).gift);
+    fs::remove_all(dir);
 }
 
 TEST_F(GiftPanel, WrongShortOrEmptyCodesAreRefusedAndAConfirmationNobodyAwaitsCreditsNothing) {

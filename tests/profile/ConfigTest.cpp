@@ -229,6 +229,38 @@ TEST_F(ConfigTest, AConvertedStockAndItsCoinsPersistTogether) {
         EXPECT_EQ(std::count(prefs.unbatched.begin(), prefs.unbatched.end(), key), 0) << key;
 }
 
+// The wallet keeps the balance between 0 and the largest int whatever is added or spent.
+TEST_F(ConfigTest, TheWalletSaturatesAndSpendsOnlyWhatTheBalanceHolds) {
+    struct Case {
+        int balance, credit, after;
+    } cases[] = {
+        {INT_MAX, 1, INT_MAX}, {INT_MAX - 299, 300, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX},
+        {5, -10, 0},           {0, INT_MIN, 0},               {10, 5, 15},
+    };
+    for (const auto& c : cases) {
+        config.SetMyCoin(c.balance);
+        EXPECT_EQ(config.Credit(c.credit), c.after) << c.balance << " + " << c.credit;
+        EXPECT_EQ(store.GetInt("MyCoin"), c.after);
+    }
+    config.SetMyCoin(100);
+    EXPECT_FALSE(config.Spend(101));
+    EXPECT_FALSE(config.Spend(-1));
+    EXPECT_EQ(config.MyCoin(), 100);
+    EXPECT_TRUE(config.Spend(100));
+    EXPECT_EQ(config.MyCoin(), 0);
+
+    // Old stocks convert through it too: a stock worth more than the largest int, and a
+    // check-in's worth after it.
+    engine::MemoryPrefs prefs;
+    Config profile;
+    profile.SetStore(&prefs);
+    prefs.SetInt("MyHint", 30000000);
+    prefs.SetInt("MyBomb", INT_MAX);
+    profile.LoadAll();
+    EXPECT_EQ(profile.MyCoin(), INT_MAX);
+    EXPECT_EQ(profile.Credit(300), INT_MAX);
+}
+
 TEST_F(ConfigTest, RecordStringsFillTheirArrayFromTheFront) {
     config.RecordMode2.fill(5);
     store.SetString("RecordMode2", "1000000;2000000");
@@ -289,7 +321,9 @@ TEST_F(ConfigTest, StarAndScoreSumTheCurrentModesRecords) {
     EXPECT_EQ(profile.ScoreMode(), 100 * (300 + 990 + 9801));
 }
 
-TEST_F(ConfigTest, BadRecordStringEndsTheLoadKeepingWhatCameBefore) {
+// One value that cannot be read never stops the others: the pieces of a record text that read
+// are kept, the rest of the profile loads and is repaired, and the log names each key once.
+TEST_F(ConfigTest, AnUnreadableValueNeverStopsTheRestOfTheLoad) {
     const std::vector<std::string> pieces101(101, "7");
     struct Case {
         const char* name;
@@ -309,8 +343,10 @@ TEST_F(ConfigTest, BadRecordStringEndsTheLoadKeepingWhatCameBefore) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::MemoryPrefs prefs;
+        engine::Log log;
         Config profile;
         profile.SetStore(&prefs);
+        profile.SetLog(&log);
         profile.RecordMode2.fill(-1);
         profile.RecordMode3[0] = 33;
         prefs.SetInt("MyCoin", 40);
@@ -320,35 +356,67 @@ TEST_F(ConfigTest, BadRecordStringEndsTheLoadKeepingWhatCameBefore) {
         prefs.SetString("RecordMode3", "99");
         profile.LoadAll();
 
-        EXPECT_FALSE(profile.IsLoaded());
+        EXPECT_TRUE(profile.IsLoaded());
         EXPECT_EQ(profile.RecordMode1[1], 12);
         EXPECT_EQ(profile.RecordMode2[0], c.firstValue);
-        EXPECT_EQ(profile.RecordMode3[0], 33);  // the load never got there
-        EXPECT_EQ(profile.MyCoin(), 40);        // nor to the conversion
-        EXPECT_EQ(profile.MyHint(), 1);
-        EXPECT_EQ(prefs.GetString("RecordMode2"), c.text);
+        EXPECT_EQ(profile.RecordMode3[0], 99);  // the load went on past the bad text
+        EXPECT_EQ(profile.MyCoin(), 140);       // and converted the old stock
+        EXPECT_EQ(profile.MyHint(), 0);
+        EXPECT_EQ(prefs.GetString("RecordMode2"), c.text);  // kept until the mode's next record
+        EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                [](const std::string& l) { return l.find("RecordMode2") != std::string::npos; }),
+                  1);
     }
 
-    // With more than 100 pieces the first 100 are kept.
+    // A record text that cannot be read beside a negative balance and a number kept as text:
+    // the balance is repaired, the text read as its number, each named once, no value logged.
     engine::MemoryPrefs prefs;
+    engine::Log log;
     Config profile;
     profile.SetStore(&prefs);
+    profile.SetLog(&log);
+    prefs.SetString("RecordMode1", "3000000;x");
+    prefs.SetInt("MyCoin", -500);
+    prefs.SetString("MaxLevelMode1", "7");
+    prefs.SetString("MyStar", "many");
+    profile.LoadAll();
+    ASSERT_TRUE(profile.IsLoaded());
+    EXPECT_EQ(profile.MyCoin(), 0);
+    EXPECT_EQ(prefs.GetInt("MyCoin", -1), 0);
+    EXPECT_EQ(profile.RecordMode1[0], 3000000);
+    EXPECT_EQ(profile.MaxLevelMode1(), 7);
+    EXPECT_EQ(prefs.GetInt("MaxLevelMode1", -1), 7);  // stored back as the number it is
+    EXPECT_EQ(profile.MyStar(), 0);
+    EXPECT_EQ(prefs.GetInt("MyStar", -1), 0);
+    for (const char* key : {"RecordMode1", "MyCoin", "MaxLevelMode1", "MyStar"})
+        EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                [key](const std::string& l) { return l.find(key) != std::string::npos; }),
+                  1)
+            << key;
+    EXPECT_FALSE(log.Contains("-500"));
+
+    // With more than 100 pieces the first 100 are kept.
+    engine::MemoryPrefs many;
+    Config other;
+    other.SetStore(&many);
     std::vector<std::string> numbered;
     for (int i = 1; i <= 101; ++i) numbered.push_back(std::to_string(i));
-    prefs.SetString("RecordMode1", Joined(numbered));
-    profile.LoadAll();
-    EXPECT_FALSE(profile.IsLoaded());
-    EXPECT_EQ(profile.RecordMode1[0], 1);
-    EXPECT_EQ(profile.RecordMode1[99], 100);
-    EXPECT_FALSE(prefs.HasKey("RecordMode2"));
-
-    // An integer entry under a record key reads as an empty record string.
-    engine::MemoryPrefs typed;
-    Config other;
-    other.SetStore(&typed);
-    typed.SetInt("RecordMode1", 3000000);
+    many.SetString("RecordMode1", Joined(numbered));
     other.LoadAll();
-    EXPECT_FALSE(other.IsLoaded());
+    EXPECT_TRUE(other.IsLoaded());
+    EXPECT_EQ(other.RecordMode1[0], 1);
+    EXPECT_EQ(other.RecordMode1[99], 100);
+    EXPECT_TRUE(many.HasKey("RecordMode2"));
+
+    // An integer entry under a record key is a record that cannot be read; the rest loads.
+    engine::MemoryPrefs typed;
+    Config third;
+    third.SetStore(&typed);
+    typed.SetInt("RecordMode1", 3000000);
+    typed.SetInt("MyCoin", 9);
+    third.LoadAll();
+    EXPECT_TRUE(third.IsLoaded());
+    EXPECT_EQ(third.MyCoin(), 9);
 }
 
 TEST_F(ConfigTest, RecordPiecesAreDecimalInt32WithOptionalSpaceAndSign) {
@@ -387,7 +455,7 @@ TEST_F(ConfigTest, RecordPiecesAreDecimalInt32WithOptionalSpaceAndSign) {
         profile.RecordMode1[0] = -77;
         prefs.SetString("RecordMode1", c.piece);
         profile.LoadAll();
-        EXPECT_EQ(profile.IsLoaded(), c.ok) << '"' << c.piece << '"';
+        EXPECT_TRUE(profile.IsLoaded()) << '"' << c.piece << '"';
         EXPECT_EQ(profile.RecordMode1[0], c.ok ? c.value : -77) << '"' << c.piece << '"';
     }
 }
@@ -545,7 +613,7 @@ TEST_F(ConfigTest, RandomRecordStringsNeverBreakTheLoad) {
 
         if (wellFormed) {
             const std::size_t kept = std::min<std::size_t>(values.size(), Config::kLevelsPerMode);
-            EXPECT_EQ(profile.IsLoaded(), values.size() <= Config::kLevelsPerMode) << text;
+            EXPECT_TRUE(profile.IsLoaded()) << text;
             for (std::size_t i = 0; i < kept; ++i) ASSERT_EQ(profile.RecordMode1[i], values[i]) << text;
         }
         // Whatever was read, the derived values stay computable.

@@ -36,6 +36,9 @@ public:
     void SetString(std::string_view key, std::string_view value) override { to_.SetString(key, value); }
     void DeleteKey(std::string_view key) override { to_.DeleteKey(key); }
     void DeleteAll() override { to_.DeleteAll(); }
+    void BeginBatch() override { to_.BeginBatch(); }
+    bool EndBatch() override { return to_.EndBatch(); }
+    bool Lasting() const override { return to_.Lasting(); }
 
 private:
     engine::Prefs& to_;
@@ -75,7 +78,7 @@ protected:
         engine_.reset();
         engine::Engine::Options options;
         options.seed = 3;
-        options.prefs = std::make_unique<ForwardingPrefs>(store);
+        options.prefs = std::make_unique<ForwardingPrefs>(*backing);
         auto platform = std::make_unique<engine::Platform>();
         platform->screenSize = {720, 1280};
         platform->language = launch.language;
@@ -171,6 +174,7 @@ protected:
     }
 
     engine::MemoryPrefs store;
+    engine::Prefs* backing = &store;  // what each start's store forwards to (a disk store in kill tests)
     engine::LocalDateTime date{2025, 6, 10, 12, 0, 0};
     engine::FixedWallClock* clock_ = nullptr;
     orchard::bridge::RecordingNative* native_ = nullptr;

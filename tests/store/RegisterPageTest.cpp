@@ -1,3 +1,5 @@
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,9 +51,22 @@ TEST(CheckInLadder, OfferedDayByTheDaysSinceTheLastAndTheFirst) {
         {"collected yesterday, nine days in", D - 1, D - 9, 3},
         {"last collected three days ago", D - 3, D - 5, 1},
         {"already collected today", D, D - 2, 0},
-        {"the clock went back before the last collection", D + 2, D, 0},
+        // A last day still to come was written by a clock set ahead: the ladder starts again.
+        {"the last collection lies ahead", D + 2, D, 1},
+        {"the last collection lies far ahead", INT_MAX, D, 1},
+        {"the last day is the least int", INT_MIN, INT_MIN, 1},
+        {"the streak began at the least int", D - 1, INT_MIN, static_cast<int>((std::int64_t{D} - INT_MIN) % 7 + 1)},
+        {"the streak begins ahead", D - 1, D + 5, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(RegisterPage::OfferedDay(D, c.last, c.first), c.day) << c.what;
+    // Any day against any stored day: never an overflow, always a day of the ladder or none.
+    for (int today : {INT_MIN, -1, 0, 1, D, INT_MAX})
+        for (int last : {INT_MIN, -1, 0, D, INT_MAX})
+            for (int first : {INT_MIN, 0, D, INT_MAX}) {
+                const int day = RegisterPage::OfferedDay(today, last, first);
+                EXPECT_TRUE(day >= 0 && day <= 7) << today << ' ' << last << ' ' << first;
+                EXPECT_EQ(day == 0, today == last);
+            }
 }
 
 TEST_F(CheckIn, TheRedDotShowsWhileTodaysRewardIsToBeCollected) {
@@ -61,7 +76,7 @@ TEST_F(CheckIn, TheRedDotShowsWhileTodaysRewardIsToBeCollected) {
         const char* what;
         int last;  // -1: no key
         bool due;
-    } cases[] = {{"never", -1, true}, {"yesterday", today - 1, true}, {"today", today, false}, {"the clock went back", today + 1, false}};
+    } cases[] = {{"never", -1, true}, {"yesterday", today - 1, true}, {"today", today, false}, {"the last day lies ahead", today + 1, true}};
     for (const Case& c : cases) {
         if (c.last < 0) store.DeleteKey("LastRegisterDate");
         else store.SetInt("LastRegisterDate", c.last);

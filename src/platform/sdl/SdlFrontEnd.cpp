@@ -141,6 +141,12 @@ std::vector<ScreenRect> UsableScreens() {
 }  // namespace
 
 bool DisplayAvailable(std::string& why) {
+#ifdef __EMSCRIPTEN__
+    // In a browser the page is the display.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    why = SDL_GetError();
+    return false;
+#endif
     // With no desktop session named at all, asking SDL only prints its drivers' complaints.
     auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
@@ -433,6 +439,13 @@ void WindowFrontEnd::Present(engine::Engine& engine) {
 
 void WindowFrontEnd::Sleep() {
     slept_ = 0;
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame at its display's pace and must never be kept waiting; the
+    // page leaves out its frames while the plan sleeps, and that time counts as slept.
+    if (planned_ && plan_.sleep && *plan_.sleep > 0) slept_ = *plan_.sleep;
+    planned_ = false;
+    return;
+#endif
     if (!planned_) return;
     planned_ = false;
     if (!plan_.sleep) {
