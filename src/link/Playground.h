@@ -13,6 +13,7 @@
 #include "engine/Taps.h"
 #include "link/Map.h"
 #include "link/PlayRules.h"
+#include "link/SceneBoardView.h"
 
 namespace orchard {
 
@@ -213,6 +214,11 @@ private:
     bool LevelBetween(int mode, int first, int last) const;
     const LevelData& data() const;
 
+    // Shows the board on this scene; declared before the board, which points at it.
+    std::unique_ptr<SceneBoardView> boardView_;
+    SceneBoardView& BoardShow();
+    // The selection marker and the key cursor, where they stood, after something hid them.
+    void ShowSelectionMarks();
     std::unique_ptr<Map> ownMap_;
     std::int64_t millisLeft_ = 0;
     int mode_ = 1;

@@ -240,6 +240,42 @@ void SceneBoardView::Entering(const Map& board, Slot& waiting, const Slot& cell,
     }
 }
 
+void SceneBoardView::FallOff(Map& board) {
+    for (Slot& s : board.Slots) {
+        FruitItem* fruit = s.occupied() ? s.Fruit.get() : nullptr;
+        if (!fruit) continue;
+        if (engine::GameObject* seg = s.Seg.get()) seg->SetActive(false);
+        engine_.tweens().Kill(fruit->gameObject());
+        fruit->Drop();
+    }
+}
+
+// So that the board cannot be studied while the clock stands; hidden once there, nothing
+// stays scattered round the panel or over the tools.
+void SceneBoardView::Scatter(Map& board, std::function<bool()> stillPaused) {
+    auto shared = std::make_shared<std::function<bool()>>(std::move(stillPaused));
+    for (Slot& s : board.Slots)
+        if (FruitItem* fruit = s.occupied() ? s.Fruit.get() : nullptr) {
+            engine::Ref<engine::GameObject> flying(&fruit->gameObject());
+            const float x = engine_.random().Range(-6.66f, 6.66f);
+            const float y = engine_.random().Range(-9.0f, 0.0f);
+            engine_.tweens().MoveTo(fruit->gameObject(), {x, y}, 0.6).OnComplete([shared, flying] {
+                engine::GameObject* o = flying.get();
+                if (o && (*shared)()) o->SetActive(false);
+            });
+        }
+}
+
+void SceneBoardView::Gather(Map& board) {
+    for (Slot& s : board.Slots)
+        if (FruitItem* fruit = s.occupied() ? s.Fruit.get() : nullptr) {
+            fruit->gameObject().SetActive(true);
+            engine_.tweens().MoveTo(fruit->gameObject(), s.Position, 0.6);
+        }
+}
+
+void SceneBoardView::Smile(const Slot& cell) { PlayOnFruit(cell, "Smile"); }
+
 void SceneBoardView::Warning(const std::string& text) { engine_.log().Warning(text); }
 void SceneBoardView::Error(const std::string& text) { engine_.log().Error(text); }
 

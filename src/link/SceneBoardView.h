@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,16 @@ public:
     void Entering(const Map& board, Slot& waiting, const Slot& cell, bool grow) override;
     void Warning(const std::string& text) override;
     void Error(const std::string& text) override;
+
+    // What play shows of the board beside its moves.
+    // A lost level: the tiles go and every fruit falls off the screen.
+    void FallOff(Map& board);
+    // The pause: the fruits fly about and hide once there, while `stillPaused` says so.
+    void Scatter(Map& board, std::function<bool()> stillPaused);
+    // Play goes on: the fruits come back to their cells.
+    void Gather(Map& board);
+    // A fruit smiles at the player.
+    void Smile(const Slot& cell);
 
 private:
     engine::GameObject* CreateFruitObject(const Map& board, Slot& slot, engine::GameObject* fruitBack);
