@@ -99,4 +99,37 @@ void BM_DrawFullScreenScaledWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFullScreenScaledWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same window when one fruit moves a pixel each frame: only the rectangles around it are
+// repainted, as a window whose surface keeps its pixels does.
+void BM_RepaintOneFruitScaledWindow(benchmark::State& state) {
+    auto* fonts = SharedFonts(state);
+    if (!fonts) return;
+    auto e = PlayScreen(*fonts, 720, 1280);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 530, 942, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_RenderSetLogicalSize(renderer, 720, 1280);
+    {
+        orchard::sdl::Painter painter(renderer, *fonts, true, surface->format->format, true);
+        orchard::DrawList list;
+        orchard::CollectDrawList(*e, list);
+        painter.Draw(list);
+        engine::GameObject& fruit = *e->Find("Fruit");
+        int frame = 0;
+        for (auto _ : state) {
+            fruit.localPosition.x += (frame++ % 20 < 10 ? 1.0f : -1.0f) / 64 * 1.4f;
+            orchard::CollectDrawList(*e, list);
+            painter.Draw(list, orchard::sdl::Repaint::Changed);
+            benchmark::ClobberMemory();
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_RepaintOneFruitScaledWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "frontend/App.h"
 #include "frontend/CommandLine.h"
 #include "frontend/FrontEnd.h"
+#include "frontend/LateAudio.h"
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/net/WebLookup.h"
@@ -45,14 +46,17 @@ int main(int argc, char** argv) {
     orchard::DeviceParts parts;
     if (windowed) {
         parts.makePlatform = [] { return std::make_unique<orchard::sdl::SdlPlatform>(); };
+        // The device opens after the first frame is shown.
         parts.makeAudio = []() -> std::unique_ptr<engine::AudioBackend> {
-            std::string reason;
-            auto audio = orchard::sdl::SdlAudio::Open(reason);
-            if (!audio) {
-                std::fprintf(stderr, "orchard: %s; playing silently\n", reason.c_str());
-                return std::make_unique<engine::SilentAudio>();
-            }
-            return audio;
+            return std::make_unique<orchard::LateAudio>([]() -> std::unique_ptr<engine::AudioBackend> {
+                std::string reason;
+                auto audio = orchard::sdl::SdlAudio::Open(reason);
+                if (!audio) {
+                    std::fprintf(stderr, "orchard: %s; playing silently\n", reason.c_str());
+                    return std::make_unique<engine::SilentAudio>();
+                }
+                return audio;
+            });
         };
     }
     const orchard::sdl::SdlGlyphs glyphs(*fonts);

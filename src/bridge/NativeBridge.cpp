@@ -1,6 +1,6 @@
 #include "bridge/NativeBridge.h"
 
-#include <deque>
+#include <map>
 #include <utility>
 
 #include "engine/Engine.h"
@@ -16,14 +16,9 @@ public:
     std::unique_ptr<NativeBridge> bridge;
 };
 
-struct Awaited {
-    std::string method;
-    AnswerHandler handler;
-};
-
-// The calls waiting for their answers; the engine's, so they outlive every scene.
+// The calls waiting for their answers, one a method; the engine's, so they outlive every scene.
 struct AwaitedAnswers {
-    std::deque<Awaited> waiting;
+    std::map<std::string, AnswerHandler, std::less<>> waiting;
 };
 
 class UnavailableNative : public NativeBridge {
@@ -81,21 +76,18 @@ NativeBridge& Native(engine::Engine& engine) {
 }
 
 void AwaitAnswer(engine::Engine& engine, std::string_view method, AnswerHandler handler) {
-    engine.Shared<AwaitedAnswers>().waiting.push_back({std::string(method), std::move(handler)});
+    engine.Shared<AwaitedAnswers>().waiting.insert_or_assign(std::string(method), std::move(handler));
 }
 
 bool AwaitingAnswer(engine::Engine& engine, std::string_view method) {
-    for (const Awaited& a : engine.Shared<AwaitedAnswers>().waiting)
-        if (a.method == method) return true;
-    return false;
+    return engine.Shared<AwaitedAnswers>().waiting.contains(method);
 }
 
 bool DeliverAnswer(engine::Engine& engine, std::string_view receiverClass, std::string_view method, const std::string& text) {
     auto& waiting = engine.Shared<AwaitedAnswers>().waiting;
-    for (auto it = waiting.begin(); it != waiting.end(); ++it) {
-        if (it->method != method) continue;
+    if (const auto it = waiting.find(method); it != waiting.end()) {
         // Taken off before it runs: the handler may await the next answer itself.
-        AnswerHandler handler = std::move(it->handler);
+        AnswerHandler handler = std::move(it->second);
         waiting.erase(it);
         engine.log().Info("native answer " + std::string(receiverClass) + "." + std::string(method) + " to the call that asked");
         handler(text);

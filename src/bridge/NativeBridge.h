@@ -36,14 +36,15 @@ void InstallNative(engine::Engine& engine, std::unique_ptr<NativeBridge> bridge)
 
 // An answer bound to the call that asked for it: the handler is kept for the engine's lifetime,
 // whatever scene or page has gone meanwhile, and handed the first answer named `method` once.
+// One call of a method waits at a time: a later wait for it takes the place of an earlier one.
 using AnswerHandler = std::function<void(const std::string& text)>;
 void AwaitAnswer(engine::Engine& engine, std::string_view method, AnswerHandler handler);
 // Whether a call still waits for an answer named `method`.
 bool AwaitingAnswer(engine::Engine& engine, std::string_view method);
 
-// Sends an answer of the native side: `method` with `text` to the call that awaits it (the
-// oldest first), else to the first active object that receives it. The receivers are named by
-// method (the class is for the log). False when none.
+// Sends an answer of the native side: `method` with `text` to the call that awaits it, else to
+// the first active object that receives it. The receivers are named by method (the class is for
+// the log). False when none.
 bool DeliverAnswer(engine::Engine& engine, std::string_view receiverClass, std::string_view method, const std::string& text);
 
 }  // namespace orchard::bridge

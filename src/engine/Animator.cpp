@@ -30,6 +30,7 @@ void Animator::Enter(const std::string& name) {
     begun_ = true;
     current_ = name;
     stateTime_ = 0;
+    posedAt_ = 0;
     Remember(played_, name);
     // Show the first frame at once, so that a state started this frame is drawn in it.
     if (auto it = states_.find(name); it != states_.end() && it->second.apply && enabled)
@@ -86,8 +87,23 @@ void Animator::Advance(double dt) {
         if (!state.next.empty() && state.next != current_) Enter(state.next);
         return;
     }
+    if (state.loop && state.step > 0) {
+        if (Resting(state)) {
+            stateTime_ -= dt;  // held where it is, to go on from there
+            return;
+        }
+        const double posed = std::floor(stateTime_ / state.step) * state.step;
+        if (posed == posedAt_) return;
+        posedAt_ = posed;
+        if (state.apply) state.apply(gameObject(), posed, static_cast<float>(std::fmod(posed, length) / length));
+        return;
+    }
     const double t = state.loop ? std::fmod(stateTime_, length) : stateTime_;
     if (state.apply) state.apply(gameObject(), stateTime_, static_cast<float>(t / length));
+}
+
+bool Animator::Resting(const AnimationState& state) const {
+    return state.restsAfter > 0 && gameObject().engine().SecondsSinceInput() >= state.restsAfter;
 }
 
 std::optional<double> Animator::NextChangeIn() const {
@@ -95,6 +111,10 @@ std::optional<double> Animator::NextChangeIn() const {
     auto it = states_.find(current_);
     if (it == states_.end()) return std::nullopt;
     const AnimationState& state = it->second;
+    if (state.loop && state.apply && state.step > 0) {
+        if (Resting(state)) return std::nullopt;
+        return std::max(0.0, (std::floor(stateTime_ / state.step) + 1) * state.step - stateTime_);
+    }
     if (state.loop) return state.apply ? std::optional<double>(0.0) : std::nullopt;
     const double left = std::max(state.length, 1e-6) - stateTime_;
     if (left <= 0) return !state.next.empty() && state.next != current_ ? std::optional<double>(0.0) : std::nullopt;

@@ -21,6 +21,13 @@ struct AnimationState {
     std::function<void(GameObject&, double seconds, float normalized)> apply;
     // The state that follows when a non-looping state ends; empty stays on the last frame.
     std::string next;
+    // A looping decoration (a drifting cloud, a breathing tile) moves its picture by a pixel
+    // only now and then: posed every `step` seconds, not every frame, a window sleeps in
+    // between. 0 poses every frame.
+    double step = 0;
+    // Decoration only: it holds still once nobody has touched the game for this many seconds,
+    // and goes on at the next touch or key. 0 never rests.
+    double restsAfter = 0;
 };
 
 // Named states, triggers and float parameters. Every state that starts is recorded in
@@ -68,7 +75,9 @@ private:
     std::string default_;
     std::string current_;
     double stateTime_ = 0;
+    double posedAt_ = -1;  // the state time of the last pose of a stepped state
     bool begun_ = false;
+    bool Resting(const AnimationState& state) const;
     std::vector<std::string> played_;
     std::vector<std::string> triggers_;
 };

@@ -150,6 +150,10 @@ void Engine::StartNewBehaviours() {
     }
 }
 
+namespace {
+bool InputSettled(const Input& in);
+}  // namespace
+
 void Engine::Step(double dt) {
     if (paused_) return;  // as a phone stops an app in the background: nothing moves, nothing catches up
     Engine* previous = running;
@@ -163,6 +167,7 @@ void Engine::Step(double dt) {
     clock_.time += clock_.deltaTime;
 
     input_.BeginFrame();
+    if (input_.touchCount() > 0 || !InputSettled(input_)) lastInputAt_ = clock_.unscaledTime;
     UpdateTapState();
     audio_->Update(clock_.unscaledTime);
     StartNewBehaviours();

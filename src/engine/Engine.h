@@ -77,6 +77,9 @@ public:
     // Tells every behaviour once per change (OnApplicationPause).
     void SetPaused(bool paused);
     bool paused() const { return paused_; }
+    // Unscaled seconds since the player last touched, clicked or pressed a key (since the start
+    // when never): decorations rest once it is long.
+    double SecondsSinceInput() const { return clock_.unscaledTime - lastInputAt_; }
     bool stepping() const { return stepping_; }
     // Called by objects when the tree changes, so that per-frame lists are walked anew.
     void MarkTreeChanged() { ++treeVersion_; }
@@ -209,6 +212,7 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> shared_;
     // Taps: whether the first pointer was down at the last frame, and this frame's new press.
     bool pointerWasDown_ = false;
+    double lastInputAt_ = 0;
     std::optional<Vec2> press_;
     std::vector<std::pair<const Scene*, std::optional<Tap>>> tapsThisFrame_;
     std::function<void(Vec2)> grab_;

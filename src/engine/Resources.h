@@ -58,6 +58,7 @@ public:
 
     // Where made sprites and clips are kept between runs; none unless set.
     void SetDiskCache(std::shared_ptr<DiskCache> cache) { cache_ = std::move(cache); }
+    const std::shared_ptr<DiskCache>& diskCache() const { return cache_; }
     // Colour glyphs for pictures, from fonts the front end opened; null when there are none.
     void SetGlyphs(const GlyphSource* glyphs) { glyphs_ = glyphs; }
     const GlyphSource* glyphs() const { return glyphs_; }

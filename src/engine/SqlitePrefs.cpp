@@ -365,6 +365,7 @@ std::unique_ptr<Prefs> SqlitePrefs::Open(const std::filesystem::path& dataDir, L
 
     std::string whyReadOnly;
     std::unique_ptr<DataFolderLock> lock;
+    bool heldElsewhere = false;
     if (access == StoreAccess::ReadOnly) {
         whyReadOnly = "opened read-only";
     } else {
@@ -379,6 +380,7 @@ std::unique_ptr<Prefs> SqlitePrefs::Open(const std::filesystem::path& dataDir, L
             log.Error("Orchard is already running with the data folder " + dataDir.string() +
                       "; this copy shows the saved progress and saves nothing");
             access = StoreAccess::ReadOnly;
+            heldElsewhere = true;
             whyReadOnly = "another copy of Orchard is using it";
         }
     }
@@ -428,13 +430,18 @@ std::unique_ptr<Prefs> SqlitePrefs::Open(const std::filesystem::path& dataDir, L
         whyReadOnly = opened.reason;
     }
 
+    auto noted = [&](std::unique_ptr<Prefs> prefs) {
+        // Writes to a read-only store stay in memory: the note never reaches the other copy's file.
+        if (heldElsewhere) prefs->SetString(kHeldElsewhereKey, dataDir.string());
+        return prefs;
+    };
     Opened opened = TryOpenReadOnly(file);
-    if (opened.failure != OpenFailure::None) return memoryOnly(whyReadOnly + "; reading it: " + opened.reason);
+    if (opened.failure != OpenFailure::None) return noted(memoryOnly(whyReadOnly + "; reading it: " + opened.reason));
     std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(opened.db, log, true));
-    if (!prefs->Prepare()) return memoryOnly(Describe(opened.db, sqlite3_errcode(opened.db)));
+    if (!prefs->Prepare()) return noted(memoryOnly(Describe(opened.db, sqlite3_errcode(opened.db))));
     log.Error("prefs: cannot save in " + dataDir.string() + " (" + whyReadOnly +
               "); the saved progress is shown but new progress cannot be kept");
-    return prefs;
+    return noted(std::move(prefs));
 }
 
 SqlitePrefs::SqlitePrefs(sqlite3* db, Log& log, bool readOnly) : db_(db), log_(log), readOnly_(readOnly) {}

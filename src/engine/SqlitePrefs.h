@@ -29,6 +29,9 @@ public:
     // Set when the open had to move something aside: where it lies, for the game to tell the
     // player once (it deletes the key when it has).
     static constexpr std::string_view kMovedAsideKey = "StoreMovedAside";
+    // Set, in memory only, when another running copy holds the folder: the folder, for the game
+    // to tell the player once that this copy saves nothing.
+    static constexpr std::string_view kHeldElsewhereKey = "StoreHeldElsewhere";
 
     // Opens (or starts) the store in `dataDir`. A file that is not a store of ours is moved
     // aside and a fresh one started. A store in a folder or file that cannot be written (or

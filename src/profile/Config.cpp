@@ -174,6 +174,33 @@ bool Config::Spend(int price) {
     return true;
 }
 
+int Config::PendingPurchase() const { return store_ ? store_->GetInt(kPendingPurchaseKey, 0) : 0; }
+
+void Config::RecordPurchase(int coins) {
+    if (!store_) return;
+    if (coins != 0) store_->SetInt(kPendingPurchaseKey, coins);
+    else store_->DeleteKey(kPendingPurchaseKey);
+}
+
+int Config::CompletePurchase() {
+    if (!store_) return 0;
+    const int coins = PendingPurchase();
+    if (coins <= 0) {
+        if (store_->HasKey(kPendingPurchaseKey)) store_->DeleteKey(kPendingPurchaseKey);
+        if (log_) log_->Info("profile: a payment report with no purchase pending credits nothing");
+        return 0;
+    }
+    // Added to the stored balance, not to one a scene never loaded.
+    if (!IsLoaded()) LoadAll();
+    {
+        engine::PrefsBatch batch(*store_);
+        Credit(coins);
+        store_->DeleteKey(kPendingPurchaseKey);
+    }
+    if (log_) log_->Info("profile: a purchase of " + std::to_string(coins) + " coins credited");
+    return coins;
+}
+
 void Config::SetMyHint(int value) {
     myHint = value;
     Persist("MyHint", value);

@@ -70,6 +70,16 @@ public:
     // balance; Spend takes `price` only when the balance holds it and tells whether it did.
     int Credit(int coins);
     bool Spend(int price);
+    // A coin purchase asked of the native side and not yet reported: its coins, stored under
+    // kPendingPurchaseKey when the payment is asked, so that the report credits them once,
+    // whatever page is open when it comes, in this run or a later one.
+    static constexpr const char* kPendingPurchaseKey = "PendingPurchase";
+    int PendingPurchase() const;
+    // Records the purchase of `coins` as asked (0: none is).
+    void RecordPurchase(int coins);
+    // Credits the pending purchase and ends its record in one transaction, so that a report
+    // pays once; gives the coins credited (0 when none was pending).
+    int CompletePurchase();
     int MyHint() const { return myHint; }
     void SetMyHint(int value);
     int MyBomb() const { return myBomb; }

@@ -78,12 +78,19 @@ engine::AnimationState Press(std::string name, Vec2 base) {
             "Idle"};
 }
 
+// Decorations that move on a still screen rest once nobody has played for this long.
+constexpr double kDecorationRestsAfter = 20;
+
 engine::AnimationState Breathe(std::string name, Vec2 base, float amount, double period) {
-    return {std::move(name), period, true,
-            [base, amount](GameObject& o, double, float t) {
-                o.localScale = base * (1 + amount * 0.5f * (1 - std::cos(t * 2 * std::numbers::pi_v<float>)));
-            },
-            ""};
+    engine::AnimationState state{std::move(name), period, true,
+                                 [base, amount](GameObject& o, double, float t) {
+                                     o.localScale = base * (1 + amount * 0.5f * (1 - std::cos(t * 2 * std::numbers::pi_v<float>)));
+                                 },
+                                 ""};
+    // A tile's breath moves its edge by about a pixel a twentieth of a second.
+    state.step = 1.0 / 20;
+    state.restsAfter = kDecorationRestsAfter;
+    return state;
 }
 
 engine::Animator& PressAnimator(GameObject& object, Vec2 base) {
@@ -108,11 +115,15 @@ void Scenery(engine::Engine& engine, GameObject* parent, bool trees) {
         GameObject& cloud = Picture(engine, &root, "Cloud", c.at, "Shell/Cloud", -94, c.scale);
         auto& drift = cloud.AddComponent<engine::Animator>();
         const Vec2 home = c.at;
-        drift.AddState({"Drift", c.period, true,
-                        [home](GameObject& o, double, float t) {
-                            o.localPosition = home + Vec2{0.7f * std::sin(t * 2 * std::numbers::pi_v<float>), 0};
-                        },
-                        ""});
+        engine::AnimationState state{"Drift", c.period, true,
+                                     [home](GameObject& o, double, float t) {
+                                         o.localPosition = home + Vec2{0.7f * std::sin(t * 2 * std::numbers::pi_v<float>), 0};
+                                     },
+                                     ""};
+        // At its fastest a cloud drifts about a pixel in a twelfth of a second on a phone.
+        state.step = 1.0 / 12;
+        state.restsAfter = kDecorationRestsAfter;
+        drift.AddState(std::move(state));
     }
     const float hillScale = std::max(1.0f, 2 * half / 16);
     GameObject& hills = Picture(engine, &root, "Hills", {0, -10 + 3.25f * hillScale}, "Shell/Hills", -90);

@@ -93,7 +93,7 @@ void MainMenu::Start() {
     SoundEffect::Instance(engine());
     AdsManager::InitBanner(engine());
     FocusRows();
-    TellProgressMovedAside();
+    TellAboutTheStore();
     if (state.openModePage) {
         // Back from the level chooser: one page back is the mode page.
         state.openModePage = false;
@@ -111,6 +111,9 @@ void MainMenu::FirstStart() {
     else log().Warning("the app-store channel is unknown for now (channel=" + config.ChannelString + "); asked again at the next start");
     config.LoadAll();
     log().Info("profile loaded, channel=" + config.ChannelString);
+    // A purchase asked in an earlier run may be reported on any page, the store's or none.
+    if (config.PendingPurchase() > 0 && !bridge::AwaitingAnswer(engine(), "UpdateCoin"))
+        bridge::AwaitAnswer(engine(), "UpdateCoin", [&e = engine()](const std::string&) { Config::Of(e).CompletePurchase(); });
     const std::string& ch = config.ChannelString;
     if (btnHexa && ch != "oppo" && ch != "xiaomi" && !Contains(id, "qihu") && !Contains(id, "jinli") &&
         !Contains(id, "lenovo") && !Contains(id, "smartisan") && !Contains(id, "huawei") &&

@@ -113,8 +113,10 @@ private:
     engine::Routine LoadScene(std::string scene, double wait);
     void ShowRedDot();
     std::string GiftKey() const;
-    // Tells the player, once, where the store put progress it had to move aside.
-    void TellProgressMovedAside();
+    // Tells the player, once each, what the store found at its open: another running copy
+    // holding the data folder, or progress it had to move aside.
+    void TellAboutTheStore();
+    std::string TakeStoreNote(std::string_view key);
 
     KeyFocus focus_;
     Page focusPage_ = Page::Main;

@@ -83,17 +83,34 @@ void MainMenu::SetTileEnd() {
     StartRoutine(CloseBonus());
 }
 
-void MainMenu::TellProgressMovedAside() {
-    const std::string key(engine::SqlitePrefs::kMovedAsideKey);
-    if (!prefs().HasKey(key)) return;
-    const std::string where = prefs().GetString(key);
+// Each note is the store's, once: taken off before it is told.
+std::string MainMenu::TakeStoreNote(std::string_view key) {
+    if (!prefs().HasKey(key)) return "";
+    std::string note = prefs().GetString(key);
     prefs().DeleteKey(key);
-    if (where.empty()) return;
-    if (Config::Of(engine()).IsChinese())
-        AdsManager::ShowTile(engine(), 1, 100, "存档已移开", "存档无法读取，已移到：\n" + where, "好的");
-    else
-        AdsManager::ShowTile(engine(), 1, 100, "Progress moved aside",
-                             "The saved progress could not be read. It was moved to:\n" + where, "OK");
+    return note;
+}
+
+void MainMenu::TellAboutTheStore() {
+    const bool zh = Config::Of(engine()).IsChinese();
+    if (const std::string folder = TakeStoreNote(engine::SqlitePrefs::kHeldElsewhereKey); !folder.empty()) {
+        if (zh)
+            AdsManager::ShowTile(engine(), 1, 100, "果园连连看已在运行",
+                                 "另一个果园连连看正在使用这个数据文件夹：\n" + folder + "\n这里只显示已保存的进度，不会保存任何内容。",
+                                 "好的");
+        else
+            AdsManager::ShowTile(engine(), 1, 100, "Orchard is already running",
+                                 "Another copy of Orchard is using this data folder:\n" + folder +
+                                     "\nThis copy shows the saved progress and saves nothing.",
+                                 "OK");
+    }
+    if (const std::string where = TakeStoreNote(engine::SqlitePrefs::kMovedAsideKey); !where.empty()) {
+        if (zh)
+            AdsManager::ShowTile(engine(), 1, 100, "存档已移开", "存档无法读取，已移到：\n" + where, "好的");
+        else
+            AdsManager::ShowTile(engine(), 1, 100, "Progress moved aside",
+                                 "The saved progress could not be read. It was moved to:\n" + where, "OK");
+    }
 }
 
 engine::Routine MainMenu::DoShare() {

@@ -42,33 +42,13 @@ StorePage::StorePage() {
     OnMessage("UpdateCoin", [this](const std::string& msg) { UpdateCoin(msg); });
 }
 
-int StorePage::PendingPurchase(engine::Engine& engine) { return engine.prefs().GetInt(kPendingKey, 0); }
-
-int StorePage::CompletePurchase(engine::Engine& engine) {
-    const int coins = PendingPurchase(engine);
-    if (!IsPack(coins)) {
-        if (coins != 0) engine.prefs().DeleteKey(kPendingKey);
-        engine.log().Info("store: a success report with no payment pending credits nothing");
-        return 0;
-    }
-    Config& config = Config::Of(engine);
-    if (!config.IsLoaded()) config.LoadAll();
-    {
-        engine::PrefsBatch batch(engine.prefs());
-        config.Credit(coins);
-        engine.prefs().DeleteKey(kPendingKey);
-    }
-    engine.log().Info("store: " + std::to_string(coins) + " coins credited");
-    return coins;
-}
-
 namespace {
 
 // Bound to the payment's call: the report reaches the profile even after the page has gone.
+// It takes the place of a wait the menu set up at start for a purchase of an earlier run.
 void AwaitPaymentReport(engine::Engine& engine) {
-    if (bridge::AwaitingAnswer(engine, "UpdateCoin")) return;
     bridge::AwaitAnswer(engine, "UpdateCoin", [&engine](const std::string&) {
-        const int coins = StorePage::CompletePurchase(engine);
+        const int coins = Config::Of(engine).CompletePurchase();
         StorePage* page = StorePage::Instance.get();
         if (page && &page->engine() == &engine && !page->gameObject().destroyed()) page->Refresh(coins);
     });
@@ -84,7 +64,7 @@ void StorePage::Start() {
     Flags(engine()).valid = true;
     // A purchase asked for on an earlier page may still be reported; a new choice replaces it
     // (that one was cancelled).
-    if (IsPack(PendingPurchase(engine()))) AwaitPaymentReport(engine());
+    if (IsPack(Config::Of(engine()).PendingPurchase())) AwaitPaymentReport(engine());
     ShowCoins();
     ShowState();
 }
@@ -122,16 +102,15 @@ engine::Routine StorePage::RequestPayment() {
     // Leaving meanwhile drops the choice: nothing would be here to ask for it.
     if (!returning_ && coin2buy != 0) {
         engine::Engine& e = engine();
+        Config& config = Config::Of(e);
         // Recorded before it is asked, so that a report never finds no purchase to complete.
-        const int before = PendingPurchase(e);
-        prefs().SetInt(kPendingKey, coin2buy);
+        const int before = config.PendingPurchase();
+        config.RecordPurchase(coin2buy);
         AwaitPaymentReport(e);
         if (bridge::Native(e).Call("doPay", {coin2buy}))
             paymentSent_ = true;
-        else if (before != 0)
-            prefs().SetInt(kPendingKey, before);
         else
-            prefs().DeleteKey(kPendingKey);
+            config.RecordPurchase(before);
     }
     ShowState();
 }
@@ -139,7 +118,7 @@ engine::Routine StorePage::RequestPayment() {
 void StorePage::UpdateCoin(const std::string&) {
     // Each payment is credited once: its report completes the recorded purchase, so a repeated
     // or late report, or one with no payment asked for, adds nothing.
-    Refresh(CompletePurchase(engine()));
+    Refresh(Config::Of(engine()).CompletePurchase());
 }
 
 void StorePage::Refresh(int credited) {

@@ -47,14 +47,6 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    // The stored key of the purchase asked for and not yet reported: its coins.
-    static constexpr const char* kPendingKey = "PendingPurchase";
-    // The coins of the purchase asked for and not yet reported; 0 when none.
-    static int PendingPurchase(engine::Engine& engine);
-    // Completes the pending purchase: its coins and the end of the record persist together, so
-    // a report credits exactly once. Gives the coins credited (0 when none was pending).
-    static int CompletePurchase(engine::Engine& engine);
-
     // The native side's success report of a store payment; the text is not read.
     void UpdateCoin(const std::string& msg);
 

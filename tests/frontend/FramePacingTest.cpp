@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -216,6 +217,40 @@ TEST(FramePacing, WhatMovesKeepsTheDisplaysPaceAndRestsWhenItStops) {
             EXPECT_GE(window.steps - steps, 59);
         }
     }
+}
+
+// A decoration that loops (a drifting cloud) is posed a few times a second, not every frame,
+// so that the window sleeps in between; once nobody has touched the game for a while it holds
+// still and the window only idles, until the next touch sets it going again.
+TEST(FramePacing, ADecorationMovesInStepsAndRestsWhenNobodyPlays) {
+    engine::Engine e;
+    LoadScene(e);
+    engine::AnimationState drift{"Drift", 4, true,
+                                 [](engine::GameObject& g, double, float t) { g.localPosition.x = 2 * std::sin(t * 6.2832f); }, ""};
+    drift.step = 0.1;
+    drift.restsAfter = 3;
+    e.Find("Tile")->AddComponent<engine::Animator>().AddState(drift);
+    PacedWindow window(e);
+    window.RunFor(0.05);
+    const auto painted = window.pacer.painted();
+    const int steps = window.steps;
+    window.RunFor(1);
+    EXPECT_GE(window.pacer.painted() - painted, 9) << "posed every 0.1 s";
+    EXPECT_LE(window.steps - steps, 22) << "and the window slept in between, not 60 frames";
+
+    window.RunFor(2.5);  // over 3 s without a touch
+    const float restingAt = e.Find("Tile")->localPosition.x;
+    const auto rested = window.pacer.painted();
+    window.RunFor(2);
+    EXPECT_EQ(window.pacer.painted(), rested) << "at rest";
+    EXPECT_EQ(e.Find("Tile")->localPosition.x, restingAt);
+
+    e.input().PointerDown(0, {10, 10});
+    window.Frame();
+    e.input().PointerUp(0, {10, 10});
+    window.RunFor(0.5);
+    EXPECT_GE(window.pacer.painted() - rested, 4) << "a touch sets it going again";
+    EXPECT_NE(e.Find("Tile")->localPosition.x, restingAt);
 }
 
 class Clockwork : public engine::Behaviour {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/SqlitePrefs.h"
 
@@ -95,4 +96,15 @@ TEST_F(MenuProgram, TheChannelComesFromTheAppIdentifierOrTheNativeSideAndAFailed
     EXPECT_TRUE(Has(run.log, "GetChannel(1)")) << run.log;
     EXPECT_TRUE(Has(run.log, "profile loaded, channel=Undefined")) << run.log;
     EXPECT_EQ(Stored("CurrentMode"), 3);  // the menu works: its mode page opened
+}
+
+// Started while another copy holds the data folder: the player is told on screen, answers the
+// notice, and this copy saves nothing.
+TEST_F(MenuProgram, ASecondCopyOnTheDataFolderSaysSoAndSavesNothing) {
+    const engine::DataFolderLock first(dir_ / "data");
+    ASSERT_TRUE(first.held());
+    const Run run = Start("--lang en", "wait 0.8\ndialog OK\ntap audioOnPNG\nwait 0.3\nquit\n");
+    ASSERT_EQ(run.status, 0) << run.log;
+    EXPECT_TRUE(Has(run.log, "Orchard is already running with the data folder")) << run.log;
+    EXPECT_FALSE(fs::exists(dir_ / "data" / engine::SqlitePrefs::kFileName)) << "nothing was written";
 }

@@ -4,10 +4,12 @@
 
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/DiskCache.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
 #include "platform/sdl/SoftwareDrawer.h"
+#include "support/Process.h"
 
 namespace {
 
@@ -163,6 +165,99 @@ TEST_F(Painter, CarriageReturnsBeforeLineBreaksDrawNothing) {
     Load(360, 640, [](engine::SceneBuilder& b) { b.Label(nullptr, "Windows", {0, 0}, "Game Over! \r\n Score", 1.0f); });
     const engine::Image windows = Frame();
     EXPECT_EQ(plain.pixels, windows.pixels);
+}
+
+// A window repaints only where the frame changed: the rest of the last frame stays on its
+// surface. The picture must come out as a repaint of everything would, and the rectangles
+// repainted must hold what changed and little else.
+TEST_F(Painter, ARepaintOfWhatChangedEqualsAWholeRepaint) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::Engine&)> change;
+        bool changes;
+    };
+    auto object = [](engine::Engine& e, const char* name) -> engine::GameObject& { return *e.Find(name); };
+    const Case cases[] = {
+        {"nothing", [](engine::Engine&) {}, false},
+        {"less than a pixel", [&](engine::Engine& e) { object(e, "Ball").localPosition.x += 0.01f; }, false},
+        {"a picture moved", [&](engine::Engine& e) { object(e, "Ball").localPosition += {1.3f, -0.7f}; }, true},
+        {"a picture faded", [&](engine::Engine& e) { object(e, "Ball").GetComponent<engine::SpriteRenderer>()->color.a = 0.4f; }, true},
+        {"a picture turned", [&](engine::Engine& e) { object(e, "Ball").localRotation = 30; }, true},
+        {"a picture hidden", [&](engine::Engine& e) { object(e, "Ball").SetActive(false); }, true},
+        {"a text changed", [&](engine::Engine& e) { object(e, "Score").GetComponent<engine::Label>()->text = "1290"; }, true},
+        {"two pictures swapped their order",
+         [&](engine::Engine& e) { object(e, "Ball").GetComponent<engine::SpriteRenderer>()->order = 6; }, true},
+        {"a clipped picture moved inside its panel", [&](engine::Engine& e) { object(e, "Clipped").localPosition.x += 0.8f; }, true},
+    };
+    auto scene = [](engine::SceneBuilder& b) {
+        engine::Image ball(8, 8, 0);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                if ((x - 3.5f) * (x - 3.5f) + (y - 3.5f) * (y - 3.5f) < 14) ball.At(x, y) = 0xffcc00c0;
+        b.Sprite(nullptr, "Back", {}, Picture({11.25f, 20}, engine::Image(4, 4, 0x3366ccff)), -10);
+        b.Sprite(nullptr, "Ball", {-1, 2}, Picture({2, 2}, ball), 4);
+        b.Sprite(nullptr, "Over", {-0.5f, 2.5f}, Picture({1.5f, 1.5f}, engine::Image(2, 2, 0x00ff0080)), 5);
+        b.Label(nullptr, "Score", {0, -4}, "1250", 1.0f, engine::Color::Hex(0xffffff));
+        auto& panel = b.Object("Panel");
+        panel.localPosition = {0, -7};
+        panel.AddComponent<engine::ClipPanel>(engine::Vec2{4, 2});
+        b.Sprite(&panel, "Clipped", {-1.5f, 0}, Picture({3, 3}, engine::Image(2, 2, 0xff00ffff)), 3);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(180, 320, scene);
+        drawer_->Draw(*engine_, orchard::sdl::Repaint::Changed);
+        c.change(*engine_);
+        EXPECT_EQ(drawer_->Draw(*engine_, orchard::sdl::Repaint::Changed), c.changes);
+        const engine::Image partial = drawer_->Pixels();
+        long repainted = 0;
+        for (const SDL_Rect& r : drawer_->painter()->damage()) repainted += static_cast<long>(r.w) * r.h;
+        orchard::sdl::SoftwareDrawer whole(*fonts_, engine_->platform().screenSize);
+        whole.Draw(*engine_);
+        const engine::Image full = whole.Pixels();
+        ASSERT_EQ(partial.pixels.size(), full.pixels.size());
+        long differing = 0;
+        for (std::size_t i = 0; i < full.pixels.size(); ++i) differing += partial.pixels[i] != full.pixels[i];
+        EXPECT_EQ(differing, 0) << "pixel for pixel";
+        if (c.changes) {
+            EXPECT_GT(repainted, 0);
+            EXPECT_LT(repainted, 180 * 320 / 6) << "only around what changed";
+        }
+    }
+}
+
+// Pictures scaled to the screen's size are kept on disk once drawn in two frames: the next
+// start reads them, scales none, and draws the same pixels.
+TEST_F(Painter, AWarmStartReadsScaledPicturesInsteadOfScalingThem) {
+    const auto folder = testsupport::ScratchDir("orchard-painter-cache");
+    auto scene = [](engine::SceneBuilder& b) {
+        engine::Image ball(8, 8, 0);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 2; x < 7; ++x) ball.At(x, y) = 0xffcc00ff - static_cast<std::uint32_t>(y * 0x100);
+        auto named = [](const char* name, std::shared_ptr<const engine::Sprite> s) {
+            auto copy = std::make_shared<engine::Sprite>(*s);
+            copy->name = name;  // what the cache files them under
+            return copy;
+        };
+        b.Sprite(nullptr, "Back", {}, named("Back", Picture({11.25f, 20}, engine::Image(4, 4, 0x3366ccff))), -10);
+        b.Sprite(nullptr, "Ball", {-1, 2}, named("Ball", Picture({2.3f, 2.3f}, ball)), 4);
+    };
+    std::vector<std::uint32_t> first;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "second start");
+        Load(180, 320, scene);
+        drawer_->SetDiskCache(std::make_shared<engine::DiskCache>(folder, "painter test"));
+        Frame();
+        const engine::Image frame = Frame();
+        if (start == 0) {
+            EXPECT_GE(drawer_->painter()->picturesScaled(), 2);
+            first = frame.pixels;
+        } else {
+            EXPECT_EQ(drawer_->painter()->picturesScaled(), 0);
+            EXPECT_GE(drawer_->painter()->picturesRead(), 2);
+            EXPECT_TRUE(frame.pixels == first) << "the same pixels";
+        }
+    }
 }
 
 }  // namespace

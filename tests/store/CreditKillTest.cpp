@@ -109,7 +109,7 @@ TEST_F(CreditKill, APurchaseKilledAtAnyWriteIsCreditedOnceByItsReport) {
             {
                 auto kept = engine::SqlitePrefs::Open(dir_, log_);
                 const int coins = kept->GetInt("MyCoin", 0);
-                pending = kept->HasKey(StorePage::kPendingKey);
+                pending = kept->HasKey(orchard::Config::kPendingPurchaseKey);
                 EXPECT_TRUE(coins == 0 || coins == 1888) << coins;
                 EXPECT_FALSE(coins != 0 && pending) << "credited and still pending: a later report would pay again";
             }
@@ -138,7 +138,7 @@ TEST_F(CreditKill, APaymentReportedAfterThePageClosedIsCreditedOnce) {
     ASSERT_FALSE(Loaded("StorePage"));
     EXPECT_TRUE(orchard::bridge::DeliverAnswer(e(), "StorePage", "UpdateCoin", "ok"));
     EXPECT_EQ(Coins(), 8888);
-    EXPECT_FALSE(store.HasKey(StorePage::kPendingKey));
+    EXPECT_FALSE(store.HasKey(orchard::Config::kPendingPurchaseKey));
     orchard::bridge::DeliverAnswer(e(), "StorePage", "UpdateCoin", "ok");
     EXPECT_EQ(Coins(), 8888) << "a repeated report pays nothing";
 }

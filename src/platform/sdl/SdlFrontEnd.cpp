@@ -212,8 +212,17 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Create(engine::Engine& engine, F
     SDL_RenderSetLogicalSize(f->renderer_, w, h);
     // A software renderer draws into the window's surface: textures in its channel order.
     const Uint32 target = f->software_ ? SDL_GetWindowPixelFormat(f->window_) : Uint32{SDL_PIXELFORMAT_ARGB8888};
-    f->painter_ = std::make_unique<Painter>(f->renderer_, fonts, f->software_, target);
+#if defined(__EMSCRIPTEN__)
+    f->partialPresent_ = false;  // a canvas is shown whole
+#else
+    f->partialPresent_ = f->software_;
+#endif
+    f->painter_ = std::make_unique<Painter>(f->renderer_, fonts, f->software_, target, f->partialPresent_);
+    f->painter_->SetDiskCache(engine.resources().diskCache());
     f->reportFirstFrame_ = std::getenv("ORCHARD_REPORT_FIRST_FRAME") != nullptr;
+    // For the benchmark: the frames shown from that many seconds after the start, printed at the end.
+    if (const char* from = std::getenv("ORCHARD_REPORT_FRAMES"))
+        f->reportFrom_ = SDL_GetTicks64() + static_cast<Uint64>(std::max(0.0, std::atof(from)) * 1000) + 1;
     f->lastFrame_ = SDL_GetPerformanceCounter();
     return f;
 }
@@ -253,6 +262,9 @@ bool WindowFrontEnd::MakeRenderer(engine::Engine& engine, RendererKind kind, std
 }
 
 WindowFrontEnd::~WindowFrontEnd() {
+    if (reportFrom_)
+        std::fprintf(stderr, "orchard: presented %lld frames, %lld pixels\n", static_cast<long long>(reported_),
+                     static_cast<long long>(presentedPixels_));
     // The place is kept for the next start; only a window that opened has one.
     if (window_ && renderer_ && engine_) SaveWindowPlace(engine_->prefs(), place());
     controllers_.reset();
@@ -426,15 +438,34 @@ void WindowFrontEnd::Present(engine::Engine& engine) {
     plan_ = pacer_.Plan(engine, repaint);
     repaint_ = false;
     planned_ = true;
+    // Once the screen rests, the pictures it shows at the window's size are worth keeping.
+    if (!plan_.paint && plan_.sleep != 0.0) painter_->KeepShown();
     // A frame that moved by less than a pixel draws what is shown already.
-    if (!plan_.paint || !painter_->Draw(pacer_.shown(), repaint)) return;
-    SDL_RenderPresent(renderer_);
+    if (!plan_.paint || !painter_->Draw(pacer_.shown(), repaint ? Repaint::All : Repaint::Changed)) return;
+    PresentDamage();
     ++presented_;
     if (reportFirstFrame_) {
         reportFirstFrame_ = false;
         const auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
         std::fprintf(stderr, "orchard: first frame presented at %.6f\n", now);
     }
+}
+
+// A software renderer draws into the window's surface, which keeps its pixels: only the
+// rectangles repainted go to the display. A renderer that swaps buffers shows whole frames.
+void WindowFrontEnd::PresentDamage() {
+    const std::vector<SDL_Rect>& damage = painter_->damage();
+    shownRects_ = damage;
+    if (reportFrom_ && SDL_GetTicks64() >= reportFrom_) {
+        ++reported_;
+        for (const SDL_Rect& r : damage) presentedPixels_ += static_cast<std::int64_t>(r.w) * r.h;
+    }
+    if (!partialPresent_) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    if (SDL_UpdateWindowSurfaceRects(window_, damage.data(), static_cast<int>(damage.size())) != 0) SDL_RenderPresent(renderer_);
 }
 
 void WindowFrontEnd::Sleep() {

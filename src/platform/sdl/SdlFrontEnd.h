@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -54,6 +55,8 @@ public:
     const FramePlan& plan() const { return plan_; }
     // Frames drawn and shown in the window.
     std::int64_t presented() const { return presented_; }
+    // The window's pixels the last frame shown repainted.
+    const std::vector<SDL_Rect>& shownRects() const { return shownRects_; }
     bool fullscreen() const;
     void ToggleFullscreen();
     // The place the window had when last windowed, and whether it is fullscreen now.
@@ -71,6 +74,7 @@ private:
     bool FullscreenKey(const SDL_KeyboardEvent& key);
     void RememberPlace();
     void Sleep();
+    void PresentDamage();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -80,6 +84,10 @@ private:
     bool planned_ = false;  // a frame was presented since the last sleep
     bool repaint_ = false;  // the window was exposed or resized
     std::int64_t presented_ = 0;
+    bool partialPresent_ = false;
+    std::vector<SDL_Rect> shownRects_;
+    Uint64 reportFrom_ = 0;  // ticks; 0: no report
+    std::int64_t reported_ = 0, presentedPixels_ = 0;
     bool reportFirstFrame_ = false;
     DrawList list_;  // screenshots
     engine::Vec2 screen_;

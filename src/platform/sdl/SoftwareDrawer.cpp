@@ -28,7 +28,8 @@ bool SoftwareDrawer::Ready() {
     triedToMake_ = true;
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(screen_.x), static_cast<int>(screen_.y), 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (renderer_) painter_ = std::make_unique<Painter>(renderer_, fonts_, true, surface_->format->format);
+    if (renderer_) painter_ = std::make_unique<Painter>(renderer_, fonts_, true, surface_->format->format, true);
+    if (painter_) painter_->SetDiskCache(diskCache_);
     return painter_ != nullptr;
 }
 
@@ -38,10 +39,10 @@ SoftwareDrawer::~SoftwareDrawer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void SoftwareDrawer::Draw(engine::Engine& engine) {
-    if (!Ready()) return;
+bool SoftwareDrawer::Draw(engine::Engine& engine, Repaint repaint) {
+    if (!Ready()) return false;
     CollectDrawList(engine, list_);
-    painter_->Draw(list_);
+    return painter_->Draw(list_, repaint);
 }
 
 engine::Image SoftwareDrawer::Pixels() const { return surface_ ? ToImage(surface_) : engine::Image{}; }

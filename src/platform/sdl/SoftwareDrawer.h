@@ -24,9 +24,13 @@ public:
     SoftwareDrawer(const SoftwareDrawer&) = delete;
     SoftwareDrawer& operator=(const SoftwareDrawer&) = delete;
 
-    void Draw(engine::Engine& engine);
+    // Draws the engine's frame; Repaint::Changed repaints only what differs from the last one
+    // drawn, as a window does (false when nothing did).
+    bool Draw(engine::Engine& engine, Repaint repaint = Repaint::All);
     engine::Image Pixels() const;
     const Painter* painter() const { return painter_.get(); }
+    // Where pictures scaled to the screen's size are kept between runs.
+    void SetDiskCache(std::shared_ptr<engine::DiskCache> cache) { diskCache_ = std::move(cache); }
     bool SavePng(engine::Engine& engine, const std::string& file, std::string& error) override;
 
 private:
@@ -37,6 +41,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Painter> painter_;
+    std::shared_ptr<engine::DiskCache> diskCache_;
     DrawList list_;  // kept, so that its storage is reused frame after frame
 };
 
