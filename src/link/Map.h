@@ -2,22 +2,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
-#include "engine/Routine.h"
+#include "engine/Random.h"
 #include "link/LevelData.h"
+#include "link/ShiftWalks.h"
 #include "link/Slot.h"
 
 namespace engine {
 class Engine;
-class GameObject;
 }  // namespace engine
 
 namespace orchard {
 
-class FruitItem;
+class BoardView;
 
 // Where the player's selection lives. The play controller owns it; the board reads it and
 // moves it along when a shift carries the selected fruit elsewhere.
@@ -40,9 +41,26 @@ private:
     Slot* slot_ = nullptr;
 };
 
+// A path between two linkable fruits: straight (1 step), one bend (2) or two (3). With two
+// bends the first corner lies next to `from`, the second next to `to`; with one, the first is
+// the bend. Corners may lie just outside the grid.
+struct LinkPath {
+    GridCell from;
+    GridCell to;
+    int steps = 0;
+    GridCell corner1;
+    GridCell corner2;
+};
+
+// What a link did: the path the light follows and whether the board is clear.
+struct LinkPlan {
+    LinkPath path;
+    bool cleared = false;
+};
+
 // The fruit-link board of one level attempt: the deal, the link rules, hint, shuffle and bomb,
-// and the shift after each link. It works on plain slots and tells the scene objects what to
-// show through tweens and animators, so that it runs the same headless.
+// and the shift after each link. Plain rules over plain slots, drawing from the random source
+// it is given; what it does is shown by a BoardView, when it has one.
 class Map {
 public:
     // The deal works on a table of this many entries, the shuffle on a table of 200.
@@ -52,6 +70,9 @@ public:
     static constexpr int kMaxShuffles = 100;
     static constexpr float kArtPitch = 192;
 
+    explicit Map(engine::Random& random, LevelData& data, BoardView* view = nullptr);
+    // The board of a scene: it draws from the engine's random source and shows itself on the
+    // engine's objects through a SceneBoardView of its own.
     explicit Map(engine::Engine& engine, LevelData& data = LevelData::Shared());
     ~Map();
     Map(const Map&) = delete;
@@ -90,15 +111,28 @@ public:
     bool canLinkOne(int x1, int y1, int x2, int y2) const;
     bool canLinkTwo(int x1, int y1, int x2, int y2);
     bool canLinkThree(int x1, int y1, int x2, int y2);
-    bool FindCanLink();
+    // A linkable pair and its path, or nothing. The two-fruits shortcut answers with the two
+    // fruits left and no steps.
+    std::optional<LinkPath> FindCanLink();
+    // The path the last canLink found between these cells.
+    LinkPath LastPath(const Slot& from, const Slot& to) const;
+    // Links two fruits the player chose (canLink said yes): both cells empty, two fewer left.
+    LinkPlan Link(Slot& tapped, Slot& other);
+    // One frozen fruit thaws (the first by columns) while the frozen share is above the
+    // level's; the cell thawed, or none.
+    Slot* ThawIfDue();
+    // The first frozen fruit by columns thaws, due or not; the cell, or none.
+    Slot* ThawOne();
+    // Frozen fruits not yet thawed, as the thaw counts them.
+    std::int32_t nIce = 0;
     void DoHint();
     void DoRefresh();
     void DoBomb(Slot& sin);
 
-    // Waits 0.4 s, shifts, then puts the selection marker where the selected fruit went.
-    // Started by the play controller as one of its routines, once per link or bomb.
-    engine::Routine Move();
+    // The shift after a link or bomb, its shuffles included. The selection follows its fruit.
     void DoMove();
+    // False once the board is gone: a routine waiting to shift holds this.
+    std::shared_ptr<const bool> Alive() const { return alive_; }
     void MoveSlot(Slot& s, Slot& s_d, float dt, Slot* via);
 
     // What the last DoMove did: how many times it shuffled, whether it ran out of shuffles
@@ -113,7 +147,8 @@ public:
     bool FindLastTwo(Slot*& first, Slot*& second);
 
     LevelData& data() const { return data_; }
-    engine::Engine& engine() const { return engine_; }
+    engine::Random& random() const { return random_; }
+    BoardView* view() const { return view_; }
     float CellScale() const { return data_.FruitSize / kArtPitch; }
     int XMax() const { return data_.XMax; }
     int YMax() const { return data_.YMax; }
@@ -121,7 +156,6 @@ public:
 private:
     bool free(int x, int y) const;
     int PickSpecials(int wanted, std::int32_t mark, int eligible);
-    engine::GameObject* CreateFruitObject(Slot& slot, engine::GameObject* fruitBack);
     void Shift();
     void PackLines();
     void AddWaiting(Slot& cell, bool grow);
@@ -131,11 +165,11 @@ private:
     void DropIntoColumns(int count);
     void AddAtRandomCells(int count);
     void EnsureLinkable();
-    std::vector<FruitItem*> FruitsOnGrid() const;
     void ShuffleContents();
-    void SendFruitsHome(const std::vector<FruitItem*>& before);
 
-    engine::Engine& engine_;
+    engine::Random& random_;
+    std::unique_ptr<BoardView> ownView_;
+    BoardView* view_ = nullptr;
     // Read by a running Move routine after its wait: the board may have gone meanwhile.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     LevelData& data_;
@@ -147,8 +181,7 @@ private:
     } search_;
 };
 
-// "fruit" templates carry two digits at least: kind 3 is "Prefabs/FruitItem03".
-std::string FruitTemplateName(int kind);
+// Fruit kinds run from 1 to this: every kind has a template of its own.
 inline constexpr int kMaxFruitKind = 99;
 
 }  // namespace orchard

@@ -2,22 +2,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Engine.h"
-#include "link/FruitItem.h"
+#include "link/BoardView.h"
 #include "link/Map.h"
+#include "link/PlayRules.h"
 
 namespace orchard {
-
-namespace {
-
-void PlayOnFruit(const Slot& slot, const char* state) {
-    FruitItem* fruit = slot.Fruit.get();
-    if (!fruit) return;
-    if (auto* animator = fruit->gameObject().GetComponent<engine::Animator>()) animator->Play(state);
-}
-
-}  // namespace
 
 bool Map::free(int x, int y) const {
     const Slot* s = GetSlot(x, y);
@@ -150,14 +139,25 @@ bool Map::canLinkThree(int x1, int y1, int x2, int y2) {
     return PathSearch(isFree, data_.XMax, data_.YMax).Three(x1, y1, x2, y2, *this);
 }
 
-bool Map::FindCanLink() {
+LinkPath Map::LastPath(const Slot& from, const Slot& to) const {
+    return {{from.X, from.Y}, {to.X, to.Y}, linkSteps, {hotPoint1x, hotPoint1y}, {hotPoint2x, hotPoint2y}};
+}
+
+std::optional<LinkPath> Map::FindCanLink() {
     lastFindWasShortcut_ = false;
     if (lastLink1 && lastLink2 && lastLink1 != lastLink2 && lastLink1->status > 0 && lastLink2->status > 0 &&
         canLink(*lastLink1, *lastLink2))
-        return true;
+        return LastPath(*lastLink1, *lastLink2);
     if (remainingBlocks == 2 && data_.StakeNumber == 0) {
+        // Two fruits of one kind always link (the ring around the grid is free): no search.
         lastFindWasShortcut_ = true;
-        return true;
+        LinkPath path;
+        Slot *a = nullptr, *b = nullptr;
+        if (FindLastTwo(a, b)) {
+            path.from = {b->X, b->Y};
+            path.to = {a->X, a->Y};
+        }
+        return path;
     }
     const int X = data_.XMax;
     const int Y = data_.YMax;
@@ -197,12 +197,41 @@ bool Map::FindCanLink() {
             if (search.Link(a.X, a.Y, b.X, b.Y, *this)) {
                 lastLink1 = &a;
                 lastLink2 = &b;
-                return true;
+                return LastPath(a, b);
             }
         }
         search_.byKind[static_cast<std::size_t>(search_.fill[kind]++)] = i;
     }
-    return false;
+    return std::nullopt;
+}
+
+LinkPlan Map::Link(Slot& tapped, Slot& other) {
+    LinkPlan plan;
+    plan.path = LastPath(tapped, other);
+    // The mark stays: the grass reward reads it.
+    tapped.status = Slot::kEmpty;
+    other.status = Slot::kEmpty;
+    remainingBlocks -= 2;
+    plan.cleared = remainingBlocks <= 0;
+    if (view_) view_->Linked(*this, plan, tapped, other);
+    return plan;
+}
+
+Slot* Map::ThawIfDue() {
+    return ShouldThaw(nIce, data_.IceNumber, remainingBlocks, TotalBlocks) ? ThawOne() : nullptr;
+}
+
+Slot* Map::ThawOne() {
+    for (int x = 0; x < XMax(); ++x)
+        for (int y = 0; y < YMax(); ++y) {
+            Slot& s = *GetSlot(x, y);
+            if (!s.occupied() || s.isSpecial != Slot::kIce) continue;
+            s.isSpecial = Slot::kPlain;
+            --nIce;
+            if (view_) view_->Thawed(s);
+            return &s;
+        }
+    return nullptr;
 }
 
 bool Map::FindLastTwo(Slot*& first, Slot*& second) {
@@ -228,21 +257,13 @@ void Map::DoHint() {
         lastLink1 = b;
         lastLink2 = a;
     }
-    if (lastLink1) PlayOnFruit(*lastLink1, "Hint");
-    if (lastLink2) PlayOnFruit(*lastLink2, "Hint");
+    if (lastLink1 && lastLink2 && view_) view_->Hinted(*lastLink1, *lastLink2);
 }
 
 void Map::DoRefresh() {
-    const std::vector<FruitItem*> before = FruitsOnGrid();
+    if (view_) view_->ShuffleBegins(*this);
     ShuffleContents();
-    SendFruitsHome(before);
-}
-
-std::vector<FruitItem*> Map::FruitsOnGrid() const {
-    std::vector<FruitItem*> fruits;
-    fruits.reserve(Slots.size());
-    for (const Slot& s : Slots) fruits.push_back(s.occupied() ? s.Fruit.get() : nullptr);
-    return fruits;
+    if (view_) view_->ShuffleEnded(*this);
 }
 
 void Map::ShuffleContents() {
@@ -258,7 +279,7 @@ void Map::ShuffleContents() {
 
     const int count = static_cast<int>(L.size());
     std::vector<std::pair<int, int>> keyed(static_cast<std::size_t>(count));  // key, index
-    for (int i = 0; i < count; ++i) keyed[static_cast<std::size_t>(i)] = {engine_.random().RangeInclusive(1, 65535), i};
+    for (int i = 0; i < count; ++i) keyed[static_cast<std::size_t>(i)] = {random_.RangeInclusive(1, 65535), i};
     // The same order as a bubble sort that swaps only on a strictly smaller later key.
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
@@ -273,28 +294,17 @@ void Map::ShuffleContents() {
     }
 }
 
-// Every fruit that changed cells stops whatever move it had and goes to its new cell. Several
-// shuffles in one frame thus cost one move per fruit, and end where the last one put them.
-void Map::SendFruitsHome(const std::vector<FruitItem*>& before) {
-    for (std::size_t i = 0; i < Slots.size(); ++i) {
-        Slot& s = Slots[i];
-        FruitItem* fruit = s.occupied() ? s.Fruit.get() : nullptr;
-        if (!fruit || fruit == before[i]) continue;
-        engine::GameObject& object = fruit->gameObject();
-        engine_.tweens().Kill(object);
-        engine_.tweens().MoveTo(object, s.Position, 0.8);
-    }
-}
-
 void Map::DoBomb(Slot& sin) {
     const std::int32_t k = sin.status;
     if (k == Slot::kEmpty || k == Slot::kStake) return;
+    // Frozen fruits of the kind go with it and are no longer waited for by the thaw.
+    for (const Slot& s : Slots)
+        if (s.status == k && s.isSpecial == Slot::kIce) --nIce;
+    nIce = std::max(0, nIce);
     for (Slot& s : Slots) {
         if (s.status != k) continue;
         s.status = Slot::kEmpty;
-        PlayOnFruit(s, "Vanish");
-        if (FruitItem* fruit = s.Fruit.get()) engine_.Destroy(fruit->gameObject(), 1.0);
-        if (engine::GameObject* seg = s.Seg.get()) engine_.Destroy(*seg, 0.2);
+        if (view_) view_->Bombed(s);
         --remainingBlocks;
     }
 }

@@ -1,11 +1,8 @@
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Engine.h"
-#include "link/FruitItem.h"
+#include "link/BoardView.h"
 #include "link/Map.h"
 
 namespace orchard {
@@ -14,26 +11,14 @@ Map* Map::Instance = nullptr;
 
 namespace {
 
+// Where the waiting fruits stand, off the board.
 constexpr engine::Vec2 kWaitingPosition{-10, 12};
-
-std::string CellName(const char* what, int x, int y) {
-    return std::string(what) + "(" + std::to_string(x) + "," + std::to_string(y) + ")";
-}
-
-void PlayState(engine::GameObject* object, const char* state) {
-    if (!object) return;
-    if (auto* animator = object->GetComponent<engine::Animator>()) animator->Play(state);
-}
 
 }  // namespace
 
-std::string FruitTemplateName(int kind) {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%02d", kind);
-    return std::string("Prefabs/FruitItem") + digits;
+Map::Map(engine::Random& random, LevelData& data, BoardView* view) : random_(random), view_(view), data_(data) {
+    Instance = this;
 }
-
-Map::Map(engine::Engine& engine, LevelData& data) : engine_(engine), data_(data) { Instance = this; }
 
 Map::~Map() {
     *alive_ = false;
@@ -75,7 +60,7 @@ void Map::InitMap() {
     std::vector<int> key(static_cast<std::size_t>(n));
     for (int m = 0; m < n; ++m) {
         value[static_cast<std::size_t>(m)] = m >= n - stakes ? Slot::kStake : m;
-        key[static_cast<std::size_t>(m)] = engine_.random().RangeInclusive(1, 65535);
+        key[static_cast<std::size_t>(m)] = random_.RangeInclusive(1, 65535);
     }
     // n passes of a bubble sort that swaps only on a strictly smaller later key: a stable sort.
     std::vector<std::size_t> order(static_cast<std::size_t>(n));
@@ -120,8 +105,9 @@ void Map::InitMap() {
     eligible = PickSpecials(grass, Slot::kGrass, eligible);
     eligible = PickSpecials(data_.HideNumber, Slot::kHidden, eligible);
     PickSpecials(data_.IceNumber, Slot::kIce, eligible);
-    if (missingSpecials > 0)
-        engine_.log().Warning("level " + std::to_string(data_.CurrentLevel) + ": " + std::to_string(missingSpecials) +
+    nIce = data_.IceNumber;
+    if (missingSpecials > 0 && view_)
+        view_->Warning("level " + std::to_string(data_.CurrentLevel) + ": " + std::to_string(missingSpecials) +
                               " special cells left out, too few fruits among the first " + std::to_string(TotalBlocks) +
                               " cells");
 }
@@ -135,7 +121,7 @@ int Map::PickSpecials(int wanted, std::int32_t mark, int eligible) {
             return 0;
         }
         for (;;) {
-            const int r = engine_.random().RangeInclusive(0, TotalBlocks - 1);
+            const int r = random_.RangeInclusive(0, TotalBlocks - 1);
             Slot& s = Slots[static_cast<std::size_t>(r)];
             if (s.occupied() && !s.isStake() && s.isSpecial == Slot::kPlain) {
                 s.isSpecial = mark;
@@ -148,73 +134,11 @@ int Map::PickSpecials(int wanted, std::int32_t mark, int eligible) {
 }
 
 void Map::InitSeg() {
-    const float scale = CellScale();
-    auto make = [&](Slot& s) {
-        engine::GameObject* seg = engine_.Instantiate("Prefabs/BackSeg");
-        if (!seg) return;
-        seg->SetName(CellName("Seg", s.X, s.Y) + ";");
-        seg->SetWorldPosition(s.Position);
-        seg->localScale = {scale, scale};
-        s.Seg = seg;
-        const bool grass = s.isSpecial == Slot::kGrass;
-        if ((s.X + s.Y) % 2 == 0)
-            PlayState(seg, grass ? "ToSeg2Grass" : "ToSeg2");
-        else if (grass)
-            PlayState(seg, "ToSeg1Grass");
-    };
-    for (std::size_t l = 0; l < Slots.size(); ++l)
-        if (l < data_.MapType.size() && data_.MapType[l] != 0) make(Slots[l]);
-    for (Slot& w : SlotsAdd) make(w);
-}
-
-engine::GameObject* Map::CreateFruitObject(Slot& slot, engine::GameObject* fruitBack) {
-    const float scale = CellScale();
-    engine::GameObject* object = nullptr;
-    if (slot.isStake()) {
-        object = engine_.Instantiate("Prefabs/stake");
-        if (!object) return nullptr;
-        object->SetName(CellName("stake", slot.X, slot.Y) + ".1000;");
-        object->localScale = {scale, scale};
-    } else {
-        object = engine_.Instantiate(FruitTemplateName(slot.status));
-        if (!object) return nullptr;
-        object->SetName(CellName("fruit", slot.X, slot.Y) + "." + std::to_string(slot.status) + ";");
-        object->SetParent(fruitBack, true);
-        // Drawn at the size of its cell, whatever the layer's own scale.
-        object->SetWorldScale({scale, scale});
-    }
-    return object;
+    if (view_) view_->TilesDealt(*this);
 }
 
 void Map::InitFruits() {
-    const float scale = CellScale();
-    engine::GameObject* fruitBack = engine_.Find("FruitBack");
-    if (!fruitBack) {
-        engine_.log().Warning("no object \"FruitBack\"; the board makes its own");
-        fruitBack = &engine_.CreateObject("FruitBack");
-    }
-    fruitBack->localScale = engine::Vec2{scale, scale} * 1.1f;
-
-    auto place = [&](Slot& slot, bool waiting) {
-        if (!slot.occupied()) return;
-        engine::GameObject* object = CreateFruitObject(slot, fruitBack);
-        if (!object) return;
-        if (waiting) {
-            object->SetWorldPosition(kWaitingPosition);
-        } else {
-            // Higher rows start higher, so the whole board drops in together.
-            object->SetWorldPosition({slot.Position.x, static_cast<float>(slot.Y) + slot.Position.y + 10});
-            engine_.tweens().MoveTo(*object, slot.Position, 1).Ease("easeOutBounce");
-        }
-        auto* fruit = object->GetComponent<FruitItem>();
-        if (!fruit) fruit = &object->AddComponent<FruitItem>();
-        slot.Fruit = fruit;
-        if (slot.isSpecial == Slot::kIce) fruit->SetIce(true);
-        if (slot.isSpecial == Slot::kHidden) PlayState(object, "Hide");
-    };
-    for (Slot& s : Slots) place(s, false);
-    for (Slot& w : SlotsAdd) place(w, true);
-
+    if (view_) view_->FruitsDealt(*this);
     if (!FindCanLink()) DoRefresh();
 }
 

@@ -2,9 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Engine.h"
-#include "link/FruitItem.h"
+#include "link/BoardView.h"
 #include "link/Map.h"
 #include "link/ShiftWalks.h"
 
@@ -19,15 +17,6 @@ const std::vector<std::int32_t>& SequenceOf(const LevelData& data) {
 }
 
 }  // namespace
-
-engine::Routine Map::Move() {
-    const std::shared_ptr<bool> alive = alive_;
-    co_await engine::Seconds(0.4);
-    if (!*alive) co_return;  // the level ended or restarted while the shift waited
-    DoMove();
-    if (selection)
-        if (Slot* selected = selection->Selected()) selection->PlaceMarker(*selected);
-}
 
 void Map::DoMove() {
     lastShuffles = 0;
@@ -67,7 +56,7 @@ void Map::PackLines() {
     if (!plan.ok()) {
         // A walk that leaves the grid moves nothing at all rather than half the board.
         lastShiftError = plan.error;
-        engine_.log().Error("shift stopped: " + plan.error);
+        if (view_) view_->Error("shift stopped: " + plan.error);
         return;
     }
     for (const ShiftLine& line : plan.lines) {
@@ -97,30 +86,7 @@ void Map::MoveSlot(Slot& s, Slot& s_d, float dt, Slot* via) {
     s_d.Fruit = s.Fruit;
     s_d.Seg = s.Seg;
 
-    const double t = dt * 0.5;
-    auto travel = [&](engine::GameObject* object) {
-        if (!object) return;
-        if (via) {
-            engine_.tweens().MoveTo(*object, via->Position, t * 0.2);
-            engine_.tweens().MoveTo(*object, s_d.Position, t * 0.5).Delay(t * 0.1);
-        } else {
-            engine_.tweens().MoveTo(*object, s_d.Position, t);
-        }
-    };
-    FruitItem* fruit = s_d.Fruit.get();
-    travel(fruit ? &fruit->gameObject() : nullptr);
-    travel(s_d.Seg.get());
-
-    // A move by an odd number of cells lands the tile on the other checkerboard colour.
-    if ((s.X + s.Y + s_d.X + s_d.Y) % 2 != 0)
-        if (engine::GameObject* seg = s_d.Seg.get())
-            if (auto* animator = seg->GetComponent<engine::Animator>()) {
-                const bool grass = s_d.isSpecial == Slot::kGrass;
-                if ((s_d.X + s_d.Y) % 2 != 0)
-                    animator->Play(grass ? "ToSeg1Grass" : "ToSeg1");
-                else
-                    animator->Play(grass ? "ToSeg2Grass" : "ToSeg2");
-            }
+    if (view_) view_->Moved(s, s_d, dt, via);
 
     s.Fruit = nullptr;
     s.Seg = nullptr;
@@ -133,18 +99,7 @@ void Map::AddWaiting(Slot& cell, bool grow) {
     Slot& w = SlotsAdd[static_cast<std::size_t>(TotalWait - RemainingWait)];
     --RemainingWait;
     const bool stake = w.isStake();
-    engine::GameObject* fruit = w.Fruit ? &w.Fruit->gameObject() : nullptr;
-    engine::GameObject* seg = w.Seg.get();
-    const engine::Vec2 start = grow ? cell.Position : cell.Position + engine::Vec2{0, 10};
-    if (fruit) fruit->SetWorldPosition(start);
-    if (seg) seg->SetWorldPosition(start);
-    if (grow && fruit) {
-        // From a tenth of its size to the size of its cell (a scale in the fruit layer's terms).
-        fruit->SetWorldScale({CellScale(), CellScale()});
-        const engine::Vec2 full = fruit->localScale;
-        fruit->localScale = full * 0.1f;
-        engine_.tweens().ScaleTo(*fruit, full, 0.5);
-    }
+    if (view_) view_->Entering(*this, w, cell, grow);
     MoveSlot(w, cell, 1.0f, nullptr);
     // A stake that enters is no fruit to remove.
     if (!stake) ++remainingBlocks;
@@ -183,7 +138,7 @@ void Map::DropIntoColumns(int count) {
         for (int x = 0; x < X && !room; ++x) room = lowestEmpty(x) != nullptr;
         if (!room) return;
         for (;;) {
-            if (Slot* cell = lowestEmpty(engine_.random().RangeInclusive(0, X - 1))) {
+            if (Slot* cell = lowestEmpty(random_.RangeInclusive(0, X - 1))) {
                 AddWaiting(*cell, false);
                 break;
             }
@@ -201,7 +156,7 @@ void Map::AddAtRandomCells(int count) {
         if (!room) return;
         Slot* cell = nullptr;
         do {
-            cell = &Slots[static_cast<std::size_t>(engine_.random().RangeInclusive(0, cells - 1))];
+            cell = &Slots[static_cast<std::size_t>(random_.RangeInclusive(0, cells - 1))];
         } while (cell->occupied());
         if (HasWaiting()) AddWaiting(*cell, true);
     }
@@ -209,17 +164,16 @@ void Map::AddAtRandomCells(int count) {
 
 void Map::EnsureLinkable() {
     lastMoveStuck = true;
-    std::vector<FruitItem*> before;
     for (int i = 0; i < kMaxShuffles; ++i) {
         if (FindCanLink()) {
             lastMoveStuck = false;
             break;
         }
-        if (i == 0) before = FruitsOnGrid();
+        if (i == 0 && view_) view_->ShuffleBegins(*this);
         ShuffleContents();
         ++lastShuffles;
     }
-    if (!before.empty()) SendFruitsHome(before);
+    if (lastShuffles > 0 && view_) view_->ShuffleEnded(*this);
 }
 
 }  // namespace orchard

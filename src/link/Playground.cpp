@@ -83,7 +83,6 @@ void Playground::Start() {
     }
     FitScreen();
     UpdateTimeBar();
-    nIce = LevelData::Of(engine()).IceNumber;
     SoundEffect::Instance(engine()).PlayBgm(true, mode_);
     AskRate(false);
     StartRoutine(InitLater());
@@ -172,7 +171,7 @@ void Playground::Deal() {
         return s;
     });
     random().Seed(seeds.base + seeds.dealt++);
-    ownMap_ = std::make_unique<Map>(engine(), LevelData::Of(engine()));
+    ownMap_ = std::make_unique<Map>(random(), LevelData::Of(engine()), &BoardShow());
     map = ownMap_.get();
     map->selection = this;
     map->InitMap();
@@ -200,7 +199,7 @@ void Playground::PlayDealtBoard(Map& board) {
     Time2 = d.Time2;
     Time3 = d.Time3;
     SetTimeLeft(Time1);
-    nIce = d.IceNumber;
+    board.nIce = d.IceNumber;
     State = GameState::Playing;
 }
 
@@ -256,7 +255,7 @@ void Playground::Smile() {
     // The selected fruit is busy showing that it is selected.
     if (!slot || slot == selected || slot->status < 1 || slot->status > 999) return;
     if (slot->isSpecial != Slot::kPlain && slot->isSpecial != Slot::kGrass) return;
-    if (FruitItem* fruit = slot->Fruit.get()) PlayOn(&fruit->gameObject(), "Smile");
+    BoardShow().Smile(*slot);
 }
 
 void Playground::Update() {
@@ -417,14 +416,7 @@ void Playground::GameFailed() {
         if (!profile().IsSupportIAP())
             if (engine::GameObject* iap = panel->FindDescendant("btnTimeIAP")) iap->SetActive(false);
     }
-    if (map)
-        for (Slot& s : map->Slots) {
-            FruitItem* fruit = s.occupied() ? s.Fruit.get() : nullptr;
-            if (!fruit) continue;
-            if (engine::GameObject* seg = s.Seg.get()) seg->SetActive(false);
-            tweens().Kill(fruit->gameObject());
-            fruit->Drop();
-        }
+    if (map) BoardShow().FallOff(*map);
     AdsManager::SHowIntl(engine(), "LLKFail");
 }
 
@@ -490,20 +482,10 @@ engine::Routine Playground::DoPause() {
         panel->SetName("PausedPanel");
         pausedPanel_ = panel;
     }
-    // The fruits fly about, so that the board cannot be studied while the clock stands, and
-    // then hide: nothing stays scattered round the panel or over the tools.
-    if (map)
-        for (Slot& s : map->Slots)
-            if (FruitItem* fruit = s.occupied() ? s.Fruit.get() : nullptr) {
-                engine::Ref<engine::GameObject> flying(&fruit->gameObject());
-                engine::Ref<Playground> self(this);
-                tweens()
-                    .MoveTo(fruit->gameObject(), {random().Range(-6.66f, 6.66f), random().Range(-9.0f, 0.0f)}, 0.6)
-                    .OnComplete([self, flying] {
-                        engine::GameObject* o = flying.get();
-                        if (o && self && self->State == GameState::Paused) o->SetActive(false);
-                    });
-            }
+    if (map) {
+        engine::Ref<Playground> self(this);
+        BoardShow().Scatter(*map, [self] { return self && self->State == GameState::Paused; });
+    }
     AdsManager::SHowIntl(engine(), "LLKPause");
 }
 
@@ -521,19 +503,26 @@ engine::Routine Playground::DoContinue() {
     pausedPanel_ = nullptr;
     State = GameState::Playing;
     if (map) {
-        for (Slot& s : map->Slots)
-            if (FruitItem* fruit = s.occupied() ? s.Fruit.get() : nullptr) {
-                fruit->gameObject().SetActive(true);
-                tweens().MoveTo(fruit->gameObject(), s.Position, 0.6);
-            }
-        if (selected)
-            if (engine::GameObject* marker = SelectSprite.get()) {
-                marker->SetWorldPosition(selected->Position);
-                marker->SetActive(true);
-            }
+        BoardShow().Gather(*map);
+        ShowSelectionMarks();
+    } else if (cursorShown_) {
+        if (engine::GameObject* cursor = KeyCursor.get()) cursor->SetActive(true);
     }
+}
+
+void Playground::ShowSelectionMarks() {
+    if (selected)
+        if (engine::GameObject* marker = SelectSprite.get()) {
+            marker->SetWorldPosition(selected->Position);
+            marker->SetActive(true);
+        }
     if (cursorShown_)
         if (engine::GameObject* cursor = KeyCursor.get()) cursor->SetActive(true);
+}
+
+SceneBoardView& Playground::BoardShow() {
+    if (!boardView_) boardView_ = std::make_unique<SceneBoardView>(engine());
+    return *boardView_;
 }
 
 void Playground::OpenContinue() {

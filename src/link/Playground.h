@@ -13,6 +13,7 @@
 #include "engine/Taps.h"
 #include "link/Map.h"
 #include "link/PlayRules.h"
+#include "link/SceneBoardView.h"
 
 namespace orchard {
 
@@ -70,7 +71,6 @@ public:
     GameState State = GameState::WaitingForStart;
     Map* map = nullptr;
     bool IsShowingStorePage = false;
-    int nIce = 0;
     std::string levelString;
     int LevelClicked = 0;
     bool PendingBomb = false;
@@ -199,7 +199,6 @@ private:
     void Select(Slot& slot);
     void ClearSelection();
     void LinkPair(Slot& tapped, Slot& other);
-    void RunLinkEffect(const Slot& from, const Slot& to);
     void UseBomb(Slot& slot);
     void BoardCleared();
     // Ends the running chain and pays it: links - 1 coins for a chain of two links or more.
@@ -215,6 +214,11 @@ private:
     bool LevelBetween(int mode, int first, int last) const;
     const LevelData& data() const;
 
+    // Shows the board on this scene; declared before the board, which points at it.
+    std::unique_ptr<SceneBoardView> boardView_;
+    SceneBoardView& BoardShow();
+    // The selection marker and the key cursor, where they stood, after something hid them.
+    void ShowSelectionMarks();
     std::unique_ptr<Map> ownMap_;
     std::int64_t millisLeft_ = 0;
     int mode_ = 1;

@@ -321,13 +321,7 @@ void Playground::GrantTime(bool purchased) {
         StartRoutine(DoPause());
         return;
     }
-    if (selected)
-        if (engine::GameObject* marker = SelectSprite.get()) {
-            marker->SetWorldPosition(selected->Position);
-            marker->SetActive(true);
-        }
-    if (cursorShown_)
-        if (engine::GameObject* cursor = KeyCursor.get()) cursor->SetActive(true);
+    ShowSelectionMarks();
 }
 
 void Playground::TapLevelLabel() {

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "link/FruitItem.h"
 #include "link/Playground.h"
+#include "link/SceneBoardView.h"
 #include "link/ToolBar.h"
 #include "profile/Config.h"
 #include "shell/SoundEffect.h"
@@ -78,55 +79,17 @@ void Playground::LinkPair(Slot& tapped, Slot& other) {
     PlaySound(SoundEffect::Link);
     EndFirstGuide();
     HideHintMark();
-    for (Slot* s : {&other, &tapped})
-        if (FruitItem* fruit = s->Fruit.get()) {
-            PlayOn(&fruit->gameObject(), "Vanish");
-            engine().Destroy(fruit->gameObject(), 1.0);
-        }
-    RunLinkEffect(other, tapped);
-    for (Slot* s : {&other, &tapped}) {
-        if (engine::GameObject* seg = s->Seg.get()) engine().Destroy(*seg, 0.2);
-        s->status = Slot::kEmpty;  // the mark stays: the grass reward reads it
-    }
+    const LinkPlan plan = map->Link(tapped, other);
     StartRoutine(addCoin(tapped, other));
     ClearSelection();
-    map->remainingBlocks -= 2;
     // The link counts toward its chain before the board can end, so that the chain the win
     // closes includes it.
     UpdateCombo(tapped.Position, true);
-    if (ShouldThaw(nIce, data().IceNumber, map->remainingBlocks, map->TotalBlocks)) DoIceBreak();
-    if (map->remainingBlocks <= 0)
+    map->ThawIfDue();
+    if (plan.cleared)
         BoardCleared();
     else
-        StartRoutine(map->Move());
-}
-
-void Playground::RunLinkEffect(const Slot& from, const Slot& to) {
-    engine::GameObject* light = engine().Instantiate("Prefabs/LinkEffect");
-    if (!light) return;
-    light->SetWorldPosition(from.Position);
-    const LevelData& d = data();
-    const engine::Vec2 first = CellPosition(map->hotPoint1x, map->hotPoint1y, d);
-    const engine::Vec2 second = CellPosition(map->hotPoint2x, map->hotPoint2y, d);
-    auto& tw = tweens();
-    switch (map->linkSteps) {
-        case 1:
-            tw.MoveTo(*light, to.Position, 0.5);
-            engine().Destroy(*light, 0.6);
-            break;
-        case 2:
-            tw.MoveTo(*light, first, 0.25);
-            tw.MoveTo(*light, to.Position, 0.25).Delay(0.2);
-            engine().Destroy(*light, 0.5);
-            break;
-        default:
-            // The second corner lies next to the fruit the light starts from.
-            tw.MoveTo(*light, second, 0.2);
-            tw.MoveTo(*light, first, 0.2).Delay(0.15);
-            tw.MoveTo(*light, to.Position, 0.2).Delay(0.3);
-            engine().Destroy(*light, 0.6);
-            break;
-    }
+        StartRoutine(ShiftAfterWait(*map));
 }
 
 void Playground::UseBomb(Slot& slot) {
@@ -142,10 +105,6 @@ void Playground::UseBomb(Slot& slot) {
     config.Spend(kBombPrice);
     ShowCoins();
     ClearSelection();
-    const std::int32_t kind = slot.status;
-    for (const Slot& s : map->Slots)
-        if (s.status == kind && s.isSpecial == Slot::kIce) --nIce;
-    nIce = std::max(0, nIce);
     EndFirstGuide();
     HideHintMark();
     map->DoBomb(slot);
@@ -153,7 +112,7 @@ void Playground::UseBomb(Slot& slot) {
     if (map->remainingBlocks <= 0)
         BoardCleared();
     else
-        StartRoutine(map->Move());
+        StartRoutine(ShiftAfterWait(*map));
 }
 
 void Playground::BoardCleared() {
@@ -306,18 +265,8 @@ void Playground::ShowCoins() {
 }
 
 void Playground::DoIceBreak() {
-    if (!map) return;
-    for (int x = 0; x < map->XMax(); ++x)
-        for (int y = 0; y < map->YMax(); ++y) {
-            Slot& s = *map->GetSlot(x, y);
-            if (!s.occupied() || s.isSpecial != Slot::kIce) continue;
-            // The sound only with a real thaw.
-            PlaySound(SoundEffect::IceBreak);
-            if (FruitItem* fruit = s.Fruit.get()) PlayOn(&fruit->gameObject(), "IceBreak");
-            s.isSpecial = Slot::kPlain;
-            --nIce;
-            return;
-        }
+    // The board's view sounds and shows the thaw, only when there is one.
+    if (map) map->ThawOne();
 }
 
 void Playground::doIceShine() {

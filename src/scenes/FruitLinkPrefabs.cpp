@@ -10,6 +10,7 @@
 #include "engine/Renderers.h"
 #include "link/FruitItem.h"
 #include "link/Map.h"
+#include "link/SceneBoardView.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/PlaygroundArt.h"
 #include "shell/LanguageSwitch.h"

@@ -19,6 +19,7 @@
 #include "link/StateNames.h"
 #include "link/LevelData.h"
 #include "link/Map.h"
+#include "link/SceneBoardView.h"
 
 namespace orchard::testing {
 
@@ -49,72 +50,97 @@ inline std::string TokenOf(const Slot& s, std::int32_t code) {
     return t;
 }
 
+// Fills `map` and `data` with the board drawn in `picture`; `waiting` lists the waiting
+// fruits in the order they enter, e.g. "5 6 S".
+inline void DrawOnto(Map& map, LevelData& data, std::string_view picture, std::string_view waiting, MoveType move) {
+    std::vector<std::vector<CellToken>> rows;
+    std::istringstream lines{std::string(picture)};
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::vector<CellToken> row;
+        for (std::string w; words >> w;) row.push_back(ParseToken(w));
+        if (!row.empty()) rows.push_back(row);
+    }
+    std::reverse(rows.begin(), rows.end());  // row 0 is drawn last
+    data.XMax = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+    data.YMax = static_cast<int>(rows.size());
+    data.FruitSize = Map::kArtPitch;
+    data.MoveType = move;
+    data.MapType.assign(static_cast<std::size_t>(data.XMax * data.YMax), 1);
+    std::vector<CellToken> wait;
+    std::istringstream words{std::string(waiting)};
+    for (std::string w; words >> w;) wait.push_back(ParseToken(w));
+    data.AddNumber = static_cast<int>(wait.size());
+
+    map.Slots.assign(data.MapType.size(), Slot{});
+    map.SlotsAdd.assign(wait.size(), Slot{});
+    int stakes = 0;
+    for (int y = 0; y < data.YMax; ++y)
+        for (int x = 0; x < data.XMax; ++x) {
+            const CellToken& c = rows[static_cast<std::size_t>(y)].at(static_cast<std::size_t>(x));
+            Slot& s = *map.GetSlot(x, y);
+            s.X = x;
+            s.Y = y;
+            s.Position = {static_cast<float>(x), static_cast<float>(y)};
+            s.status = c.status;
+            s.isSpecial = c.mark;
+            data.MapType[static_cast<std::size_t>(x + y * data.XMax)] = c.code;
+            if (s.isStake()) ++stakes;
+            if (s.occupied() && !s.isStake()) ++map.remainingBlocks;
+        }
+    for (std::size_t i = 0; i < wait.size(); ++i) {
+        Slot& w = map.SlotsAdd[i];
+        w.Position = {-10, 12};
+        w.status = wait[i].status;
+        if (w.isStake()) ++stakes;
+    }
+    data.StakeNumber = stakes;
+    map.TotalBlocks = static_cast<int>(std::count(data.MapType.begin(), data.MapType.end(), 1));
+    map.TotalWait = map.RemainingWait = data.AddNumber;
+    map.nIce = data.IceNumber;
+}
+
+// The board drawn back in the same notation.
+inline std::string DrawOf(const Map& map, const LevelData& data) {
+    std::string out;
+    for (int y = data.YMax - 1; y >= 0; --y) {
+        for (int x = 0; x < data.XMax; ++x) {
+            if (x) out += ' ';
+            out += TokenOf(*map.GetSlot(x, y), data.MapType[static_cast<std::size_t>(x + y * data.XMax)]);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+// The board alone, as the rules see it: no engine, no objects, a seeded random source.
+class BoardModel {
+public:
+    explicit BoardModel(std::string_view picture, std::string_view waiting = "", std::uint64_t seed = 1,
+                        MoveType move = MoveType::None)
+        : random(seed), map(random, data) {
+        DrawOnto(map, data, picture, waiting, move);
+    }
+    std::string Draw() const { return DrawOf(map, data); }
+
+    engine::Random random;
+    LevelData data;
+    Map map;
+};
+
+// The board on a headless scene: every occupied cell has a fruit and a tile object that play
+// the board's states, so that a test sees what the view showed.
 class BoardFixture {
 public:
-    // `waiting` lists the waiting fruits in the order they enter, e.g. "5 6 S".
     explicit BoardFixture(std::string_view picture, std::string_view waiting = "", std::uint64_t seed = 1,
                           MoveType move = MoveType::None)
         : engine(MakeOptions(seed)), map(engine, data) {
-        std::vector<std::vector<CellToken>> rows;
-        std::istringstream lines{std::string(picture)};
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream words(line);
-            std::vector<CellToken> row;
-            for (std::string w; words >> w;) row.push_back(ParseToken(w));
-            if (!row.empty()) rows.push_back(row);
-        }
-        std::reverse(rows.begin(), rows.end());  // row 0 is drawn last
-        data.XMax = rows.empty() ? 0 : static_cast<int>(rows[0].size());
-        data.YMax = static_cast<int>(rows.size());
-        data.FruitSize = Map::kArtPitch;
-        data.MoveType = move;
-        data.MapType.assign(static_cast<std::size_t>(data.XMax * data.YMax), 1);
-        std::vector<CellToken> wait;
-        std::istringstream words{std::string(waiting)};
-        for (std::string w; words >> w;) wait.push_back(ParseToken(w));
-        data.AddNumber = static_cast<int>(wait.size());
-
-        map.Slots.assign(data.MapType.size(), Slot{});
-        map.SlotsAdd.assign(wait.size(), Slot{});
-        int stakes = 0;
-        for (int y = 0; y < data.YMax; ++y)
-            for (int x = 0; x < data.XMax; ++x) {
-                const CellToken& c = rows[static_cast<std::size_t>(y)].at(static_cast<std::size_t>(x));
-                Slot& s = *map.GetSlot(x, y);
-                s.X = x;
-                s.Y = y;
-                s.Position = {static_cast<float>(x), static_cast<float>(y)};
-                s.status = c.status;
-                s.isSpecial = c.mark;
-                data.MapType[static_cast<std::size_t>(x + y * data.XMax)] = c.code;
-                if (s.isStake()) ++stakes;
-                if (s.occupied() && !s.isStake()) ++map.remainingBlocks;
-            }
-        for (std::size_t i = 0; i < wait.size(); ++i) {
-            Slot& w = map.SlotsAdd[i];
-            w.Position = {-10, 12};
-            w.status = wait[i].status;
-            if (w.isStake()) ++stakes;
-        }
-        data.StakeNumber = stakes;
-        map.TotalBlocks = static_cast<int>(std::count(data.MapType.begin(), data.MapType.end(), 1));
-        map.TotalWait = map.RemainingWait = data.AddNumber;
+        DrawOnto(map, data, picture, waiting, move);
         for (Slot& s : map.Slots) AttachObjects(s);
         for (Slot& w : map.SlotsAdd) AttachObjects(w);
     }
 
-    // The board drawn back in the same notation.
-    std::string Draw() const {
-        std::string out;
-        for (int y = data.YMax - 1; y >= 0; --y) {
-            for (int x = 0; x < data.XMax; ++x) {
-                if (x) out += ' ';
-                out += TokenOf(*map.GetSlot(x, y), data.MapType[static_cast<std::size_t>(x + y * data.XMax)]);
-            }
-            out += '\n';
-        }
-        return out;
-    }
+    std::string Draw() const { return DrawOf(map, data); }
 
     // Lets every tween and delayed destruction finish.
     void Settle(double seconds = 2) {

@@ -8,9 +8,10 @@
 using orchard::Map;
 using orchard::PlainSelection;
 using orchard::testing::BoardFixture;
+using orchard::testing::BoardModel;
 
 TEST(BoardLifetime, ANewDealLeavesNothingSelectedInTheFreedCells) {
-    BoardFixture board(R"(
+    BoardModel board(R"(
         1 2
         2 1
     )");
@@ -32,7 +33,7 @@ TEST(BoardLifetime, AShiftWaitingOnItsBoardEndsWhenTheBoardGoes) {
     auto doomed = std::make_unique<Map>(board.engine, board.data);
     doomed->Slots = board.map.Slots;
     auto& owner = board.engine.CreateObject("Playground").AddComponent<engine::Behaviour>();
-    owner.StartRoutine(doomed->Move());
+    owner.StartRoutine(orchard::ShiftAfterWait(*doomed));
     doomed.reset();  // a retry or a scene change while the shift waits its 0.4 s
     board.Settle(1);
     EXPECT_EQ(board.map.GetSlot(0, 1)->Fruit->gameObject().WorldPosition(), before);

@@ -11,6 +11,7 @@ namespace orchard {
 namespace {
 
 using testing::BoardFixture;
+using testing::BoardModel;
 using testing::Picture;
 
 struct LinkCase {
@@ -31,7 +32,7 @@ class LinkSearch : public ::testing::TestWithParam<LinkCase> {};
 
 TEST_P(LinkSearch, FindsTheFirstPathInTheSearchOrderAndRecordsItsCorners) {
     const LinkCase& c = GetParam();
-    BoardFixture board(c.board);
+    BoardModel board(c.board);
     Map& map = board.map;
     map.linkSteps = 0;
     map.hotPoint1x = map.hotPoint1y = map.hotPoint2x = map.hotPoint2y = -9;
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinkSearch, ::testing::Values(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(LinkSearch, SegmentsTestOnlyTheCellsBetween) {
-    BoardFixture board(R"(
+    BoardModel board(R"(
         1 2 1
     )");
     EXPECT_TRUE(board.map.canLinkOne(0, 0, 0, 0));
@@ -124,7 +125,7 @@ TEST(LinkSearch, SegmentsTestOnlyTheCellsBetween) {
 }
 
 TEST(FindCanLink, PicksTheSmallestHigherIndexThenItsLowestPartner) {
-    BoardFixture board(R"(
+    BoardModel board(R"(
         1 2 1 3
         2 3 4 4
     )");
@@ -142,7 +143,7 @@ TEST(FindCanLink, PicksTheSmallestHigherIndexThenItsLowestPartner) {
 }
 
 TEST(FindCanLink, NoPairOnAWalledBoard) {
-    BoardFixture board(R"(
+    BoardModel board(R"(
         1 2 3
         4 5 6
         3 1 2
@@ -151,6 +152,90 @@ TEST(FindCanLink, NoPairOnAWalledBoard) {
     board.map.GetSlot(1, 1)->status = 8;
     EXPECT_FALSE(board.map.FindCanLink());
     EXPECT_EQ(board.map.lastLink1, nullptr);
+}
+
+// The board alone: the pair it finds comes with its path, a link empties the two cells and
+// counts, and the ice follows the link count.
+TEST(FindCanLink, AnswersWithThePairAndItsPathOrNothing) {
+    BoardModel board(R"(
+        . . . .
+        1 2 1 .
+    )");
+    const std::optional<LinkPath> path = board.map.FindCanLink();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->from, (GridCell{2, 0}));
+    EXPECT_EQ(path->to, (GridCell{0, 0}));
+    EXPECT_EQ(path->steps, 3);
+    EXPECT_EQ(path->corner1, (GridCell{2, -1}));  // below the grid, next to the first fruit
+    EXPECT_EQ(path->corner2, (GridCell{0, -1}));
+
+    BoardModel walled(R"(
+        7 2 3
+        4 8 6
+        3 1 2
+    )");
+    EXPECT_FALSE(walled.map.FindCanLink());
+
+    BoardModel lastTwo(R"(
+        . 4 .
+        . . 4
+    )");
+    const std::optional<LinkPath> shortcut = lastTwo.map.FindCanLink();
+    ASSERT_TRUE(shortcut);
+    EXPECT_EQ(shortcut->steps, 0);  // no search: the two fruits left always link
+    EXPECT_EQ(shortcut->from, (GridCell{1, 1}));
+    EXPECT_EQ(shortcut->to, (GridCell{2, 0}));
+}
+
+TEST(Link, EmptiesBothCellsKeepsTheirMarksAndTheLastPairClearsTheBoard) {
+    BoardModel board(R"(
+        2g 1 2
+        S  . 1
+    )");
+    Map& map = board.map;
+    Slot& a = *map.GetSlot(0, 1);
+    Slot& b = *map.GetSlot(2, 1);
+    ASSERT_TRUE(map.canLink(a, b));
+    const LinkPlan first = map.Link(a, b);
+    EXPECT_EQ(first.path.steps, 3);  // over the top, around the 1 between them
+    EXPECT_EQ(first.path.corner1, (GridCell{0, 2}));
+    EXPECT_EQ(first.path.corner2, (GridCell{2, 2}));
+    EXPECT_FALSE(first.cleared);
+    EXPECT_EQ(map.remainingBlocks, 2);
+    EXPECT_EQ(a.isSpecial, Slot::kGrass);  // the grass reward reads it after the link
+    EXPECT_EQ(board.Draw(), Picture(R"(
+        . 1 .
+        S . 1
+    )"));
+    Slot& c = *map.GetSlot(1, 1);
+    Slot& d = *map.GetSlot(2, 0);
+    ASSERT_TRUE(map.canLink(c, d));
+    const LinkPlan last = map.Link(c, d);
+    EXPECT_EQ(last.path.steps, 2);
+    EXPECT_EQ(last.path.corner1, (GridCell{1, 0}));
+    EXPECT_TRUE(last.cleared);  // the stake stays and is no fruit to remove
+}
+
+TEST(Link, IceThawsWhileTheFrozenShareIsAboveTheLevelsAndABombTakesItsKindsIce) {
+    BoardModel board(R"(
+        1 1 2 5 5i
+        3 3 4 4 6i
+    )");
+    Map& map = board.map;
+    board.data.IceNumber = map.nIce = 2;
+    map.Link(*map.GetSlot(0, 1), *map.GetSlot(1, 1));
+    // 2 frozen of 8 left against 2 of 10 dealt: above the share, the first by columns thaws.
+    EXPECT_EQ(map.ThawIfDue(), map.GetSlot(4, 0));
+    EXPECT_EQ(map.nIce, 1);
+    EXPECT_EQ(map.GetSlot(4, 0)->isSpecial, Slot::kPlain);
+    // 1 of 8 against 2 of 10: not above it.
+    EXPECT_EQ(map.ThawIfDue(), nullptr);
+    map.DoBomb(*map.GetSlot(0, 0));  // no 3 is frozen
+    EXPECT_EQ(map.nIce, 1);
+    map.DoBomb(*map.GetSlot(3, 1));  // the frozen 5 goes with its kind
+    EXPECT_EQ(map.nIce, 0);
+    EXPECT_FALSE(map.GetSlot(4, 1)->occupied());
+    EXPECT_EQ(map.ThawIfDue(), nullptr);
 }
 
 TEST(FindCanLink, TwoFruitsLeftCountAsAPairAndTheHintShowsThem) {
@@ -233,7 +318,7 @@ TEST(DoRefresh, ShufflesContentsAmongOccupiedCellsAndTheirFruitsFollow) {
 TEST(DoRefresh, AStakeStillWaitingIsNotShuffledAndNothingIsLost) {
     // The level has two stakes; one still waits, so there is one cell fewer than
     // remainingBlocks + StakeNumber counts.
-    BoardFixture board(R"(
+    BoardModel board(R"(
         1 2 S
         1 2 .
     )", "S", 3);

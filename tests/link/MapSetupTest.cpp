@@ -10,6 +10,7 @@
 #include "link/FruitItem.h"
 #include "link/LevelCheck.h"
 #include "link/Map.h"
+#include "link/SceneBoardView.h"
 #include "scenes/Scenes.h"
 
 namespace orchard {
@@ -51,8 +52,22 @@ struct Dealt {
     Map map;
 };
 
+// The same deal by the board alone, from the seeded random source: no engine, no objects.
+struct DealtModel {
+    explicit DealtModel(LevelData level, std::uint64_t seed = 1) : random(seed), data(std::move(level)), map(random, data) {
+        map.InitMap();
+    }
+    int Count(std::int32_t mark) const {
+        return static_cast<int>(std::count_if(map.Slots.begin(), map.Slots.end(),
+                                              [&](const Slot& s) { return s.occupied() && s.isSpecial == mark; }));
+    }
+    engine::Random random;
+    LevelData data;
+    Map map;
+};
+
 TEST(Deal, ATwoByTwoGetsFourOnesAndTwoGrassCells) {
-    Dealt d(Level(2, 2));
+    DealtModel d(Level(2, 2));
     for (const Slot& s : d.map.Slots) EXPECT_EQ(s.status, 1);
     EXPECT_EQ(d.map.remainingBlocks, 4);
     EXPECT_EQ(d.map.TotalBlocks, 4);
@@ -63,7 +78,7 @@ TEST(Deal, ATwoByTwoGetsFourOnesAndTwoGrassCells) {
 TEST(Deal, EachKindIsDealtRepeatNumberTimesAndStakesMayWait) {
     bool stakeWaited = false;
     for (std::uint64_t seed = 1; seed <= 30; ++seed) {
-        Dealt d(Level(4, 4, 4, 2), seed);
+        DealtModel d(Level(4, 4, 4, 2), seed);
         std::map<int, int> kinds;
         int stakes = 0;
         int gridFruits = 0;
@@ -88,7 +103,7 @@ TEST(Deal, GrassCountFollowsTheFruitCount) {
     for (auto [fruits, grass] : cases) {
         LevelData level = Level(14, 14);
         for (int i = fruits; i < 196; ++i) level.MapType[static_cast<std::size_t>(i)] = 0;
-        Dealt d(level);
+        DealtModel d(level);
         EXPECT_EQ(d.map.remainingBlocks, fruits);
         EXPECT_EQ(d.Count(Slot::kGrass), grass) << fruits << " fruits";
     }

@@ -12,6 +12,7 @@ namespace orchard {
 namespace {
 
 using testing::BoardFixture;
+using testing::BoardModel;
 using testing::Picture;
 
 struct PatternCase {
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Patterns, ::testing::Values(
 
 TEST(Shift, SequenceCellsCountRowsFromTheTop) {
     // Entry 23 on an 8-row board is column 3, row 5; listed last, it is where fruits gather.
-    BoardFixture board(R"(
+    BoardModel board(R"(
         .  .  .  .
         .  .  .  1h
         .  .  .  .
@@ -203,7 +204,7 @@ TEST(Shift, DownAddFillsEmptyCellsRowByRowAndKeepsTheRestWaiting) {
 }
 
 TEST(Shift, SequenceAddFillsAlongTheList) {
-    BoardFixture board(R"(
+    BoardModel board(R"(
         1 . .
         1 . .
     )", "4 5", 1, MoveType::SequenceAdd);
@@ -242,7 +243,7 @@ TEST(Shift, RandomAddsLandInEmptyCellsAndGrow) {
 }
 
 TEST(Shift, NoneShufflesWhenNoPairIsLeft) {
-    BoardFixture board(R"(
+    BoardModel board(R"(
         1 2 3
         4 5 6
         3 2 1
@@ -267,7 +268,7 @@ TEST(Shift, TheSelectionFollowsItsFruitAndTheMarkerFollowsAfterTheWait) {
     selection.SetSelected(board.map.GetSlot(0, 1));
     board.map.selection = &selection;
     auto& host = board.engine.CreateObject("host").AddComponent<engine::Behaviour>();
-    host.StartRoutine(board.map.Move());
+    host.StartRoutine(ShiftAfterWait(board.map));
     EXPECT_EQ(selection.Selected(), board.map.GetSlot(0, 1));  // nothing before 0.4 s
     board.engine.Step(0.3);
     EXPECT_EQ(board.map.GetSlot(0, 1)->status, 1);

@@ -140,14 +140,14 @@ TEST_F(PlaygroundLevels, IceThawsAsTheBoardEmptiesFirstColumnFirst) {
     WriteLevels("Classic2", LevelBlock(12, 4, 4, "ICE 2\n"));
     MakeEngine(2, 12, 5);
     Playground& play = Start();
-    EXPECT_EQ(play.nIce, 2);
+    EXPECT_EQ(play.map->nIce, 2);
     Slot* first = nullptr;
     for (int x = 0; x < 4 && !first; ++x)
         for (int y = 0; y < 4 && !first; ++y)
             if (Board().GetSlot(x, y)->isSpecial == Slot::kIce) first = Board().GetSlot(x, y);
     ASSERT_NE(first, nullptr);
     LinkAPair();
-    EXPECT_EQ(play.nIce, 1);
+    EXPECT_EQ(play.map->nIce, 1);
     EXPECT_EQ(first->isSpecial, Slot::kPlain);
     EXPECT_TRUE(Played(&first->Fruit->gameObject(), "IceBreak"));
     EXPECT_FALSE(first->Fruit->ice());  // the overlay has cracked away
@@ -159,16 +159,16 @@ TEST_F(PlaygroundLevels, TheThawFollowsTheFrozenShareAndSoundsOnlyWhenIceThaws) 
     MakeEngine(2, 12, 5);
     Playground& play = Start();
     std::vector<int> left;
-    while (play.nIce > 0 && Board().remainingBlocks > 2) {
-        const int before = play.nIce;
+    while (play.map->nIce > 0 && Board().remainingBlocks > 2) {
+        const int before = play.map->nIce;
         LinkAPair();
-        if (play.nIce < before) left.push_back(Board().remainingBlocks);
+        if (play.map->nIce < before) left.push_back(Board().remainingBlocks);
     }
     EXPECT_EQ(left, (std::vector<int>{14, 6}));
     EXPECT_EQ(CountPlayed("iceBreak"), 2);
     // With no ice left a thaw finds nothing: no sound, no change.
     play.DoIceBreak();
-    EXPECT_EQ(play.nIce, 0);
+    EXPECT_EQ(play.map->nIce, 0);
     EXPECT_EQ(CountPlayed("iceBreak"), 2);
 }
 
@@ -188,7 +188,7 @@ TEST_F(PlaygroundLevels, ABombTakesEveryFruitOfAKindAndItsIce) {
     EXPECT_FALSE(play.PendingBomb);
     EXPECT_EQ(profile().MyCoin(), 700);
     EXPECT_EQ(play.toolbar->MyCoinLabel->text, "700");
-    EXPECT_EQ(play.nIce, 2 - frozenOfKind);
+    EXPECT_EQ(play.map->nIce, 2 - frozenOfKind);
     EXPECT_EQ(Board().remainingBlocks, 12);
     EXPECT_EQ(CountPlayed("abomb"), 1);
     for (const Slot& s : Board().Slots) EXPECT_NE(s.status, kind);

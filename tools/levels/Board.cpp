@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "Commands.h"
-#include "engine/Engine.h"
+#include "engine/Random.h"
 #include "link/BoardText.h"
 #include "link/LevelCheck.h"
 #include "link/LevelData.h"
 #include "link/Map.h"
 #include "profile/Config.h"
-#include "scenes/Scenes.h"
 
 namespace levels_tool {
 namespace {
@@ -37,7 +36,7 @@ constexpr const char* kBoardUsage =
 }  // namespace
 
 int WithDealtBoard(std::string_view command, std::string_view usage, Args args, double* think,
-                   const std::function<int(orchard::Map&, engine::Engine&)>& use) {
+                   const std::function<int(orchard::Map&)>& use) {
     const std::string name(command);
     auto usageError = [&](const std::string& message) {
         std::fprintf(stderr, "orchard-levels %s: %s\n\n%.*s", name.c_str(), message.c_str(),
@@ -108,24 +107,17 @@ int WithDealtBoard(std::string_view command, std::string_view usage, Args args, 
         return kExitFailure;
     }
 
-    engine::Engine::Options options;
-    options.seed = seed;
-    engine::Engine engine(std::move(options));
-    if (mode) orchard::Config::Of(engine).SetCurrentMode(*mode);
-    // The board's templates as the game registers them; their pictures drawn once and then read
-        // back from the cache, as the game does, rather than drawn again for every engine.
-        engine.resources().SetDiskCache(SharedArtCache());
-        orchard::RegisterGame(engine);
-    engine.CreateObject("FruitBack");
-    orchard::Map map(engine, data);
+    // The board alone deals: no engine, no scene, the game's seeded random source.
+    engine::Random random(seed);
+    orchard::Map map(random, data);
     map.InitMap();
     map.InitSeg();
     map.InitFruits();
-    return use(map, engine);
+    return use(map);
 }
 
 int Board(Args args) {
-    return WithDealtBoard("board", kBoardUsage, args, nullptr, [](orchard::Map& map, engine::Engine&) {
+    return WithDealtBoard("board", kBoardUsage, args, nullptr, [](orchard::Map& map) {
         std::fputs(orchard::BoardText(map).c_str(), stdout);
         return kExitOk;
     });

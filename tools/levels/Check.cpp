@@ -22,14 +22,12 @@
 
 #include "Commands.h"
 #include "Outlines.h"
-#include "engine/Engine.h"
 #include "link/LevelCheck.h"
 #include "link/LevelData.h"
 #include "link/Map.h"
 #include "link/MoveType.h"
 #include "link/ShiftWalks.h"
 #include "profile/Config.h"
-#include "scenes/Scenes.h"
 #include "scenes/art/Pictures.h"
 
 namespace levels_tool {
@@ -378,24 +376,18 @@ struct GameResult {
 };
 
 GameResult PlayGame(const orchard::LevelData& data, int modeNumber, int seed, double think) {
-    engine::Engine::Options options;
-    options.seed = static_cast<std::uint64_t>(seed);
-    engine::Engine engine(std::move(options));
-    orchard::Config::Of(engine).SetCurrentMode(modeNumber);
-    // The board's templates as the game registers them; their pictures drawn once and then read
-    // back from the cache, as the game does, rather than drawn again for every engine.
-    engine.resources().SetDiskCache(SharedArtCache());
-    orchard::RegisterGame(engine);
-    engine.CreateObject("FruitBack");
+    // The board alone plays: the mode only chose the level's numbers, which `data` holds.
+    (void)modeNumber;
+    engine::Random random(static_cast<std::uint64_t>(seed));
     orchard::LevelData dealt = data;
-    orchard::Map map(engine, dealt);
+    orchard::Map map(random, dealt);
     map.InitMap();
     map.InitSeg();
     map.InitFruits();
     GameResult game;
     game.missingSpecials = map.missingSpecials;
     if (game.missingSpecials > 0) return game;
-    const PlayResult result = PlayLevel(map, engine, think);
+    const PlayResult result = PlayLevel(map, think);
     game.cleared = result.cleared;
     game.seconds = result.seconds;
     game.stopped = result.stopped;

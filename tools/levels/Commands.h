@@ -12,11 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/DiskCache.h"
 
-namespace engine {
-class Engine;
-}
 namespace orchard {
 class Map;
 }
@@ -46,12 +42,6 @@ inline std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return text.str();
-}
-
-// The game's cache of made pictures, one for the whole run of the tool.
-inline std::shared_ptr<engine::DiskCache> SharedArtCache() {
-    static const auto cache = std::make_shared<engine::DiskCache>(engine::CacheFolder());
-    return cache;
 }
 
 struct Command {
@@ -103,7 +93,7 @@ inline constexpr double BotSeconds(int links, double think) {
 // refuses a level that cannot be played safely, deals its board headless on a seeded engine
 // and hands it to `use`, whose result is the exit status.
 int WithDealtBoard(std::string_view command, std::string_view usage, Args args, double* think,
-                   const std::function<int(orchard::Map&, engine::Engine&)>& use);
+                   const std::function<int(orchard::Map&)>& use);
 
 // How the bot's game of one dealt board went.
 struct PlayResult {
@@ -117,9 +107,9 @@ struct PlayResult {
     std::string stopped;
 };
 
-// Plays the dealt board to the end as the bot of "play" does: it taps the two fruits of the
-// pair the board's pair search finds, and the game's play controller does the rest (the link,
-// the thaw, the shift, the end of the level). The bot's time is counted, not played out.
-PlayResult PlayLevel(orchard::Map& map, engine::Engine& engine, double think);
+// Plays the dealt board to the end as the bot of "play" does: it links the two fruits of the
+// pair the board's pair search finds, and the board does the rest as in the game (the thaw,
+// the shift). No engine or scene runs; the bot's time is counted, not played out.
+PlayResult PlayLevel(orchard::Map& map, double think);
 
 }  // namespace levels_tool

@@ -2,9 +2,7 @@
 #include <string>
 
 #include "Commands.h"
-#include "engine/Engine.h"
 #include "link/Map.h"
-#include "link/Playground.h"
 
 namespace levels_tool {
 namespace {
@@ -13,10 +11,9 @@ constexpr const char* kPlayUsage =
     "usage: orchard-levels play FILE LEVEL [--mode N] [--seed N] [--think SECONDS]\n"
     "\n"
     "Deals the board of block \"Level LEVEL\" of the level text FILE and lets a bot play it\n"
-    "through the game's own play controller: it taps the two fruits of the pair the board's\n"
-    "pair search finds; the controller links them, thaws ice, shifts the board and ends the\n"
-    "level as in the game (its clock stands: the bot's time is counted below). Prints one JSON\n"
-    "object:\n"
+    "on the game's own board rules: it links the two fruits of the pair the board's pair search\n"
+    "finds; the board thaws ice and shifts as in the game (no clock runs: the bot's time is\n"
+    "counted below). Prints one JSON object:\n"
     "  cleared    whether the board was emptied\n"
     "  links      pairs linked\n"
     "  shuffles   shuffles during the shifts\n"
@@ -45,16 +42,11 @@ std::string Number(double value) {
 
 }  // namespace
 
-PlayResult PlayLevel(orchard::Map& map, engine::Engine& engine, double think) {
-    // The game's own controller plays: the bot only chooses the pairs and taps them.
-    auto& play = engine.CreateObject("Playground").AddComponent<orchard::Playground>();
-    play.PlayDealtBoard(map);
+PlayResult PlayLevel(orchard::Map& map, double think) {
+    // The board plays alone, as the game's controller drives it: the bot taps the pair the
+    // pair search found, the board links it, thaws ice when due and shifts. The clock stands.
     PlayResult result;
     while (map.remainingBlocks > 0) {
-        if (play.State != orchard::GameState::Playing) {
-            result.stopped = "the level ended after " + std::to_string(result.links) + " links with fruits left";
-            break;
-        }
         if (result.links >= kMaxLinks) {
             result.stopped = "gave up after " + std::to_string(kMaxLinks) + " links";
             break;
@@ -76,27 +68,18 @@ PlayResult PlayLevel(orchard::Map& map, engine::Engine& engine, double think) {
             result.stopped = "the last two fruits do not link";
             break;
         }
-        play.TouchBegun(selected->Position);
-        play.TouchBegun(tapped->Position);
-        if (tapped->occupied() || selected->occupied()) {
-            result.stopped = "the play controller did not link the pair it was shown";
-            break;
-        }
+        map.Link(*tapped, *selected);
+        map.ThawIfDue();
         ++result.links;
         if (map.remainingBlocks == 0) break;
-        // The shift waits 0.4 s after the link; a moment more lets its routine run.
         ++result.shifts;
-        engine.Step(0.4);
-        engine.Step(0.001);
+        map.DoMove();
         result.shuffles += map.lastShuffles;
         if (!map.lastShiftError.empty()) {
             result.stopped = "shift failed: " + map.lastShiftError;
             break;
         }
-        engine.Step(think);
     }
-    // The board outlives this controller's game: it keeps no selection of it.
-    map.selection = nullptr;
     result.cleared = map.remainingBlocks == 0;
     if (result.cleared) result.stopped.clear();
     result.seconds = result.links * think + result.shifts * 0.4;
@@ -105,8 +88,8 @@ PlayResult PlayLevel(orchard::Map& map, engine::Engine& engine, double think) {
 
 int Play(Args args) {
     double think = 1.5;
-    return WithDealtBoard("play", kPlayUsage, args, &think, [&think](orchard::Map& map, engine::Engine& engine) {
-        const PlayResult result = PlayLevel(map, engine, think);
+    return WithDealtBoard("play", kPlayUsage, args, &think, [&think](orchard::Map& map) {
+        const PlayResult result = PlayLevel(map, think);
         std::string json =
             "{\"cleared\": " + std::string(result.cleared ? "true" : "false") +
             ", \"links\": " + std::to_string(result.links) + ", \"shuffles\": " + std::to_string(result.shuffles) +
