@@ -156,15 +156,7 @@ int main(int argc, char** argv) {
 
     orchard::DeviceParts parts;
     parts.makePlatform = [] { return std::make_unique<orchard::sdl::SdlPlatform>(); };
-    parts.makeAudio = []() -> std::unique_ptr<engine::AudioBackend> {
-        std::string reason;
-        auto audio = orchard::sdl::SdlAudio::Open(reason);
-        if (!audio) {
-            std::fprintf(stderr, "orchard: %s; playing silently\n", reason.c_str());
-            return std::make_unique<engine::SilentAudio>();
-        }
-        return audio;
-    };
+    parts.makeAudio = orchard::sdl::OpenAudioOrSilence;
     parts.glyphs = game->glyphs.get();
     game->engine = orchard::MakeGameEngine(game->options, parts);
     engine::Engine& e = *game->engine;

@@ -48,15 +48,7 @@ int main(int argc, char** argv) {
         parts.makePlatform = [] { return std::make_unique<orchard::sdl::SdlPlatform>(); };
         // The device opens after the first frame is shown.
         parts.makeAudio = []() -> std::unique_ptr<engine::AudioBackend> {
-            return std::make_unique<orchard::LateAudio>([]() -> std::unique_ptr<engine::AudioBackend> {
-                std::string reason;
-                auto audio = orchard::sdl::SdlAudio::Open(reason);
-                if (!audio) {
-                    std::fprintf(stderr, "orchard: %s; playing silently\n", reason.c_str());
-                    return std::make_unique<engine::SilentAudio>();
-                }
-                return audio;
-            });
+            return std::make_unique<orchard::LateAudio>(orchard::sdl::OpenAudioOrSilence);
         };
     }
     const orchard::sdl::SdlGlyphs glyphs(*fonts);

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -91,6 +92,16 @@ bool SdlAudio::IsPlaying(int voice) const {
 void SdlAudio::Update(double) {
     for (std::size_t i = 0; i < owners_.size(); ++i)
         if (owners_[i] != 0 && !Mix_Playing(static_cast<int>(i))) owners_[i] = 0;
+}
+
+std::unique_ptr<engine::AudioBackend> OpenAudioOrSilence() {
+    std::string reason;
+    auto audio = SdlAudio::Open(reason);
+    if (!audio) {
+        std::fprintf(stderr, "orchard: %s; playing silently\n", reason.c_str());
+        return std::make_unique<engine::SilentAudio>();
+    }
+    return audio;
 }
 
 }  // namespace orchard::sdl

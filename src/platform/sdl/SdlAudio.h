@@ -42,4 +42,7 @@ private:
     int channels_ = 2;
 };
 
+// The device's sound, or silence with the reason on stderr when there is no device.
+std::unique_ptr<engine::AudioBackend> OpenAudioOrSilence();
+
 }  // namespace orchard::sdl
