@@ -32,8 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (char c : code) Check(c > ' ' && c < 127, "a gift code can be typed");
         Check(settings.gift->coins >= 1 && settings.gift->coins <= 10'000'000, "a gift grants coins within range");
         // A code that the text holds once, as its value, must not reach the log (short codes,
-        // and those that quote the file's name, may be in a message by chance).
-        if (code.size() >= 16 && code.find("extras.conf") == std::string::npos && Count(text, code) == 1)
+        // and those that quote the file's name or the settings' names, may be in a message by
+        // chance).
+        if (code.size() >= 16 && code.find("extras.conf") == std::string::npos &&
+            orchard::kExtrasSettingNames.find(code) == std::string_view::npos && Count(text, code) == 1)
             for (const std::string& line : log.Lines())
                 Check(line.find(code) == std::string::npos, "the log shows the gift code: " + line);
     }

@@ -80,8 +80,7 @@ MenuSettings ParseMenuSettings(std::string_view text, std::string_view source, e
             if (!WebPage(value)) complain(std::string(key) + " must be an https:// address");
             else (key == "rate-page" ? settings.ratePage : key == "more-games-page" ? settings.moreGamesPage : settings.otherAppPage) = value;
         } else {
-            complain("unknown setting \"" + std::string(key) +
-                     "\" (gift-code, gift-start, gift-end, gift-coins, where-are-you, rate-page, more-games-page, other-app-page)");
+            complain("unknown setting \"" + std::string(key) + "\" (" + std::string(kExtrasSettingNames) + ")");
         }
     }
     if (!offer.code.empty() && coinsGiven) settings.gift = offer;

@@ -51,6 +51,10 @@ struct MenuSettings {
 
 MenuSettings& MenuSettingsOf(engine::Engine& engine);
 
+// The settings extras.conf knows, as the log lists them for a line it does not understand.
+inline constexpr std::string_view kExtrasSettingNames =
+    "gift-code, gift-start, gift-end, gift-coins, where-are-you, rate-page, more-games-page, other-app-page";
+
 // Reads the settings text of `source` (a file name for the log). A line that is not understood
 // is logged by its number and skipped; no value is ever written to the log, a code least of all.
 MenuSettings ParseMenuSettings(std::string_view text, std::string_view source, engine::Log& log);
