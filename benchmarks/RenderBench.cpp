@@ -70,20 +70,38 @@ BENCHMARK(BM_DrawFullScreen)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// A 530x942 window surface (the phone's screen scaled to fit a 1280x1024 desktop) with the
+// software renderer that draws into it.
+struct ScaledWindow {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ScaledWindow() {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 530, 942, 32, SDL_PIXELFORMAT_XRGB8888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (renderer) SDL_RenderSetLogicalSize(renderer, 720, 1280);
+    }
+    ~ScaledWindow() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    ScaledWindow(const ScaledWindow&) = delete;
+    ScaledWindow& operator=(const ScaledWindow&) = delete;
+};
+
 // The phone's screen in a window scaled to fit a 1280x1024 desktop (530x942 pixels), as the
 // window's software renderer draws it: every picture scaled on the way.
 void BM_DrawFullScreenScaledWindow(benchmark::State& state) {
     auto* fonts = SharedFonts(state);
     if (!fonts) return;
     auto e = PlayScreen(*fonts, 720, 1280);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 530, 942, 32, SDL_PIXELFORMAT_XRGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!renderer) {
+    ScaledWindow window;
+    if (!window.renderer) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_RenderSetLogicalSize(renderer, 720, 1280);
+    SDL_Renderer* renderer = window.renderer;
+    SDL_Surface* surface = window.surface;
     {
         orchard::sdl::Painter painter(renderer, *fonts, true, surface->format->format);
         orchard::DrawList list;
@@ -94,8 +112,6 @@ void BM_DrawFullScreenScaledWindow(benchmark::State& state) {
             benchmark::ClobberMemory();
         }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_DrawFullScreenScaledWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -105,14 +121,13 @@ void BM_RepaintOneFruitScaledWindow(benchmark::State& state) {
     auto* fonts = SharedFonts(state);
     if (!fonts) return;
     auto e = PlayScreen(*fonts, 720, 1280);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 530, 942, 32, SDL_PIXELFORMAT_XRGB8888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!renderer) {
+    ScaledWindow window;
+    if (!window.renderer) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_RenderSetLogicalSize(renderer, 720, 1280);
+    SDL_Renderer* renderer = window.renderer;
+    SDL_Surface* surface = window.surface;
     {
         orchard::sdl::Painter painter(renderer, *fonts, true, surface->format->format, true);
         orchard::DrawList list;
@@ -127,8 +142,6 @@ void BM_RepaintOneFruitScaledWindow(benchmark::State& state) {
             benchmark::ClobberMemory();
         }
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_RepaintOneFruitScaledWindow)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
