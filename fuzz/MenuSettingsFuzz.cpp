@@ -8,7 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "engine/Log.h"
-#include "shell/MenuSettings.h"
+#include "kit/MenuSettings.h"
 
 using orchard::fuzzing::Check;
 

@@ -11,7 +11,7 @@
 #include "platform/sdl/Fonts.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/net/WebLookup.h"
-#include "shell/MenuSettings.h"
+#include "kit/MenuSettings.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
 int main(int argc, char** argv) {

@@ -8,7 +8,7 @@
 #include "engine/Prefs.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
-#include "shell/StoredValue.h"
+#include "kit/StoredValue.h"
 
 namespace orchard::blocks1010 {
 

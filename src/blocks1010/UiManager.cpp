@@ -7,7 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
-#include "shell/Leave.h"
+#include "kit/Leave.h"
 
 namespace orchard::blocks1010 {
 

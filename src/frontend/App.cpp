@@ -19,8 +19,8 @@
 #include "frontend/ScriptRunner.h"
 #include "profile/Config.h"
 #include "scenes/Scenes.h"
-#include "shell/MenuSettings.h"
-#include "shell/PrivacyPage.h"
+#include "kit/MenuSettings.h"
+#include "menu/PrivacyPage.h"
 
 namespace orchard {
 

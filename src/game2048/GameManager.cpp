@@ -8,8 +8,8 @@
 #include "engine/Prefs.h"
 #include "game2048/SavedGame2048.h"
 #include "game2048/ScoreTracker.h"
-#include "shell/Leave.h"
-#include "shell/StoredValue.h"
+#include "kit/Leave.h"
+#include "kit/StoredValue.h"
 
 namespace orchard::game2048 {
 

@@ -16,7 +16,7 @@
 #include "link/ToolBar.h"
 #include "link/WinPanel.h"
 #include "profile/Config.h"
-#include "shell/SoundEffect.h"
+#include "kit/SoundEffect.h"
 
 namespace orchard {
 

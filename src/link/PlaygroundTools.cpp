@@ -11,8 +11,8 @@
 #include "link/Playground.h"
 #include "link/ToolBar.h"
 #include "profile/Config.h"
-#include "shell/MenuSettings.h"
-#include "shell/SoundEffect.h"
+#include "kit/MenuSettings.h"
+#include "kit/SoundEffect.h"
 
 namespace orchard {
 

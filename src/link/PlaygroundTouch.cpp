@@ -9,7 +9,7 @@
 #include "link/SceneBoardView.h"
 #include "link/ToolBar.h"
 #include "profile/Config.h"
-#include "shell/SoundEffect.h"
+#include "kit/SoundEffect.h"
 
 namespace orchard {
 

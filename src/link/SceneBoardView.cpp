@@ -9,7 +9,7 @@
 #include "link/FruitItem.h"
 #include "link/Map.h"
 #include "link/PlayRules.h"
-#include "shell/SoundEffect.h"
+#include "kit/SoundEffect.h"
 
 namespace orchard {
 

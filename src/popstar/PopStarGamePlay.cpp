@@ -12,8 +12,8 @@
 #include "engine/Prefs.h"
 #include "popstar/SavedGamePopStar.h"
 #include "profile/Config.h"
-#include "shell/Leave.h"
-#include "shell/StoredValue.h"
+#include "kit/Leave.h"
+#include "kit/StoredValue.h"
 
 namespace orchard::popstar {
 

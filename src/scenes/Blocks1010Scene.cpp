@@ -18,7 +18,7 @@
 #include "engine/SceneBuilder.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/Blocks1010Art.h"
-#include "shell/LanguageSwitch.h"
+#include "kit/LanguageSwitch.h"
 
 namespace orchard {
 

@@ -13,7 +13,7 @@
 #include "link/SceneBoardView.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/PlaygroundArt.h"
-#include "shell/LanguageSwitch.h"
+#include "kit/LanguageSwitch.h"
 
 namespace orchard {
 

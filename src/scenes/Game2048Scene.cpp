@@ -24,7 +24,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/art/Game2048Art.h"
 #include "scenes/art/ShellArt.h"
-#include "shell/LanguageSwitch.h"
+#include "kit/LanguageSwitch.h"
 
 namespace orchard {
 

@@ -10,8 +10,8 @@
 #include "scenes/MainMenuKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/ShellArt.h"
-#include "shell/LevelElement.h"
-#include "shell/LevelSelect.h"
+#include "menu/LevelElement.h"
+#include "menu/LevelSelect.h"
 
 namespace orchard {
 

@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Tween.h"
 #include "scenes/art/ShellArt.h"
-#include "shell/LanguageSwitch.h"
+#include "kit/LanguageSwitch.h"
 
 namespace orchard::shellscene {
 

@@ -9,7 +9,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/art/Pictures.h"
 #include "scenes/art/ShellArt.h"
-#include "shell/ModeBanner.h"
+#include "menu/ModeBanner.h"
 
 // The templates the menu makes its pages from: the three mode banners and the help page.
 namespace orchard {

@@ -12,10 +12,10 @@
 #include "scenes/Scenes.h"
 #include "scenes/art/Pictures.h"
 #include "scenes/art/ShellArt.h"
-#include "shell/CodeField.h"
-#include "shell/LoginTips.h"
-#include "shell/MainMenu.h"
-#include "shell/MenuSettings.h"
+#include "kit/CodeField.h"
+#include "menu/LoginTips.h"
+#include "menu/MainMenu.h"
+#include "kit/MenuSettings.h"
 #include "store/RegisterPage.h"
 
 namespace orchard {

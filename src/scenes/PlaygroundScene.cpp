@@ -18,7 +18,7 @@
 #include "link/WinPanel.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/PlaygroundArt.h"
-#include "shell/LanguageSwitch.h"
+#include "kit/LanguageSwitch.h"
 
 namespace orchard {
 

@@ -18,7 +18,7 @@
 #include "popstar/PopStarItem.h"
 #include "profile/Config.h"
 #include "scenes/Scenes.h"
-#include "shell/LanguageSwitch.h"
+#include "kit/LanguageSwitch.h"
 #include "scenes/art/PopStarArt.h"
 
 namespace orchard {

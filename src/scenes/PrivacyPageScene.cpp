@@ -5,7 +5,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/art/StoreArt.h"
 #include "scenes/art/StoreKit.h"
-#include "shell/PrivacyPage.h"
+#include "menu/PrivacyPage.h"
 
 namespace orchard {
 

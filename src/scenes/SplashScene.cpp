@@ -3,8 +3,8 @@
 #include "engine/SceneBuilder.h"
 #include "scenes/MainMenuKit.h"
 #include "scenes/Scenes.h"
-#include "shell/PauseController.h"
-#include "shell/SplashScene.h"
+#include "kit/PauseController.h"
+#include "menu/SplashScene.h"
 
 namespace orchard {
 

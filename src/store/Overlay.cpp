@@ -8,8 +8,8 @@
 #include "engine/Renderers.h"
 #include "engine/Tween.h"
 #include "profile/Config.h"
-#include "shell/LanguageSwitch.h"
-#include "shell/SoundEffect.h"
+#include "kit/LanguageSwitch.h"
+#include "kit/SoundEffect.h"
 
 namespace orchard::store {
 

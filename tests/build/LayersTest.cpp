@@ -12,22 +12,25 @@ namespace fs = std::filesystem;
 namespace {
 
 // Which layers each layer's code may include, as the design's picture has them: arrows point
-// down only, a game knows no other game, and the desktop side knows no scene.
+// down only, a game knows no other game, the kit knows no game, the menu (which opens the games)
+// sits above them, and the desktop side knows no scene.
 const std::map<std::string, std::set<std::string>>& Allowed() {
-    static const std::set<std::string> base = {"engine", "profile", "bridge", "shell"};
+    static const std::set<std::string> base = {"engine", "profile", "bridge", "kit"};
     static const std::set<std::string> games = {"link", "game2048", "popstar", "blocks1010", "store"};
     static const std::map<std::string, std::set<std::string>> allowed = [] {
         std::map<std::string, std::set<std::string>> a;
         a["engine"] = {"engine"};
         a["profile"] = {"profile", "engine"};
         a["bridge"] = {"bridge", "profile", "engine"};
-        a["shell"] = {"shell", "bridge", "profile", "engine"};
+        a["kit"] = {"kit", "bridge", "profile", "engine"};
         for (const auto& game : games) {
             a[game] = base;
             a[game].insert(game);
         }
-        a["scenes"] = base;
-        a["scenes"].insert(games.begin(), games.end());
+        a["menu"] = base;
+        a["menu"].insert(games.begin(), games.end());
+        a["menu"].insert("menu");
+        a["scenes"] = a["menu"];
         a["scenes"].insert("scenes");
         a["frontend"] = a["scenes"];
         a["frontend"].insert("frontend");

@@ -12,10 +12,10 @@
 
 #include "bridge/AdsManager.h"
 #include "menu/MenuFixture.h"
-#include "shell/CodeField.h"
+#include "kit/CodeField.h"
 #include "engine/SqlitePrefs.h"
 #include "profile/DyingPrefs.h"
-#include "shell/MenuSettings.h"
+#include "kit/MenuSettings.h"
 
 using namespace menutest;
 namespace fs = std::filesystem;

@@ -20,8 +20,8 @@
 #include "frontend/App.h"
 #include "frontend/FrontEnd.h"
 #include "frontend/ScriptRunner.h"
-#include "shell/LevelElement.h"
-#include "shell/PrivacyPage.h"
+#include "menu/LevelElement.h"
+#include "menu/PrivacyPage.h"
 #include "support/Process.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "menu/MenuFixture.h"
 
-#include "shell/LevelElement.h"
-#include "shell/LevelSelect.h"
+#include "menu/LevelElement.h"
+#include "menu/LevelSelect.h"
 
 using namespace menutest;
 using orchard::LevelElement;

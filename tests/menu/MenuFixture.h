@@ -13,7 +13,7 @@
 
 #include "bridge/NativeBridge.h"
 #include "bridge/RecordingNative.h"
-#include "shell/MenuSettings.h"
+#include "kit/MenuSettings.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Behaviour.h"
@@ -24,8 +24,8 @@
 #include "profile/Config.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/Sounds.h"
-#include "shell/SoundEffect.h"
-#include "shell/MainMenu.h"
+#include "kit/SoundEffect.h"
+#include "menu/MainMenu.h"
 
 namespace menutest {
 

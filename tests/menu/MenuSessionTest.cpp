@@ -1,9 +1,9 @@
 #include "menu/MenuFixture.h"
 
 #include "link/Playground.h"
-#include "shell/LevelElement.h"
-#include "shell/LevelSelect.h"
-#include "shell/ModeBanner.h"
+#include "menu/LevelElement.h"
+#include "menu/LevelSelect.h"
+#include "menu/ModeBanner.h"
 
 using namespace menutest;
 

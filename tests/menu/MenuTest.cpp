@@ -1,9 +1,9 @@
 #include "menu/MenuFixture.h"
 
-#include "shell/Channel.h"
-#include "shell/KeyFocus.h"
-#include "shell/ModeBanner.h"
-#include "shell/PauseController.h"
+#include "menu/Channel.h"
+#include "kit/KeyFocus.h"
+#include "menu/ModeBanner.h"
+#include "kit/PauseController.h"
 
 using namespace menutest;
 using Page = orchard::MainMenu::Page;

@@ -11,7 +11,7 @@
 #include "frontend/ScriptRunner.h"
 #include "link/Playground.h"
 #include "popstar/PopStarGamePlay.h"
-#include "shell/LevelSelect.h"
+#include "menu/LevelSelect.h"
 #include "support/Process.h"
 
 namespace {

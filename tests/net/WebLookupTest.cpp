@@ -17,7 +17,7 @@
 #include "engine/Engine.h"
 #include "frontend/App.h"
 #include "platform/net/WebLookup.h"
-#include "shell/MenuSettings.h"
+#include "kit/MenuSettings.h"
 #include "support/Process.h"
 
 namespace {

@@ -23,8 +23,8 @@
 #include "link/Playground.h"
 #include "profile/Config.h"
 #include "scenes/Scenes.h"
-#include "shell/MenuSettings.h"
-#include "shell/SoundEffect.h"
+#include "kit/MenuSettings.h"
+#include "kit/SoundEffect.h"
 #include "support/Process.h"
 
 namespace orchard::testing {

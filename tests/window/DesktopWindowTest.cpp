@@ -12,7 +12,7 @@
 #include "game2048/GameManager.h"
 #include "link/Playground.h"
 #include "platform/sdl/SdlFrontEnd.h"
-#include "shell/MainMenu.h"
+#include "menu/MainMenu.h"
 #include "support/Process.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/art/Pictures.h"
 #include "scenes/art/Sounds.h"
-#include "shell/SoundEffect.h"
+#include "kit/SoundEffect.h"
 
 namespace orchard {
 

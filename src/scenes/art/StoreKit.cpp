@@ -9,7 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
-#include "shell/LanguageSwitch.h"
+#include "kit/LanguageSwitch.h"
 
 namespace orchard::art {
 

@@ -7,7 +7,7 @@
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
 #include "engine/Sprite.h"
-#include "shell/LanguageSwitch.h"
+#include "kit/LanguageSwitch.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/LanguageSwitch.h"
+#include "kit/LanguageSwitch.h"
 
 #include "engine/Renderers.h"
 #include "profile/Config.h"

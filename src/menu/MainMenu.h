@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
-#include "shell/KeyFocus.h"
+#include "kit/KeyFocus.h"
 
 namespace engine {
 struct Sprite;

@@ -1,4 +1,4 @@
-#include "shell/CodeField.h"
+#include "kit/CodeField.h"
 
 #include "engine/Engine.h"
 #include "engine/Renderers.h"

@@ -1,4 +1,4 @@
-#include "shell/PauseController.h"
+#include "kit/PauseController.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "shell/SoundEffect.h"
+#include "kit/SoundEffect.h"
 
 #include "engine/Engine.h"
 #include "profile/Config.h"

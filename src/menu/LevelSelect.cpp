@@ -1,4 +1,4 @@
-#include "shell/LevelSelect.h"
+#include "menu/LevelSelect.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -12,10 +12,10 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
-#include "shell/LevelElement.h"
-#include "shell/MenuState.h"
-#include "shell/ModeBanner.h"
-#include "shell/SoundEffect.h"
+#include "menu/LevelElement.h"
+#include "menu/MenuState.h"
+#include "menu/ModeBanner.h"
+#include "kit/SoundEffect.h"
 
 namespace orchard {
 

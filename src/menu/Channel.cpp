@@ -1,4 +1,4 @@
-#include "shell/Channel.h"
+#include "menu/Channel.h"
 
 #include "bridge/NativeBridge.h"
 #include "engine/Engine.h"

@@ -4,7 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/SceneBuilder.h"
-#include "shell/PauseController.h"
+#include "kit/PauseController.h"
 
 namespace {
 

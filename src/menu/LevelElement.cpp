@@ -1,4 +1,4 @@
-#include "shell/LevelElement.h"
+#include "menu/LevelElement.h"
 
 #include "engine/Renderers.h"
 #include "engine/Resources.h"

@@ -1,4 +1,4 @@
-#include "shell/MainMenu.h"
+#include "menu/MainMenu.h"
 
 #include <algorithm>
 
@@ -9,11 +9,11 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
-#include "shell/Channel.h"
-#include "shell/MenuSettings.h"
-#include "shell/MenuState.h"
-#include "shell/ModeBanner.h"
-#include "shell/SoundEffect.h"
+#include "menu/Channel.h"
+#include "kit/MenuSettings.h"
+#include "menu/MenuState.h"
+#include "menu/ModeBanner.h"
+#include "kit/SoundEffect.h"
 
 namespace orchard {
 

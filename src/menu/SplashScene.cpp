@@ -1,4 +1,4 @@
-#include "shell/SplashScene.h"
+#include "menu/SplashScene.h"
 
 #include "engine/Engine.h"
 

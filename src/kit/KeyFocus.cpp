@@ -1,4 +1,4 @@
-#include "shell/KeyFocus.h"
+#include "kit/KeyFocus.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "shell/ModeBanner.h"
+#include "menu/ModeBanner.h"
 
 #include <string>
 

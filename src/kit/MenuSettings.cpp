@@ -1,4 +1,4 @@
-#include "shell/MenuSettings.h"
+#include "kit/MenuSettings.h"
 
 #include <algorithm>
 #include <charconv>

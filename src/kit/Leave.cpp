@@ -1,4 +1,4 @@
-#include "shell/Leave.h"
+#include "kit/Leave.h"
 
 #include "engine/Scene.h"
 

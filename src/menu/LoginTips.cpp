@@ -1,4 +1,4 @@
-#include "shell/LoginTips.h"
+#include "menu/LoginTips.h"
 
 #include "bridge/NativeBridge.h"
 #include "engine/Engine.h"

@@ -1,9 +1,9 @@
-#include "shell/PrivacyPage.h"
+#include "menu/PrivacyPage.h"
 
 #include "engine/Engine.h"
 #include "profile/Config.h"
-#include "shell/MenuSettings.h"
-#include "shell/SoundEffect.h"
+#include "kit/MenuSettings.h"
+#include "kit/SoundEffect.h"
 
 namespace orchard {
 

@@ -4,7 +4,7 @@
 #include "engine/SceneBuilder.h"
 #include "profile/Config.h"
 #include "scenes/Scenes.h"
-#include "shell/SoundEffect.h"
+#include "kit/SoundEffect.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "engine/SqlitePrefs.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
-#include "shell/CodeField.h"
-#include "shell/MainMenu.h"
-#include "shell/MenuSettings.h"
+#include "kit/CodeField.h"
+#include "menu/MainMenu.h"
+#include "kit/MenuSettings.h"
 
 // The small features beside the games that the menu's buttons start.
 namespace orchard {
