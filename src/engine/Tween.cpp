@@ -5,7 +5,6 @@
 
 namespace engine {
 
-namespace {
 float Linear(float t) { return t; }
 float EaseInQuad(float t) { return t * t; }
 float EaseOutQuad(float t) { return t * (2 - t); }
@@ -18,14 +17,15 @@ float EaseOutBounce(float t) {
     t -= 2.625f / d;
     return n * t * t + 0.984375f;
 }
+namespace {
 constexpr float kBack = 1.70158f;
+}  // namespace
+
 float EaseInBack(float t) { return t * t * ((kBack + 1) * t - kBack); }
 float EaseOutBack(float t) {
     t -= 1;
     return t * t * ((kBack + 1) * t + kBack) + 1;
 }
-}  // namespace
-
 float EaseInOutQuad(float t) { return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t; }
 
 Easing EasingByName(std::string_view name) {

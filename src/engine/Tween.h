@@ -16,7 +16,16 @@ using Easing = float (*)(float);
 // Easings by name: "linear", "easeOutBounce", "easeInBack", "easeOutBack", "easeInQuad",
 // "easeOutQuad", "easeInOutQuad" (the default), "easeInOutCubic". Unknown names give null.
 Easing EasingByName(std::string_view name);
+
+// The same easings, for scenes that ease a value of their own (a fade, a slide by hand).
+float Linear(float t);
+float EaseInQuad(float t);
+float EaseOutQuad(float t);
 float EaseInOutQuad(float t);
+float EaseInOutCubic(float t);
+float EaseOutBounce(float t);
+float EaseInBack(float t);
+float EaseOutBack(float t);
 
 struct Tween {
     enum class Kind { MoveTo, MoveBy, ScaleTo, ScaleBy };
