@@ -1,8 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/Animator.h"
-#include "engine/Engine.h"
-#include "link/FruitItem.h"
+#include "engine/Random.h"
 #include "link/LevelData.h"
 #include "link/Map.h"
 
@@ -11,10 +9,11 @@ namespace {
 using orchard::Map;
 using orchard::Slot;
 
-// A board of X by Y cells whose contents `kindAt` gives, with a fruit object per content.
+// A board of X by Y cells whose contents `kindAt` gives: the rules alone, from a seeded random
+// source, with nothing to show them.
 struct BenchBoard {
     template <class KindAt>
-    BenchBoard(int X, int Y, orchard::MoveType move, KindAt kindAt) : map(engine, data) {
+    BenchBoard(int X, int Y, orchard::MoveType move, KindAt kindAt) : map(random, data) {
         data.XMax = X;
         data.YMax = Y;
         data.FruitSize = Map::kArtPitch;
@@ -30,18 +29,10 @@ struct BenchBoard {
                 s.status = kindAt(x, y);
                 if (s.isStake()) ++data.StakeNumber;
                 else if (s.occupied()) ++map.remainingBlocks;
-                if (!s.occupied()) continue;
-                auto& fruit = engine.CreateObject("fruit");
-                fruit.SetWorldPosition(s.Position);
-                fruit.AddComponent<engine::Animator>();
-                s.Fruit = &fruit.AddComponent<orchard::FruitItem>();
-                auto& seg = engine.CreateObject("seg");
-                seg.SetWorldPosition(s.Position);
-                s.Seg = &seg;
             }
         map.TotalBlocks = X * Y;
     }
-    engine::Engine engine;
+    engine::Random random;
     orchard::LevelData data;
     Map map;
 };
@@ -62,12 +53,7 @@ BENCHMARK(BM_FindCanLinkNoPair)->Unit(benchmark::kMicrosecond);
 // shuffles and pair searches.
 void BM_DoMoveAllShuffles(benchmark::State& state) {
     BenchBoard board(10, 20, orchard::MoveType::Down, [](int x, int y) { return x + y * 10 + 1; });
-    for (auto _ : state) {
-        board.map.DoMove();
-        state.PauseTiming();
-        board.engine.Step(1);  // let the moves of this round finish, as frames would
-        state.ResumeTiming();
-    }
+    for (auto _ : state) board.map.DoMove();
     if (board.map.lastShuffles != Map::kMaxShuffles) state.SkipWithError("a pair was found");
 }
 BENCHMARK(BM_DoMoveAllShuffles)->Unit(benchmark::kMillisecond);

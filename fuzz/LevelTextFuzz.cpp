@@ -6,13 +6,12 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "engine/Engine.h"
+#include "engine/Random.h"
 #include "link/BoardText.h"
 #include "link/LevelCheck.h"
 #include "link/LevelData.h"
 #include "link/Map.h"
 #include "profile/Config.h"
-#include "scenes/Scenes.h"
 
 using orchard::fuzzing::Check;
 
@@ -49,14 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               (level.Sequence && level.Sequence->size() >= static_cast<std::size_t>(level.SequenceLength)),
           "the sequence holds what it counts");
 
-    // A level the check passes is dealt as the play controller and `orchard-levels board` deal it.
+    // A level the check passes is dealt as the play controller and `orchard-levels board` deal it:
+    // the board alone, from a seeded random source.
     if (!orchard::LevelProblems(level).empty()) return 0;
-    engine::Engine::Options options;
-    options.seed = 1 + (choice & 3);
-    engine::Engine engine(std::move(options));
-    orchard::RegisterFruitLinkPrefabs(engine);
-    engine.CreateObject("FruitBack");
-    orchard::Map map(engine, level);
+    engine::Random random(1 + (choice & 3));
+    orchard::Map map(random, level);
     map.InitMap();
     map.InitSeg();
     map.InitFruits();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "bridge/PaymentReports.h"
 #include "engine/Engine.h"
 #include "profile/Config.h"
 
@@ -46,8 +47,10 @@ void DesktopNative::Pay(int amount) {
                   {{zh ? "确认" : "Confirm",
                     [this, amount, price] {
                         engine_.log().Info("sandbox payment of " + price + " confirmed");
-                        // The 888 payment comes from play; the store's packs go to the store page.
-                        if (amount == 888 && DeliverAnswer(engine_, "Playground", "AddTimeBought", price)) return;
+                        // An amount a game has routed goes to it; the store's packs go to the store page.
+                        if (const PaymentReport* to = PaymentReports::Of(engine_).For(amount);
+                            to && DeliverAnswer(engine_, to->receiver, to->method, price))
+                            return;
                         DeliverAnswer(engine_, "StorePage", "UpdateCoin", price);
                     }},
                    {zh ? "取消" : "Cancel", [this, price] { engine_.log().Info("sandbox payment of " + price + " cancelled"); }}});

@@ -13,7 +13,7 @@
 #include "engine/Input.h"
 #include "frontend/CommandLine.h"
 #include "frontend/FrontEnd.h"
-#include "link/Playground.h"
+#include "link/BoardReports.h"
 
 namespace orchard {
 
@@ -336,9 +336,9 @@ bool ScriptRunner::Execute(const ScriptCommand& c) {
         return true;
     }
     if (n == "board") {
-        const Playground* play = Playground::Instance.get();
-        if (!play || &play->engine() != &engine_) return Fail(c, "no fruit-link level is being played");
-        print(play->BoardReport());
+        const std::optional<std::string> report = BoardReports::Of(engine_).Report();
+        if (!report) return Fail(c, "no fruit-link level is being played");
+        print(*report);
         return true;
     }
     return Fail(c, "unknown command");

@@ -45,9 +45,9 @@ std::vector<std::string> LevelProblems(const LevelData& data) {
     const std::int64_t fruits = n - std::min(stakes, n);
     const std::int64_t fn = data.RepeatNumber;
     const std::int64_t kinds = fn > 0 ? (fruits + fn - 1) / fn : 0;
-    if (kinds > kMaxFruitKind)
+    if (kinds > kMostFruitKinds)
         problems.push_back("deals " + std::to_string(kinds) + " fruit kinds, more than the " +
-                           std::to_string(kMaxFruitKind) + " there are");
+                           std::to_string(kMostFruitKinds) + " there are");
     if (fn > 0 && fruits > 0) {
         // Every kind gets FN fruits, the last one what is left over; an odd count leaves a fruit
         // that can never go, so the board can never be cleared.

@@ -7,6 +7,9 @@
 
 namespace orchard {
 
+// A level deals fruit kinds 1 to this; the scene's art gives each of them a face.
+inline constexpr int kMostFruitKinds = 99;
+
 // Why a parsed level cannot be played safely on this board: every deal must place all its
 // special cells, fit the deal and shuffle tables, give each kind a fruit template, and every
 // shift must stay on the grid. Empty when the level is sound.

@@ -286,12 +286,6 @@ std::string GameModeName(GameMode mode) {
     return std::to_string(static_cast<std::int32_t>(mode));
 }
 
-LevelData& LevelData::Shared() {
-    if (engine::Engine* current = engine::Engine::Current()) return Of(*current);
-    static LevelData detached;
-    return detached;
-}
-
 LevelData& LevelData::Of(engine::Engine& engine) { return engine.Shared<LevelData>(); }
 
 ParseResult LevelData::ProcessGameDataFromString(std::string_view mapText, const Config& config,

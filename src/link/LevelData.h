@@ -65,8 +65,6 @@ struct LevelData {
 
     static constexpr std::int32_t kMaxGridSide = 64;
 
-    // The record of the current engine (see engine::Engine::Current), or of no engine.
-    static LevelData& Shared();
     static LevelData& Of(engine::Engine& engine);
 
     // Parses the block "Level <CurrentLevel>" of `mapText` and works out the screen-dependent

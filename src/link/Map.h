@@ -12,10 +12,6 @@
 #include "link/ShiftWalks.h"
 #include "link/Slot.h"
 
-namespace engine {
-class Engine;
-}  // namespace engine
-
 namespace orchard {
 
 class BoardView;
@@ -71,15 +67,9 @@ public:
     static constexpr float kArtPitch = 192;
 
     explicit Map(engine::Random& random, LevelData& data, BoardView* view = nullptr);
-    // The board of a scene: it draws from the engine's random source and shows itself on the
-    // engine's objects through a SceneBoardView of its own.
-    explicit Map(engine::Engine& engine, LevelData& data = LevelData::Shared());
     ~Map();
     Map(const Map&) = delete;
     Map& operator=(const Map&) = delete;
-
-    // The board of the current attempt: the one constructed last.
-    static Map* Instance;
 
     std::vector<Slot> Slots;
     std::vector<Slot> SlotsAdd;
@@ -168,7 +158,6 @@ private:
     void ShuffleContents();
 
     engine::Random& random_;
-    std::unique_ptr<BoardView> ownView_;
     BoardView* view_ = nullptr;
     // Read by a running Move routine after its wait: the board may have gone meanwhile.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -180,8 +169,5 @@ private:
         std::vector<int> start, fill, byKind;
     } search_;
 };
-
-// Fruit kinds run from 1 to this: every kind has a template of its own.
-inline constexpr int kMaxFruitKind = 99;
 
 }  // namespace orchard

@@ -7,8 +7,6 @@
 
 namespace orchard {
 
-Map* Map::Instance = nullptr;
-
 namespace {
 
 // Where the waiting fruits stand, off the board.
@@ -16,14 +14,9 @@ constexpr engine::Vec2 kWaitingPosition{-10, 12};
 
 }  // namespace
 
-Map::Map(engine::Random& random, LevelData& data, BoardView* view) : random_(random), view_(view), data_(data) {
-    Instance = this;
-}
+Map::Map(engine::Random& random, LevelData& data, BoardView* view) : random_(random), view_(view), data_(data) {}
 
-Map::~Map() {
-    *alive_ = false;
-    if (Instance == this) Instance = nullptr;
-}
+Map::~Map() { *alive_ = false; }
 
 Slot* Map::GetSlot(int xIndex, int yIndex) {
     if (xIndex < 0 || yIndex < 0 || xIndex >= data_.XMax || yIndex >= data_.YMax) return nullptr;

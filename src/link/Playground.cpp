@@ -6,10 +6,12 @@
 #include <optional>
 
 #include "bridge/AdsManager.h"
+#include "bridge/PaymentReports.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Prefs.h"
+#include "link/BoardReports.h"
 #include "link/BoardText.h"
 #include "link/FruitItem.h"
 #include "link/LevelCheck.h"
@@ -64,6 +66,13 @@ void Playground::SetTimeLeft(float seconds) {
 
 void Playground::Awake() {
     Instance = this;
+    engine::Ref<Playground> self(this);
+    BoardReports::Of(engine()).Serve([self]() -> std::optional<std::string> {
+        if (!self) return std::nullopt;
+        return self->BoardReport();
+    });
+    // The native side reports the extra time's purchase to this controller.
+    bridge::PaymentReports::Of(engine()).Route(kTimePurchase, {"Playground", "AddTimeBought"});
 }
 
 void Playground::Start() {

@@ -38,11 +38,6 @@ std::string FruitTemplateName(int kind) {
     return std::string("Prefabs/FruitItem") + digits;
 }
 
-Map::Map(engine::Engine& engine, LevelData& data) : Map(engine.random(), data) {
-    ownView_ = std::make_unique<SceneBoardView>(engine);
-    view_ = ownView_.get();
-}
-
 engine::Routine ShiftAfterWait(Map& board) {
     const std::shared_ptr<const bool> alive = board.Alive();
     co_await engine::Seconds(0.4);

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "link/FruitItem.h"
+#include "link/LevelCheck.h"
 #include "link/Map.h"
 #include "link/SceneBoardView.h"
 #include "scenes/Scenes.h"
@@ -257,7 +258,7 @@ void RegisterFruitLinkPrefabs(engine::Engine& engine) {
     auto& resources = engine.resources();
     resources.AddTemplate("Prefabs/BackSeg", BuildBackSeg);
     resources.AddTemplate("Prefabs/stake", BuildStake);
-    for (int kind = 1; kind <= kMaxFruitKind; ++kind)
+    for (int kind = 1; kind <= kMostFruitKinds; ++kind)
         resources.AddTemplate(FruitTemplateName(kind), [kind](engine::Engine& e, GameObject* parent) -> GameObject& {
             return BuildFruit(e, parent, kind);
         });

@@ -4,6 +4,7 @@
 
 #include "bridge/AdsManager.h"
 #include "bridge/DesktopNative.h"
+#include "bridge/PaymentReports.h"
 #include "bridge/RecordingNative.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
@@ -89,6 +90,8 @@ TEST_F(NativeFixture, DialogTwoOkOfTypeOneOpensTheStoreAndNoDoesNothing) {
 }
 
 TEST_F(NativeFixture, PaymentSucceedsOnlyOnConfirmationOfTheSandboxDialog) {
+    // An amount a game routes goes to it, the rest to the store.
+    orchard::bridge::PaymentReports::Of(e).Route(888, {"Playground", "AddTimeBought"});
     desktop->Call("doPay", {6});
     ASSERT_TRUE(desktop->dialogs().open());
     EXPECT_NE(desktop->dialogs().title().find("Sandbox"), std::string::npos);

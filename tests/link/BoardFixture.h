@@ -134,7 +134,7 @@ class BoardFixture {
 public:
     explicit BoardFixture(std::string_view picture, std::string_view waiting = "", std::uint64_t seed = 1,
                           MoveType move = MoveType::None)
-        : engine(MakeOptions(seed)), map(engine, data) {
+        : engine(MakeOptions(seed)), view(engine), map(engine.random(), data, &view) {
         DrawOnto(map, data, picture, waiting, move);
         for (Slot& s : map.Slots) AttachObjects(s);
         for (Slot& w : map.SlotsAdd) AttachObjects(w);
@@ -160,6 +160,7 @@ public:
 
     engine::Engine engine;
     LevelData data;
+    SceneBoardView view;
     Map map;
 
 private:

@@ -30,7 +30,7 @@ TEST(BoardLifetime, AShiftWaitingOnItsBoardEndsWhenTheBoardGoes) {
     )",
         "", 1, orchard::MoveType::Down);
     const engine::Vec2 before = board.map.GetSlot(0, 1)->Fruit->gameObject().WorldPosition();
-    auto doomed = std::make_unique<Map>(board.engine, board.data);
+    auto doomed = std::make_unique<Map>(board.engine.random(), board.data, &board.view);
     doomed->Slots = board.map.Slots;
     auto& owner = board.engine.CreateObject("Playground").AddComponent<engine::Behaviour>();
     owner.StartRoutine(orchard::ShiftAfterWait(*doomed));

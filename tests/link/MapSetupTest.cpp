@@ -33,7 +33,7 @@ LevelData Level(int X, int Y, int add = 0, int stakes = 0, int ice = 0, int hide
 }
 
 struct Dealt {
-    explicit Dealt(LevelData level, std::uint64_t seed = 1) : engine(Options(seed)), data(std::move(level)), map(engine, data) {
+    explicit Dealt(LevelData level, std::uint64_t seed = 1) : engine(Options(seed)), data(std::move(level)), view(engine), map(engine.random(), data, &view) {
         RegisterFruitLinkPrefabs(engine);
         engine.CreateObject("FruitBack");
         map.InitMap();
@@ -49,6 +49,7 @@ struct Dealt {
     }
     engine::Engine engine;
     LevelData data;
+    SceneBoardView view;
     Map map;
 };
 
@@ -72,7 +73,6 @@ TEST(Deal, ATwoByTwoGetsFourOnesAndTwoGrassCells) {
     EXPECT_EQ(d.map.remainingBlocks, 4);
     EXPECT_EQ(d.map.TotalBlocks, 4);
     EXPECT_EQ(d.Count(Slot::kGrass), 2);
-    EXPECT_EQ(Map::Instance, &d.map);
 }
 
 TEST(Deal, EachKindIsDealtRepeatNumberTimesAndStakesMayWait) {
@@ -199,6 +199,8 @@ TEST(Setup, TemplateNamesAndTheFallOff) {
     EXPECT_EQ(FruitTemplateName(12), "Prefabs/FruitItem12");
     engine::Engine engine;
     RegisterFruitLinkPrefabs(engine);
+    // Every kind a level may deal has a face.
+    for (int kind : {1, kMostFruitKinds}) EXPECT_TRUE(engine.resources().HasTemplate(FruitTemplateName(kind))) << kind;
     engine::GameObject* o = engine.Instantiate(FruitTemplateName(7));
     ASSERT_NE(o, nullptr);
     auto* fruit = o->GetComponent<FruitItem>();

@@ -86,9 +86,10 @@ int WithDealtBoard(std::string_view command, std::string_view usage, Args args, 
         std::fprintf(stderr, "orchard-levels %s: cannot read \"%s\"\n", name.c_str(), file.c_str());
         return kExitFailure;
     }
-    orchard::Config& config = orchard::Config::SharedConfig();
+    // A profile and a level record of this run alone: the tool has no engine to hold them.
+    orchard::Config config;
     if (mode) config.SetCurrentMode(*mode);
-    orchard::LevelData& data = orchard::LevelData::Shared();
+    orchard::LevelData data;
     data.CurrentLevel = *level;
     data.IsPad = orchard::IsPadScreen(720, 1280);
     const orchard::ParseResult parsed = data.ProcessGameDataFromString(*text, config, file);

@@ -152,7 +152,7 @@ int Show(Args args) {
         return kExitFailure;
     }
 
-    Config& config = Config::SharedConfig();
+    Config config;
     if (options.mode) config.SetCurrentMode(*options.mode);
     float width = 720;
     float height = 1280;
@@ -169,7 +169,7 @@ int Show(Args args) {
     }
 
     // What the level load does before it parses, with the file in place of a resource.
-    LevelData& data = LevelData::Shared();
+    LevelData data;
     data.CurrentLevel = options.level;
     data.IsPad = orchard::IsPadScreen(width, height);
     orchard::ParseResult result = data.ProcessGameDataFromString(*text, config, options.file);
