@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Prefs.h"
 #include "link/LevelData.h"
 #include "profile/Config.h"
 
@@ -36,12 +37,29 @@ LevelResult ScoreWin(float Time1, float Time2, float Time3, std::int64_t millisL
         static_cast<std::int32_t>(std::min<std::int64_t>(used / 10, std::numeric_limits<std::int32_t>::max()));
     const double usedH = r.timeUsedHundredths;
     r.stars = usedH < Hundredths(Time3) ? 3 : usedH < Hundredths(Time2) ? 2 : 1;
-    const std::int64_t wholeLeft = std::max<std::int64_t>(0, millisLeft) / 1000;
-    const std::int64_t score = r.stars * 100LL + wholeLeft * wholeLeft + static_cast<std::int64_t>(totalCombo) * 10;
-    r.score = static_cast<std::int32_t>(std::clamp<std::int64_t>(score, 0, std::numeric_limits<std::int32_t>::max()));
+    constexpr std::int64_t kMost = std::numeric_limits<int>::max();
+    const std::int64_t wholeLeft = std::min<std::int64_t>(std::max<std::int64_t>(0, millisLeft) / 1000, 1 << 16);
+    const int squared = static_cast<int>(std::min(wholeLeft * wholeLeft, kMost));
+    const int combos = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{totalCombo} * 10, 0, kMost));
+    r.score = engine::SaturatingAdd(engine::SaturatingAdd(r.stars * 100, squared, 0), combos, 0);
     const std::int64_t hundredthsLeft = std::max<std::int64_t>(0, millisLeft) / 10;
     r.record = Config::RecordValue(r.stars, static_cast<int>(std::min<std::int64_t>(hundredthsLeft, 1000000)), 0);
     return r;
+}
+
+void StoreWin(Config& profile, int mode, int level, const LevelResult& result) {
+    Config::Records* records = profile.RecordsOf(mode);
+    if (!records || level < 1 || static_cast<std::size_t>(level) > records->size()) return;
+    std::optional<engine::PrefsBatch> batch;
+    if (profile.Store()) batch.emplace(*profile.Store());
+    std::int32_t& stored = (*records)[static_cast<std::size_t>(level - 1)];
+    if (result.record > stored) stored = result.record;
+    profile.SaveRecord(mode);
+    const int open = mode == 1 ? profile.MaxLevelMode1() : mode == 2 ? profile.MaxLevelMode2() : profile.MaxLevelMode3();
+    if (level < open) return;
+    if (mode == 1) profile.SetMaxLevelMode1(level + 1);
+    if (mode == 2) profile.SetMaxLevelMode2(level + 1);
+    if (mode == 3) profile.SetMaxLevelMode3(level + 1);
 }
 
 BarClip TimeBarClip(float timeLeft, float Time1) {
@@ -71,6 +89,11 @@ engine::Vec2 CellPosition(int x, int y, const LevelData& data) {
 int GrassCoins(float timeLeft, float Time1) {
     if (Time1 <= 0) return 1;
     return std::clamp(static_cast<int>(std::ceil(static_cast<double>(timeLeft) / Time1 * 5.0)), 0, 5);
+}
+
+int GrassReward(bool firstIsGrass, bool secondIsGrass, float timeLeft, float Time1) {
+    const int each = GrassCoins(timeLeft, Time1);
+    return (firstIsGrass ? each : 0) + (secondIsGrass ? each : 0);
 }
 
 bool ShouldThaw(int nIce, int IceNumber, int remainingBlocks, int TotalBlocks) {

@@ -8,7 +8,45 @@
 
 namespace orchard {
 
+class Config;
 struct LevelData;
+
+// What play's tools and extras cost and pay, in coins.
+inline constexpr int kHintPrice = 100;
+inline constexpr int kRefreshPrice = 300;
+inline constexpr int kBombPrice = 300;
+inline constexpr int kTimePrice = 900;
+// The extra time bought on the native side, and the coins that come with it.
+inline constexpr int kTimePurchase = 888;
+inline constexpr int kTimePurchaseCoins = 888;
+inline constexpr int kRateReward = 5000;
+inline constexpr float kExtraSeconds = 10;
+inline constexpr int kLastLevel = 100;
+
+// A tool is usable with more coins than its price, never down to nothing.
+constexpr bool CanAfford(int coins, int price) { return coins > price; }
+
+// The level an attempt plays, and what the first levels of a mode explain or caption.
+struct LevelOfPlay {
+    int mode = 1;
+    int level = 1;
+
+    constexpr bool Between(int m, int first, int last) const { return mode == m && level >= first && level <= last; }
+    // A tapped stake is explained in Classic 1 to 10, a tapped ice fruit in Classic 1 to 20.
+    constexpr bool ExplainsStakes() const { return Between(2, 1, 10); }
+    constexpr bool ExplainsIce() const { return Between(2, 1, 20); }
+    // A combo reward is captioned in Easy 1 to 5, a grass reward in Easy 1 to 10.
+    constexpr bool CaptionsCombo() const { return Between(1, 1, 5); }
+    constexpr bool CaptionsGrass() const { return Between(1, 1, 10); }
+    // After the last level there is none to go on to.
+    constexpr bool HasNext() const { return level < kLastLevel; }
+};
+
+// Whether the rating prompt shows for the draw `r` (0 to 99): asked for, always; otherwise
+// only an unrated player from level 6 on, 10 draws in 100.
+constexpr bool OffersRating(bool forceRate, bool rated, int r, int level) {
+    return forceRate || (!rated && r <= 9 && level >= 6);
+}
 
 // The arithmetic of one level attempt, apart from the scene that shows it. The clock is kept
 // in whole milliseconds, so that a level finished with exactly Time3 seconds used is 2 stars
@@ -33,6 +71,11 @@ struct LevelResult {
 LevelResult ScoreWin(float Time1, float Time2, float Time3, std::int64_t millisLeft, int totalCombo,
                      std::int64_t boughtMillis = 0);
 
+// Stores a won level in the profile: the record when it beats the stored one (the mode's
+// records are saved either way) and the next level opened when this was the highest open one,
+// in one batch, so that a kill cannot keep one without the other.
+void StoreWin(Config& profile, int mode, int level, const LevelResult& result);
+
 // The lit part of the time bar in the tool bar's units: its full length is 1524 and its left
 // end stays at -762 as the right end moves left with the time left.
 inline constexpr float kTimeBarLength = 1524;
@@ -52,6 +95,8 @@ engine::Vec2 CellPosition(int x, int y, const LevelData& data);
 
 // Coins for one grass fruit linked with `timeLeft` of `Time1` left: 1 to 5, more the earlier.
 int GrassCoins(float timeLeft, float Time1);
+// Coins for a linked pair: each of the two that is a grass cell pays its GrassCoins.
+int GrassReward(bool firstIsGrass, bool secondIsGrass, float timeLeft, float Time1);
 // Ice thaws one fruit a link while the frozen share is above the level's starting share.
 bool ShouldThaw(int nIce, int IceNumber, int remainingBlocks, int TotalBlocks);
 

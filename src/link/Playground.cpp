@@ -87,12 +87,12 @@ void Playground::Start() {
     if (ToolBar* bar = toolbar.get()) {
         if (engine::GameObject* star = bar->Star2.get()) star->localPosition.x = StarMarkerX(Time2, Time1);
         if (engine::GameObject* star = bar->Star3.get()) star->localPosition.x = StarMarkerX(Time3, Time1);
-        bar->SetLevel(level_);
+        bar->SetLevel(attempt_.level);
         bar->SetMyCoin(config.MyCoin());
     }
     FitScreen();
     UpdateTimeBar();
-    SoundEffect::Instance(engine()).PlayBgm(true, mode_);
+    SoundEffect::Instance(engine()).PlayBgm(true, attempt_.mode);
     AskRate(false);
     StartRoutine(InitLater());
 }
@@ -100,29 +100,31 @@ void Playground::Start() {
 bool Playground::LoadLevel() {
     Config& config = profile();
     // A profile from elsewhere may name a mode or level the game does not have.
-    mode_ = config.CurrentMode();
-    if (mode_ < 1 || mode_ > 3) {
-        log().Warning("the profile's mode " + std::to_string(mode_) + " is not 1 to 3; playing Easy");
-        mode_ = std::clamp(mode_, 1, 3);
-        config.SetCurrentMode(mode_);
+    int& mode = attempt_.mode;
+    int& level = attempt_.level;
+    mode = config.CurrentMode();
+    if (mode < 1 || mode > 3) {
+        log().Warning("the profile's mode " + std::to_string(mode) + " is not 1 to 3; playing Easy");
+        mode = std::clamp(mode, 1, 3);
+        config.SetCurrentMode(mode);
     }
-    level_ = config.CurrentLevel();
-    if (level_ < 1 || level_ > kLastLevel) {
-        log().Warning("the profile's level " + std::to_string(level_) + " is not 1 to 100");
-        level_ = std::clamp(level_, 1, kLastLevel);
-        config.SetCurrentLevel(level_);
+    level = config.CurrentLevel();
+    if (level < 1 || level > kLastLevel) {
+        log().Warning("the profile's level " + std::to_string(level) + " is not 1 to 100");
+        level = std::clamp(level, 1, kLastLevel);
+        config.SetCurrentLevel(level);
     }
-    levelString = (mode_ == 1 ? "easy" : mode_ == 2 ? "normal" : "challenge") + std::to_string(level_);
+    levelString = (mode == 1 ? "easy" : mode == 2 ? "normal" : "challenge") + std::to_string(level);
     IsShowingStorePage = false;
 
     // Without its text the load plays Easy 1 instead; such a win is no win of this level.
-    const std::string resource = LevelResourceName(level_, config);
+    const std::string resource = LevelResourceName(level, config);
     credited_ = resources().Text(resource).has_value();
     if (!credited_) log().Warning("no level text \"" + resource + "\"; Easy 1 is played and its result is not stored");
 
     LevelData& d = LevelData::Of(engine());
     const engine::Vec2 screen = engine().platform().screenSize;
-    const ParseResult parsed = d.LoadDataFromLocal(level_, resources(), config, screen.x, screen.y, &log());
+    const ParseResult parsed = d.LoadDataFromLocal(level, resources(), config, screen.x, screen.y, &log());
     std::string refused;
     if (!parsed.ok)
         refused = parsed.error;
@@ -160,11 +162,12 @@ engine::Routine Playground::InitLater() {
     Deal();
     State = GameState::Playing;
     // A newcomer's first level waits for the first link before its clock runs.
-    if (credited_ && !boardGiven_ && !profile().EnterFirstLevel() && mode_ == 1 && level_ == 1) ShowFirstGuide();
+    const bool firstLevel = attempt_.Between(1, 1, 1);
+    if (credited_ && !boardGiven_ && !profile().EnterFirstLevel() && firstLevel) ShowFirstGuide();
     co_await engine::Seconds(1);
     doIceShine();
     Config& config = profile();
-    if (!config.EnterFirstLevel() && mode_ == 1 && level_ == 1) config.SetEnterFirstLevel(true);
+    if (!config.EnterFirstLevel() && firstLevel) config.SetEnterFirstLevel(true);
     if (engine::GameObject* pool = PanelPool.get()) {
         if (config.isLongScreen)
             pool->localScale = {0.83f, 0.83f};
@@ -202,8 +205,8 @@ void Playground::PlayDealtBoard(Map& board) {
     map = &board;
     map->selection = this;
     const LevelData& d = board.data();
-    mode_ = std::clamp(profile().CurrentMode(), 1, 3);
-    level_ = d.CurrentLevel;
+    attempt_.mode = std::clamp(profile().CurrentMode(), 1, 3);
+    attempt_.level = d.CurrentLevel;
     Time1 = d.Time1;
     Time2 = d.Time2;
     Time3 = d.Time3;
@@ -310,74 +313,71 @@ bool Playground::PanelKeys() {
         AnswerRate(true);
         return true;
     }
-    auto press = [this](const char* name, engine::Routine (Playground::*go)()) {
-        PlayOn(engine().Find(name), "btnClicked");
-        StartRoutine((this->*go)());
-        return true;
+    auto press = [this](const char* name) {
+        pressed_ = engine().Find(name);
+        return presses_.Dispatch(name);
     };
-    if (State == GameState::Paused && pausedPanel_) return press("btnContinue", &Playground::DoContinue);
-    if (State == GameState::GameOver && engine().Find("FailedPanel")) return press("btnRetry", &Playground::DoRetry);
-    if (State == GameState::GameOver && engine().Find("WinPanelFrame")) return press("btnNext", &Playground::DoNext);
+    if (State == GameState::Paused && pausedPanel_) return press("btnContinue");
+    if (State == GameState::GameOver && engine().Find("FailedPanel")) return press("btnRetry");
+    if (State == GameState::GameOver && engine().Find("WinPanelFrame")) return press("btnNext");
     return false;
+}
+
+void Playground::BuildPresses() {
+    auto playing = [this] { return State == GameState::Playing; };
+    auto paused = [this] { return State == GameState::Paused; };
+    auto over = [this] { return State == GameState::GameOver; };
+    auto stopped = [this] { return State == GameState::Paused || State == GameState::GameOver; };
+    auto go = [this](engine::Routine (Playground::*routine)()) {
+        return [this, routine] {
+            Clicked();
+            StartRoutine((this->*routine)());
+        };
+    };
+    auto tool = [this](void (Playground::*use)()) {
+        return [this, use] {
+            Clicked();
+            (this->*use)();
+        };
+    };
+    presses_ = {
+        {"btnPause", playing, [this] {
+             PlaySound(SoundEffect::Click);
+             Clicked();
+             StartRoutine(DoPause());
+         }},
+        {"BuyCoin", playing, tool(&Playground::GoStoreNow)},
+        {"btnHint", playing, tool(&Playground::UseHint)},
+        {"btnRefresh", playing, tool(&Playground::UseRefresh)},
+        {"btnBomb", playing, [this] { ToggleBomb(); }},
+        {"levelText", playing, [this] { TapLevelLabel(); }},
+        {"btnBack", stopped, go(&Playground::GoBack)},
+        {"btnRetry", stopped, go(&Playground::DoRetry)},
+        {"btnNext", over, go(&Playground::DoNext)},
+        {"btnTime", over, go(&Playground::DoAdd5Sec)},
+        {"btnContinue", paused, go(&Playground::DoContinue)},
+    };
+    ratePresses_ = {
+        {"RateYes", {}, [this] { AnswerRate(true); }},
+        {"RateNo", {}, [this] { AnswerRate(false); }},
+    };
+}
+
+void Playground::Clicked() const {
+    PlayOn(pressed_.get(), "btnClicked");
 }
 
 void Playground::HandlePress(const engine::Tap& tap) {
     // The store page takes the presses while it is open, also while it is still loading.
     if (IsShowingStorePage) return;
+    pressed_ = tap.object;
     // The rating prompt takes every press; only its two buttons answer.
     if (GoRateIt) {
-        if (tap.name == "RateYes" || tap.name == "RateNo") AnswerRate(tap.name == "RateYes");
+        ratePresses_.Dispatch(tap.name);
         return;
     }
-    const std::string& name = tap.name;
-    engine::GameObject* button = tap.object.get();
-    auto clicked = [&] { PlayOn(button, "btnClicked"); };
-    switch (State) {
-        case GameState::Playing:
-            if (name == "btnPause") {
-                PlaySound(SoundEffect::Click);
-                clicked();
-                StartRoutine(DoPause());
-                return;
-            }
-            if (name == "BuyCoin" || name == "btnHint" || name == "btnRefresh" || name == "btnBomb" ||
-                name == "levelText") {
-                HandleTool(name, button);
-                return;
-            }
-            break;
-        case GameState::GameOver:
-        case GameState::Paused:
-            if (name == "btnBack") {
-                clicked();
-                StartRoutine(GoBack());
-                return;
-            }
-            if (name == "btnRetry") {
-                clicked();
-                StartRoutine(DoRetry());
-                return;
-            }
-            if (State == GameState::GameOver && name == "btnNext") {
-                clicked();
-                StartRoutine(DoNext());
-                return;
-            }
-            if (State == GameState::GameOver && name == "btnTime") {
-                clicked();
-                StartRoutine(DoAdd5Sec());
-                return;
-            }
-            if (State == GameState::Paused && name == "btnContinue") {
-                clicked();
-                StartRoutine(DoContinue());
-                return;
-            }
-            break;
-        default:
-            break;
-    }
-    TouchBegun(tap.world);
+    // Any other press is a touch on the board, which does nothing unless the level is played.
+    if (!presses_.Dispatch(tap.name)) TouchBegun(tap.world);
 }
 
 // Arrow keys move a cursor over the cells; Space or Return taps the cell under it.
@@ -414,7 +414,7 @@ void Playground::MoveCursor(int dx, int dy) {
 void Playground::GameFailed() {
     if (State == GameState::GameOver) return;
     PlaySound(SoundEffect::Failed);
-    SoundEffect::Instance(engine()).PlayBgm(false, mode_);
+    SoundEffect::Instance(engine()).PlayBgm(false, attempt_.mode);
     State = GameState::GameOver;
     timePurchase_ = TimePurchase::None;
     if (engine::GameObject* marker = SelectSprite.get()) marker->SetActive(false);
@@ -431,42 +431,23 @@ void Playground::GameFailed() {
 
 engine::Routine Playground::GameOver() {
     PlaySound(SoundEffect::Win);
-    SoundEffect::Instance(engine()).PlayBgm(false, mode_);
+    SoundEffect::Instance(engine()).PlayBgm(false, attempt_.mode);
     State = GameState::GameOver;
     if (engine::GameObject* marker = SelectSprite.get()) marker->SetActive(false);
     if (engine::GameObject* cursor = KeyCursor.get()) cursor->SetActive(false);
     // The chain the last link belongs to closes with the level and is paid now, and the result
     // is stored before the wait: a back key in that second keeps both.
     CloseComboChain();
-    const LevelResult result = ScoreWin(Time1, Time2, Time3, millisLeft_, TotalCombo, boughtMillis_);
+    const LevelResult result = ScoreWin(Time1, Time2, Time3, millisLeft_, combo.TotalCombo, boughtMillis_);
     result_ = result;
-    StoreResult(result);
+    if (credited_) StoreWin(profile(), attempt_.mode, attempt_.level, result);
     co_await engine::Seconds(1);
     engine::GameObject* panel = engine().Instantiate("Prefabs/WinPanelFrame", PanelPool.get());
     if (!panel) co_return;
     panel->SetName("WinPanelFrame");
     panel->localScale = {1, 1};
     if (auto* win = panel->GetComponent<WinPanel>())
-        win->UpdateResult(result.timeUsed(), TotalCombo, result.score, result.stars);
-}
-
-void Playground::StoreResult(const LevelResult& result) {
-    if (!credited_) return;
-    Config& config = profile();
-    Config::Records* records = config.RecordsOf(mode_);
-    if (!records) return;
-    // The record and the level it opens persist together, or a kill could keep one alone.
-    std::optional<engine::PrefsBatch> batch;
-    if (config.Store()) batch.emplace(*config.Store());
-    std::int32_t& stored = (*records)[static_cast<std::size_t>(level_ - 1)];
-    if (result.record > stored) stored = result.record;
-    config.SaveRecord(mode_);
-    const int open = mode_ == 1 ? config.MaxLevelMode1() : mode_ == 2 ? config.MaxLevelMode2() : config.MaxLevelMode3();
-    if (level_ >= open) {
-        if (mode_ == 1) config.SetMaxLevelMode1(level_ + 1);
-        if (mode_ == 2) config.SetMaxLevelMode2(level_ + 1);
-        if (mode_ == 3) config.SetMaxLevelMode3(level_ + 1);
-    }
+        win->UpdateResult(result.timeUsed(), combo.TotalCombo, result.score, result.stars);
 }
 
 void Playground::OnApplicationPause(bool paused) {
@@ -553,7 +534,7 @@ engine::Routine Playground::LeaveFor(std::string scene, bool nextLevel) {
         leaving_ = false;
         co_return;
     }
-    if (nextLevel) profile().SetCurrentLevel(level_ + 1);
+    if (nextLevel) profile().SetCurrentLevel(attempt_.level + 1);
     load.AllowSwitch();
 }
 
@@ -565,7 +546,7 @@ engine::Routine Playground::DoRetry() {
 engine::Routine Playground::DoNext() {
     if (!StartLeaving()) co_return;
     // There is no level after the last: back to the chooser.
-    if (level_ < kLastLevel)
+    if (attempt_.HasNext())
         co_await LeaveFor("Playground", true);
     else
         co_await LeaveFor("LevelSelect", false);
@@ -573,7 +554,7 @@ engine::Routine Playground::DoNext() {
 
 engine::Routine Playground::GoBack() {
     if (!StartLeaving()) co_return;
-    SoundEffect::Instance(engine()).PlayBgm(false, mode_);
+    SoundEffect::Instance(engine()).PlayBgm(false, attempt_.mode);
     co_await LeaveFor("LevelSelect", false);
 }
 

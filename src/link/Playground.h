@@ -11,6 +11,8 @@
 #include "engine/GameObject.h"
 #include "engine/Renderers.h"
 #include "engine/Taps.h"
+#include "kit/Presses.h"
+#include "link/ComboChain.h"
 #include "link/Map.h"
 #include "link/PlayRules.h"
 #include "link/SceneBoardView.h"
@@ -31,17 +33,6 @@ class Playground : public engine::Behaviour, public Selection {
 public:
     // The controller of the running play scene; null once it is gone.
     static inline engine::Ref<Playground> Instance;
-
-    static constexpr int kBombPrice = 300;
-    static constexpr int kHintPrice = 100;
-    static constexpr int kRefreshPrice = 300;
-    static constexpr int kTimePrice = 900;
-    // The extra time's purchase on the native side, and the coins that come with it.
-    static constexpr int kTimePurchase = 888;
-    static constexpr int kTimePurchaseCoins = 888;
-    static constexpr int kRateReward = 5000;
-    static constexpr float kExtraSeconds = 10;
-    static constexpr int kLastLevel = 100;
 
     // Scene objects, wired by the scene's builder.
     engine::Ref<ToolBar> toolbar;
@@ -76,15 +67,8 @@ public:
     bool PendingBomb = false;
     float Time1 = 0, Time2 = 0, Time3 = 0;
     Slot* selected = nullptr;
-    // Game-clock time of the last link; long ago until the first.
-    static constexpr double kNoLink = -1e9;
-    double LastTime = kNoLink;
-    int nCombo = 0;
-    bool isCombo = false;
-    float comboThreshold = 2;
-    int lastCombo = 0;
-    bool isCountingCombo = false;
-    int TotalCombo = 0;
+    // The combo chains of this attempt (nCombo, TotalCombo, LastTime on the game clock, ...).
+    ComboChain combo;
     engine::Ref<engine::GameObject> GuidePannel;
     engine::Ref<engine::GameObject> GoRateIt;
     // Play asks the store to open on its coin page; the store itself is out of play's reach
@@ -161,8 +145,8 @@ public:
     // The result of the level won in this attempt, once it is won.
     const std::optional<LevelResult>& result() const { return result_; }
     bool leaving() const { return leaving_; }
-    int mode() const { return mode_; }
-    int level() const { return level_; }
+    int mode() const { return attempt_.mode; }
+    int level() const { return attempt_.level; }
     // The keyboard cursor's cell.
     GridCell cursor() const { return cursor_; }
 
@@ -180,7 +164,13 @@ private:
     void UpdateTimeBar();
     void Smile();
     void HandlePress(const engine::Tap& tap);
-    void HandleTool(const std::string& name, engine::GameObject* button);
+    // The presses of play and of the rating prompt, built once; a handler may read the object
+    // pressed.
+    void BuildPresses();
+    PressTable presses_;
+    PressTable ratePresses_;
+    engine::Ref<engine::GameObject> pressed_;
+    void Clicked() const;
     void UseHint();
     void ShowHintMark(const Slot& a, const Slot& b);
     void HideHintMark();
@@ -203,15 +193,15 @@ private:
     void BoardCleared();
     // Ends the running chain and pays it: links - 1 coins for a chain of two links or more.
     void CloseComboChain();
+    void ChainClosed(const ComboPayout& payout);
+    void ShowComboReward(const ComboPayout& payout);
     void ShowCoinReward(engine::Vec2 at, int coins, const std::string& text, double rise, double fly);
     void AddCoins(int coins);
     void ShowCoins();
     void PlayOn(engine::GameObject* object, std::string_view state) const;
     void PlaySound(const std::vector<std::string>& table) const;
-    void StoreResult(const LevelResult& result);
     bool StartLeaving();
     engine::Routine LeaveFor(std::string scene, bool nextLevel);
-    bool LevelBetween(int mode, int first, int last) const;
     const LevelData& data() const;
 
     // Shows the board on this scene; declared before the board, which points at it.
@@ -221,16 +211,13 @@ private:
     void ShowSelectionMarks();
     std::unique_ptr<Map> ownMap_;
     std::int64_t millisLeft_ = 0;
-    int mode_ = 1;
-    int level_ = 1;
+    LevelOfPlay attempt_;
     // False for a fallback level and for boards played by the tools: their wins store nothing.
     bool credited_ = true;
     bool boardGiven_ = false;
     bool clockRuns_ = true;
     bool leaving_ = false;
     bool continuing_ = false;
-    // Bumped whenever a combo chain closes, so that a reward still counting knows its chain ended.
-    int comboChain_ = 0;
     std::optional<LevelResult> result_;
     // Extra time for the level lost last: nothing asked, being charged or asked, or paid on the
     // native side and awaiting its report.

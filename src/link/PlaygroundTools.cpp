@@ -22,40 +22,19 @@ constexpr const char* kStoreScene = "StorePage";
 constexpr const char* kFailedPanel = "FailedPanel";
 constexpr const char* kRatePrompt = "RateIt";
 
-// A tool is usable with more coins than its price, never down to nothing.
-bool CanAfford(const Config& config, int price) {
-    return config.MyCoin() > price;
-}
-
 }  // namespace
 
 Playground::Playground() {
     OnMessage("AddTimeBought", [this](const std::string&) { AddTimeBought(); });
     OnMessage("GoStorePages", [this](const std::string& type) { GoStorePages(type); });
     OnMessage("OpenContinue", [this](const std::string&) { OpenContinue(); });
-}
-
-void Playground::HandleTool(const std::string& name, engine::GameObject* button) {
-    if (name == "btnHint") {
-        PlayOn(button, "btnClicked");
-        UseHint();
-    } else if (name == "btnRefresh") {
-        PlayOn(button, "btnClicked");
-        UseRefresh();
-    } else if (name == "btnBomb") {
-        ToggleBomb();
-    } else if (name == "BuyCoin") {
-        PlayOn(button, "btnClicked");
-        GoStoreNow();
-    } else if (name == "levelText") {
-        TapLevelLabel();
-    }
+    BuildPresses();
 }
 
 // The hint is paid only when it shows a pair: a board with none left costs nothing.
 void Playground::UseHint() {
     Config& config = profile();
-    if (!CanAfford(config, kHintPrice)) {
+    if (!CanAfford(config.MyCoin(), kHintPrice)) {
         StartRoutine(GoStore());
         return;
     }
@@ -123,7 +102,7 @@ void Playground::HideHintMark() {
 // A paid shuffle leaves a pair to link: it shuffles again, as the shift does, while none is.
 void Playground::UseRefresh() {
     Config& config = profile();
-    if (!CanAfford(config, kRefreshPrice)) {
+    if (!CanAfford(config.MyCoin(), kRefreshPrice)) {
         StartRoutine(GoStore());
         return;
     }
@@ -156,7 +135,7 @@ void Playground::ToggleBomb() {
         PlayOn(barObject, "Idle");
         return;
     }
-    if (CanAfford(profile(), kBombPrice)) {
+    if (CanAfford(profile().MyCoin(), kBombPrice)) {
         PlaySound(SoundEffect::Click);
         PendingBomb = true;
         PlayOn(barObject, "PendingBomb");
@@ -255,7 +234,7 @@ engine::Routine Playground::DoAdd5Sec() {
         co_return;
     }
     timePurchase_ = TimePurchase::None;
-    if (CanAfford(config, kTimePrice)) {
+    if (CanAfford(config.MyCoin(), kTimePrice)) {
         config.Spend(kTimePrice);
         GrantTime(false);
         ShowCoins();
@@ -334,7 +313,7 @@ void Playground::AskRate(bool forceRate) {
     if (!forceRate && profile().Rated()) return;
     if (GoRateIt) return;
     const int r = random().RangeInclusive(0, 99);
-    if ((r > 9 || level_ < 6) && !forceRate) return;
+    if (!OffersRating(forceRate, profile().Rated(), r, attempt_.level)) return;
     // Rating opens the configured rating page; where there is none, nobody is asked to rate.
     if (MenuSettingsOf(engine()).ratePage.empty()) return;
     engine::GameObject* prompt = engine().Instantiate("Prefabs/RateIt", PanelPool.get());

@@ -13,10 +13,6 @@
 
 namespace orchard {
 
-bool Playground::LevelBetween(int mode, int first, int last) const {
-    return mode_ == mode && level_ >= first && level_ <= last;
-}
-
 void Playground::TouchBegun(engine::Vec2 pos) {
     if (State != GameState::Playing || !map || leaving_) return;
     const std::optional<GridCell> cell = CellAt(pos, data());
@@ -26,11 +22,11 @@ void Playground::TouchBegun(engine::Vec2 pos) {
     if (GuidePannel) ShowGuide(false, nullptr);
     // Stakes and frozen fruits cannot be taken; the first Classic levels explain why.
     if (slot->isStake()) {
-        if (LevelBetween(2, 1, 10)) ShowGuide(true, slot);
+        if (attempt_.ExplainsStakes()) ShowGuide(true, slot);
         return;
     }
     if (slot->isSpecial == Slot::kIce) {
-        if (LevelBetween(2, 1, 20)) ShowGuide(true, slot);
+        if (attempt_.ExplainsIce()) ShowGuide(true, slot);
         return;
     }
     if (PendingBomb) {
@@ -140,99 +136,76 @@ void Playground::ShowGuide(bool show, const Slot* s) {
 // Links that follow each other within comboThreshold seconds of game time form a chain.
 void Playground::UpdateCombo(engine::Vec2 p, bool isLink) {
     if (!isLink) return;
-    const double now = time().time;
-    if (now - LastTime < comboThreshold) {
-        if (nCombo == 0) nCombo = 1;
-        ++nCombo;
-        isCombo = true;
-        if (engine::GameObject* text = ComboText.get()) text->SetActive(true);
-        if (engine::Label* number = ComboNumber.get()) {
-            number->enabled = true;
-            number->text = "+" + std::to_string(nCombo);
-        }
-        if (engine::GameObject* badge = ComboGameObject.get()) {
-            badge->SetWorldPosition(p);
-            PlayOn(badge, "ComboIdle");
-            PlayOn(badge, "ComboShown");
-        }
-        StartRoutine(addCoin());
-    } else {
+    ComboPayout closed;
+    if (!combo.Link(time().time, closed)) {
         // A slow link ends the chain; the chain is still paid.
-        CloseComboChain();
+        ChainClosed(closed);
+        return;
     }
-    LastTime = now;
+    if (engine::GameObject* text = ComboText.get()) text->SetActive(true);
+    if (engine::Label* number = ComboNumber.get()) {
+        number->enabled = true;
+        number->text = "+" + std::to_string(combo.nCombo);
+    }
+    if (engine::GameObject* badge = ComboGameObject.get()) {
+        badge->SetWorldPosition(p);
+        PlayOn(badge, "ComboIdle");
+        PlayOn(badge, "ComboShown");
+    }
+    StartRoutine(addCoin());
 }
 
 void Playground::CloseComboChain() {
-    const int length = nCombo;
-    isCombo = false;
-    TotalCombo += length;
-    nCombo = 0;
-    lastCombo = 0;
-    ++comboChain_;
-    if (length > 0)
+    ChainClosed(combo.Close());
+}
+
+void Playground::ChainClosed(const ComboPayout& payout) {
+    if (payout.length > 0)
         if (engine::GameObject* badge = ComboGameObject.get()) PlayOn(badge, "ComboHide");
-    if (length < 2) return;
-    const int coins = length - 1;
-    AddCoins(coins);
-    const bool chinese = profile().IsChinese();
-    const std::string text =
-        LevelBetween(1, 1, 5) ? (chinese ? "连击" + std::to_string(length) + "次" : "Combo +" + std::to_string(length))
-                              : "";
-    const engine::GameObject* badge = ComboGameObject.get();
-    const engine::Vec2 anchor = badge ? badge->WorldPosition() : engine::Vec2{};
-    ShowCoinReward(anchor + engine::Vec2{text.empty() ? -2.0f : 0.0f, 2.84f}, coins, text, 0.5, 0.5);
+    if (payout.coins <= 0) return;
+    AddCoins(payout.coins);
+    ShowComboReward(payout);
     StartRoutine([](Playground* self) -> engine::Routine {
         co_await engine::Seconds(1.5);
         self->ShowCoins();
     }(this));
 }
 
-engine::Routine Playground::addCoin() {
-    const int chain = comboChain_;
-    while (isCountingCombo) {
-        co_await engine::Seconds(0.5);
-        if (chain != comboChain_) co_return;  // closed meanwhile, and paid as it closed
-    }
-    if (chain != comboChain_) co_return;
-    lastCombo = nCombo;
-    isCountingCombo = true;
-    co_await engine::Seconds(comboThreshold + 0.1);
-    const int nAdd = nCombo - 1;
-    // Extended since the claim: a later reward pays the longer chain. Closed: paid already.
-    if (chain != comboChain_ || nCombo != lastCombo || nAdd < 1) {
-        isCountingCombo = false;
-        co_return;
-    }
-    const int length = nCombo;
+void Playground::ShowComboReward(const ComboPayout& payout) {
+    const bool captioned = attempt_.CaptionsCombo();
     const bool chinese = profile().IsChinese();
-    const bool early = LevelBetween(1, 1, 5);
-    const std::string text =
-        early ? (chinese ? "连击" + std::to_string(length) + "次" : "Combo +" + std::to_string(length)) : "";
+    const std::string length = std::to_string(payout.length);
+    const std::string text = captioned ? (chinese ? "连击" + length + "次" : "Combo +" + length) : "";
     const engine::GameObject* badge = ComboGameObject.get();
     const engine::Vec2 anchor = badge ? badge->WorldPosition() : engine::Vec2{};
-    ShowCoinReward(anchor + engine::Vec2{early ? 0.0f : -2.0f, 2.84f}, nAdd, text, 0.5, 0.5);
-    // The chain is closed and paid; the next link starts a new one.
-    TotalCombo += length;
-    nCombo = lastCombo = 0;
-    isCombo = false;
-    LastTime = kNoLink;
-    ++comboChain_;
-    AddCoins(nAdd);
+    ShowCoinReward(anchor + engine::Vec2{captioned ? 0.0f : -2.0f, 2.84f}, payout.coins, text, 0.5, 0.5);
+}
+
+engine::Routine Playground::addCoin() {
+    const int chain = combo.chain();
+    while (combo.isCountingCombo) {
+        co_await engine::Seconds(0.5);
+        if (!combo.Counts(chain)) co_return;  // closed meanwhile, and paid as it closed
+    }
+    if (!combo.Claim(chain)) co_return;
+    co_await engine::Seconds(combo.comboThreshold + 0.1);
+    // Extended since the claim: a later reward pays the longer chain. Closed: paid already.
+    const std::optional<ComboPayout> paid = combo.Settle(chain);
+    if (!paid) co_return;
+    ShowComboReward(*paid);
+    AddCoins(paid->coins);
     co_await engine::Seconds(1.5);
     ShowCoins();
-    isCountingCombo = false;
+    combo.Release();
 }
 
 engine::Routine Playground::addCoin(const Slot& s1, const Slot& s2) {
-    int nAdd = 0;
-    for (const Slot* s : {&s1, &s2})
-        if (s->isSpecial == Slot::kGrass) nAdd += GrassCoins(TimeLeft(), Time1);
+    const int nAdd = GrassReward(s1.isSpecial == Slot::kGrass, s2.isSpecial == Slot::kGrass, TimeLeft(), Time1);
     if (nAdd > 0) {
-        const bool early = LevelBetween(1, 1, 10);
-        const std::string text = early ? (profile().IsChinese() ? "消除草坪" : "Lawn Bonus") : "";
+        const bool captioned = attempt_.CaptionsGrass();
+        const std::string text = captioned ? (profile().IsChinese() ? "消除草坪" : "Lawn Bonus") : "";
         const engine::Vec2 mid = (s1.Position + s2.Position) * 0.5f;
-        ShowCoinReward(mid + engine::Vec2{early ? 0.0f : -2.0f, 1.0f}, nAdd, text, 1.0, 1.0);
+        ShowCoinReward(mid + engine::Vec2{captioned ? 0.0f : -2.0f, 1.0f}, nAdd, text, 1.0, 1.0);
         // Coins are the player's at once; the counter follows the flying coins.
         AddCoins(nAdd);
     }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <ostream>
 
+#include "link/ComboChain.h"
 #include "link/LevelData.h"
 #include "link/PlayRules.h"
 #include "link/WinPanel.h"
+#include "profile/Config.h"
 
 namespace orchard {
 namespace {
@@ -108,6 +112,105 @@ TEST(Rewards, GrassPaysMoreTheEarlierAndIceThawsToTheStartingShare) {
     EXPECT_FALSE(ShouldThaw(3, 4, 30, 40));
     EXPECT_TRUE(ShouldThaw(3, 4, 28, 40));
     EXPECT_FALSE(ShouldThaw(0, 4, 0, 40));
+    // A grass pair linked with half the time left: 3 + 3.
+    EXPECT_EQ(GrassReward(true, true, 30, 60), 6);
+    EXPECT_EQ(GrassReward(false, true, 30, 60), 3);
+    EXPECT_EQ(GrassReward(false, false, 30, 60), 0);
+}
+
+TEST(ComboChain, QuickLinksFormOneChainThatPaysOnceWhenItHasRested) {
+    ComboChain combo;
+    ComboPayout closed;
+    EXPECT_FALSE(combo.Link(10.0, closed));  // the first link starts nothing
+    EXPECT_EQ(closed.coins, 0);
+    EXPECT_TRUE(combo.Link(11.5, closed));
+    EXPECT_EQ(combo.nCombo, 2);  // the second quick link shows 2
+    const int countOfTwo = combo.chain();
+    ASSERT_TRUE(combo.Claim(countOfTwo));
+    EXPECT_TRUE(combo.Link(13.0, closed));
+    EXPECT_EQ(combo.nCombo, 3);
+    // The count begun at two links was outrun: it pays nothing and lets the next count in.
+    EXPECT_EQ(combo.Settle(countOfTwo), std::nullopt);
+    EXPECT_FALSE(combo.isCountingCombo);
+    const int countOfThree = combo.chain();
+    ASSERT_TRUE(combo.Claim(countOfThree));
+    const std::optional<ComboPayout> paid = combo.Settle(countOfThree);
+    ASSERT_TRUE(paid.has_value());
+    EXPECT_EQ(paid->length, 3);
+    EXPECT_EQ(paid->coins, 2);
+    EXPECT_EQ(combo.TotalCombo, 3);
+    EXPECT_EQ(combo.nCombo, 0);
+    // Paid and closed: a link right after starts a new chain, and the old count is spent.
+    EXPECT_FALSE(combo.Link(13.1, closed));
+    EXPECT_FALSE(combo.Claim(countOfThree));
+}
+
+TEST(ComboChain, ALinkTwoSecondsLaterClosesTheChainAndPaysIt) {
+    ComboChain combo;
+    ComboPayout closed;
+    combo.Link(0, closed);
+    combo.Link(1, closed);
+    const int count = combo.chain();
+    ASSERT_TRUE(combo.Claim(count));
+    EXPECT_FALSE(combo.Link(3.0, closed));  // exactly the threshold is too slow
+    EXPECT_EQ(closed.length, 2);
+    EXPECT_EQ(closed.coins, 1);
+    EXPECT_EQ(combo.TotalCombo, 2);
+    // The count of the closed chain ends unpaid.
+    EXPECT_EQ(combo.Settle(count), std::nullopt);
+    EXPECT_FALSE(combo.isCountingCombo);
+    // A chain that never grew pays nothing as it closes.
+    EXPECT_EQ(combo.Close().coins, 0);
+    combo.TotalCombo = std::numeric_limits<int>::max() - 1;
+    combo.Link(3.5, closed);
+    combo.Close();
+    EXPECT_EQ(combo.TotalCombo, std::numeric_limits<int>::max());
+}
+
+TEST(LevelOfPlay, TheFirstLevelsOfAModeExplainAndCaption) {
+    struct Case {
+        int mode, level;
+        bool stakes, ice, comboCaption, grassCaption, next;
+    };
+    for (const Case& c : {Case{2, 10, true, true, false, false, true}, Case{2, 11, false, true, false, false, true},
+                          Case{2, 20, false, true, false, false, true}, Case{2, 21, false, false, false, false, true},
+                          Case{1, 5, false, false, true, true, true}, Case{1, 6, false, false, false, true, true},
+                          Case{1, 10, false, false, false, true, true}, Case{1, 11, false, false, false, false, true},
+                          Case{3, 1, false, false, false, false, true}, Case{1, 100, false, false, false, false, false}}) {
+        const LevelOfPlay at{c.mode, c.level};
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level);
+        EXPECT_EQ(at.ExplainsStakes(), c.stakes);
+        EXPECT_EQ(at.ExplainsIce(), c.ice);
+        EXPECT_EQ(at.CaptionsCombo(), c.comboCaption);
+        EXPECT_EQ(at.CaptionsGrass(), c.grassCaption);
+        EXPECT_EQ(at.HasNext(), c.next);
+    }
+}
+
+TEST(PlayPrices, ToolsNeedMoreCoinsThanTheirPriceAndRatingIsOfferedFromLevelSix) {
+    EXPECT_FALSE(CanAfford(100, kHintPrice));
+    EXPECT_TRUE(CanAfford(101, kHintPrice));
+    EXPECT_FALSE(CanAfford(900, kTimePrice));
+    EXPECT_TRUE(OffersRating(true, true, 99, 1));  // asked for: always
+    EXPECT_TRUE(OffersRating(false, false, 9, 6));
+    EXPECT_FALSE(OffersRating(false, false, 10, 6));
+    EXPECT_FALSE(OffersRating(false, false, 0, 5));
+    EXPECT_FALSE(OffersRating(false, true, 0, 6));
+}
+
+TEST(StoreWin, KeepsTheBestRecordAndOpensTheNextLevelOnce) {
+    Config profile;
+    profile.SetMaxLevelMode2(7);
+    StoreWin(profile, 2, 7, ScoreWin(60, 40, 25, 31500, 0));
+    EXPECT_EQ(profile.RecordMode2[6], 2000000 + 3150 * 100);
+    EXPECT_EQ(profile.MaxLevelMode2(), 8);
+    // A worse result keeps the record; a level below the highest open one opens nothing.
+    StoreWin(profile, 2, 7, ScoreWin(60, 40, 25, 1000, 0));
+    EXPECT_EQ(profile.RecordMode2[6], 2000000 + 3150 * 100);
+    StoreWin(profile, 2, 3, ScoreWin(60, 40, 25, 1000, 0));
+    EXPECT_EQ(profile.RecordMode2[2], 1000000 + 100 * 100);
+    EXPECT_EQ(profile.MaxLevelMode2(), 8);
+    EXPECT_EQ(profile.MaxLevelMode1(), 1);
 }
 
 TEST(WinPanelText, SecondsShowUpToTwoDecimals) {

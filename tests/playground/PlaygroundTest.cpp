@@ -187,9 +187,9 @@ TEST_F(PlaygroundTest, TheWinPanelShowsStarsTimeComboAndScore) {
     const LevelResult& r = *play.result();
     EXPECT_EQ(win->timeUsed->text, SecondsText(r.timeUsed()) + " Sec");
     EXPECT_EQ(win->Score->text, std::to_string(r.score));
-    EXPECT_EQ(win->ComboNumber->text, std::to_string(play.TotalCombo));
+    EXPECT_EQ(win->ComboNumber->text, std::to_string(play.combo.TotalCombo));
     EXPECT_EQ(r.stars, 3);  // eight links of half a second and the drop-in: well below 25 s
-    EXPECT_GT(play.TotalCombo, 0);
+    EXPECT_GT(play.combo.TotalCombo, 0);
     Wait(1.5);
     EXPECT_EQ(win->starFxController->shown(), r.stars);
     EXPECT_TRUE(Played(panel->FindDescendant("Star3"), std::string(kStarState)));
@@ -270,9 +270,9 @@ TEST_F(PlaygroundTest, QuickLinksFormAChainThatIsPaidOnceItRests) {
     StartEasy(1);
     Playground& play = Play();
     LinkAPair(1.5);
-    EXPECT_EQ(play.nCombo, 0);
+    EXPECT_EQ(play.combo.nCombo, 0);
     LinkAPair(1.0);
-    EXPECT_EQ(play.nCombo, 2);
+    EXPECT_EQ(play.combo.nCombo, 2);
     EXPECT_EQ(play.ComboNumber->text, "+2");
     EXPECT_TRUE(play.ComboText->activeSelf());
     EXPECT_TRUE(Played(play.ComboGameObject.get(), "ComboShown"));
@@ -284,8 +284,8 @@ TEST_F(PlaygroundTest, QuickLinksFormAChainThatIsPaidOnceItRests) {
     EXPECT_EQ(play.ComboNumber->text, "+3");
     // The count waits for the reward before it, then rests its 2.1 s.
     Wait(3.3);
-    EXPECT_EQ(play.nCombo, 0);
-    EXPECT_EQ(play.TotalCombo, 3);
+    EXPECT_EQ(play.combo.nCombo, 0);
+    EXPECT_EQ(play.combo.TotalCombo, 3);
     EXPECT_EQ(play.AddCoinNumber->text, "+2");
     EXPECT_EQ(play.AddCoinText->text, "Combo +3");  // the first Easy levels say what it was for
     EXPECT_EQ(profile().MyCoin(), 2);
@@ -300,12 +300,12 @@ TEST_F(PlaygroundTest, AChainEndedByASlowLinkIsStillPaid) {
     Playground& play = Play();
     LinkAPair(0);
     LinkAPair(0);
-    EXPECT_EQ(play.nCombo, 2);
+    EXPECT_EQ(play.combo.nCombo, 2);
     // The next link comes after the chain's time but before its count is done.
     Wait(1.95);
     LinkAPair(0);
-    EXPECT_EQ(play.nCombo, 0);
-    EXPECT_EQ(play.TotalCombo, 2);
+    EXPECT_EQ(play.combo.nCombo, 0);
+    EXPECT_EQ(play.combo.TotalCombo, 2);
     Wait(3);
     EXPECT_EQ(profile().MyCoin(), 1);
 }
@@ -316,7 +316,7 @@ TEST_F(PlaygroundTest, TheChainTheWinClosesIsPaidAtOnce) {
     ClearBoard(0.3);
     EXPECT_EQ(play.State, GameState::GameOver);
     // Every link after the first extended one chain: 8 links, 7 coins, all paid with the win.
-    EXPECT_EQ(play.TotalCombo, 8);
+    EXPECT_EQ(play.combo.TotalCombo, 8);
     EXPECT_EQ(profile().MyCoin(), 7);
     EXPECT_EQ(play.result()->score,
               play.result()->stars * 100 +
@@ -335,7 +335,7 @@ TEST_F(PlaygroundTest, TheGapBetweenLinksIsGameTimeNotTheWallClock) {
     LinkAPair(2.5);
     clock->Set({2024, 5, 1, 11, 0, 0});  // set back an hour
     LinkAPair(0);
-    EXPECT_EQ(Play().nCombo, 0);
+    EXPECT_EQ(Play().combo.nCombo, 0);
     EXPECT_FALSE(Play().ComboText->activeSelf());
 }
 
