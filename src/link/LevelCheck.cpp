@@ -7,6 +7,14 @@
 
 namespace orchard {
 
+std::string LevelRefusal(const ParseResult& parsed, const LevelData& data) {
+    if (!parsed.ok) return parsed.error;
+    if (!parsed.blockFound) return "its text has no block for the level";
+    if (data.Time1 <= 0) return "its time limit is not above 0";
+    const std::vector<std::string> problems = LevelProblems(data);
+    return problems.empty() ? std::string() : problems.front();
+}
+
 std::vector<std::string> LevelProblems(const LevelData& data) {
     std::vector<std::string> problems;
     const int X = data.XMax;

@@ -15,4 +15,8 @@ inline constexpr int kMostFruitKinds = 99;
 // shift must stay on the grid. Empty when the level is sound.
 std::vector<std::string> LevelProblems(const LevelData& data);
 
+// Why play refuses a level it has read: a text it could not parse, no block for the level, no
+// time to play it or the first of its LevelProblems. Empty when it can be played.
+std::string LevelRefusal(const ParseResult& parsed, const LevelData& data);
+
 }  // namespace orchard

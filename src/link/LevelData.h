@@ -32,9 +32,9 @@ struct ParseResult {
     bool blockFound = false;
 };
 
-// The level of the current attempt, read from a level text. There is one shared record
-// (Shared()); every load overwrites it and fields whose line a block lacks keep the values of
-// the previous load, so callers other than tests must use the shared one.
+// The level of the current attempt, read from a level text. An engine has one record (Of());
+// every load overwrites it and fields whose line a block lacks keep the values of the previous
+// load.
 struct LevelData {
     std::int32_t XMax = 0;
     std::int32_t YMax = 0;

@@ -117,6 +117,9 @@ public:
     std::int32_t nIce = 0;
     void DoHint();
     void DoRefresh();
+    // A paid shuffle: DoRefresh, then again (up to kMaxShuffles more times) while no pair is
+    // linkable. How many more shuffles it took.
+    int RefreshUntilLinkable();
     void DoBomb(Slot& sin);
 
     // The shift after a link or bomb, its shuffles included. The selection follows its fruit.

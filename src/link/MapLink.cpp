@@ -266,6 +266,16 @@ void Map::DoRefresh() {
     if (view_) view_->ShuffleEnded(*this);
 }
 
+int Map::RefreshUntilLinkable() {
+    DoRefresh();
+    int again = 0;
+    while (again < kMaxShuffles && !FindCanLink()) {
+        DoRefresh();
+        ++again;
+    }
+    return again;
+}
+
 void Map::ShuffleContents() {
     const int X = data_.XMax;
     const int Y = data_.YMax;

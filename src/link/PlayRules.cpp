@@ -6,6 +6,7 @@
 
 #include "engine/Prefs.h"
 #include "link/LevelData.h"
+#include "link/Map.h"
 #include "profile/Config.h"
 
 namespace orchard {
@@ -89,6 +90,36 @@ engine::Vec2 CellPosition(int x, int y, const LevelData& data) {
 int GrassCoins(float timeLeft, float Time1) {
     if (Time1 <= 0) return 1;
     return std::clamp(static_cast<int>(std::ceil(static_cast<double>(timeLeft) / Time1 * 5.0)), 0, 5);
+}
+
+Slot* SmilingSlot(Map& map, int k) {
+    if (map.Slots.empty()) return nullptr;
+    Slot* slot = &map.Slots.front();
+    if (k >= 1) {
+        int count = 0;
+        slot = nullptr;
+        for (Slot& s : map.Slots)
+            if (s.occupied() && !s.isStake() && ++count == k) {
+                slot = &s;
+                break;
+            }
+    }
+    if (!slot || slot->status < 1 || slot->status > 999) return nullptr;
+    if (slot->isSpecial != Slot::kPlain && slot->isSpecial != Slot::kGrass) return nullptr;
+    return slot;
+}
+
+float IceShineOffset(int x, int y) {
+    const double R = std::nearbyint((static_cast<double>(x - y) * -0.3528 + 4.5 + 450) * 100);
+    return static_cast<float>(std::fmod(R, 450.0) / 100.0 / 4.5);
+}
+
+std::vector<engine::Vec2> LinkPathPoints(const LinkPath& path, const LevelData& data) {
+    std::vector<engine::Vec2> points{CellPosition(path.from.x, path.from.y, data)};
+    if (path.steps >= 2) points.push_back(CellPosition(path.corner1.x, path.corner1.y, data));
+    if (path.steps >= 3) points.push_back(CellPosition(path.corner2.x, path.corner2.y, data));
+    points.push_back(CellPosition(path.to.x, path.to.y, data));
+    return points;
 }
 
 int GrassReward(bool firstIsGrass, bool secondIsGrass, float timeLeft, float Time1) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/Math.h"
 #include "link/ShiftWalks.h"
@@ -9,7 +10,10 @@
 namespace orchard {
 
 class Config;
+class Map;
 struct LevelData;
+struct LinkPath;
+struct Slot;
 
 // What play's tools and extras cost and pay, in coins.
 inline constexpr int kHintPrice = 100;
@@ -92,6 +96,16 @@ float StarMarkerX(float usedTime, float Time1);
 std::optional<GridCell> CellAt(engine::Vec2 world, const LevelData& data);
 // The world position of a cell or of a corner just outside the grid.
 engine::Vec2 CellPosition(int x, int y, const LevelData& data);
+
+// The fruit that smiles at a 4-second mark, for the draw `k` (0 to remainingBlocks - 1): for
+// k >= 1 the k-th fruit in grid order (stakes not counted), for 0 the first slot; none unless it
+// is a plain or grass fruit with a kind from 1 to 999.
+Slot* SmilingSlot(Map& map, int k);
+// The phase of an ice fruit's shimmer at cell (x, y), 0 to 1: neighbouring diagonals are out of
+// phase, so the shimmer sweeps across the board.
+float IceShineOffset(int x, int y);
+// The points a link's light or the hint's line passes: from, the corners, to.
+std::vector<engine::Vec2> LinkPathPoints(const LinkPath& path, const LevelData& data);
 
 // Coins for one grass fruit linked with `timeLeft` of `Time1` left: 1 to 5, more the earlier.
 int GrassCoins(float timeLeft, float Time1);

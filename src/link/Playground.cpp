@@ -125,16 +125,7 @@ bool Playground::LoadLevel() {
     LevelData& d = LevelData::Of(engine());
     const engine::Vec2 screen = engine().platform().screenSize;
     const ParseResult parsed = d.LoadDataFromLocal(level, resources(), config, screen.x, screen.y, &log());
-    std::string refused;
-    if (!parsed.ok)
-        refused = parsed.error;
-    else if (!parsed.blockFound)
-        refused = "its text has no block for the level";
-    else if (d.Time1 <= 0)
-        refused = "its time limit is not above 0";
-    else if (const auto problems = LevelProblems(d); !problems.empty())
-        refused = problems.front();
-    if (!refused.empty()) {
+    if (const std::string refused = LevelRefusal(parsed, d); !refused.empty()) {
         log().Error(levelString + " cannot be played: " + refused);
         return false;
     }
@@ -253,21 +244,9 @@ void Playground::UpdateTimeBar() {
 // Now and then a fruit smiles at the player, a pick among the fruits on the board.
 void Playground::Smile() {
     if (!map || map->remainingBlocks <= 0 || map->Slots.empty()) return;
-    const int k = random().RangeInclusive(0, map->remainingBlocks - 1);
-    Slot* slot = &map->Slots.front();
-    if (k >= 1) {
-        int count = 0;
-        slot = nullptr;
-        for (Slot& s : map->Slots)
-            if (s.occupied() && !s.isStake() && ++count == k) {
-                slot = &s;
-                break;
-            }
-    }
+    Slot* slot = SmilingSlot(*map, random().RangeInclusive(0, map->remainingBlocks - 1));
     // The selected fruit is busy showing that it is selected.
-    if (!slot || slot == selected || slot->status < 1 || slot->status > 999) return;
-    if (slot->isSpecial != Slot::kPlain && slot->isSpecial != Slot::kGrass) return;
-    BoardShow().Smile(*slot);
+    if (slot && slot != selected) BoardShow().Smile(*slot);
 }
 
 void Playground::Update() {

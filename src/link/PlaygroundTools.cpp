@@ -59,12 +59,8 @@ void Playground::UseHint() {
 void Playground::ShowHintMark(const Slot& a, const Slot& b) {
     engine::GameObject* mark = HintMark.get();
     if (!mark || !map || !map->canLink(a.X, a.Y, b.X, b.Y)) return;
-    const LevelData& d = data();
     // The path from a over its corners to b; the corner next to b comes last.
-    std::vector<engine::Vec2> path{a.Position};
-    if (map->linkSteps >= 2) path.push_back(CellPosition(map->hotPoint1x, map->hotPoint1y, d));
-    if (map->linkSteps >= 3) path.push_back(CellPosition(map->hotPoint2x, map->hotPoint2y, d));
-    path.push_back(b.Position);
+    const std::vector<engine::Vec2> path = LinkPathPoints(map->LastPath(a, b), data());
     const float cell = map->CellScale();
     const float thick = 0.22f * cell * 1.92f;
     for (int i = 0; i < 3; ++i) {
@@ -115,13 +111,7 @@ void Playground::UseRefresh() {
     EndFirstGuide();
     HideHintMark();
     PlaySound(SoundEffect::Refresh);
-    map->DoRefresh();
-    int again = 0;
-    while (again < Map::kMaxShuffles && !map->FindCanLink()) {
-        map->DoRefresh();
-        ++again;
-    }
-    if (again > 0) log().Info("shuffle: shuffled " + std::to_string(again) + " more times for a linkable pair");
+    if (const int again = map->RefreshUntilLinkable(); again > 0) log().Info("shuffle: shuffled " + std::to_string(again) + " more times for a linkable pair");
     config.Spend(kRefreshPrice);
     ShowCoins();
 }

@@ -249,10 +249,7 @@ void Playground::doIceShine() {
         FruitItem* fruit = s.Fruit.get();
         auto* animator = fruit ? fruit->gameObject().GetComponent<engine::Animator>() : nullptr;
         if (!animator) continue;
-        // Neighbouring diagonals shine out of phase, so the shimmer sweeps across the board.
-        const double R = std::nearbyint((static_cast<double>(s.X - s.Y) * -0.3528 + 4.5 + 450) * 100);
-        const double offset = std::fmod(R, 450.0) / 100.0 / 4.5;
-        animator->SetFloat("CycleOffset", static_cast<float>(offset));
+        animator->SetFloat("CycleOffset", IceShineOffset(s.X, s.Y));
         animator->Play("IceShine");
     }
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "link/BoardFixture.h"
 #include "link/ComboChain.h"
 #include "link/LevelData.h"
 #include "link/PlayRules.h"
@@ -118,6 +119,42 @@ TEST(Rewards, GrassPaysMoreTheEarlierAndIceThawsToTheStartingShare) {
     EXPECT_EQ(GrassReward(false, false, 30, 60), 0);
 }
 
+TEST(Smile, PicksTheKthFruitOrTheFirstSlotAndOnlyPlainOrGrassOnes) {
+    testing::BoardModel board(R"(
+        1g 2i 4h
+        S  3  5
+    )");
+    Map& map = board.map;
+    EXPECT_EQ(SmilingSlot(map, 0), nullptr);  // the first slot is a stake
+    EXPECT_EQ(SmilingSlot(map, 1), map.GetSlot(1, 0));  // stakes are not counted
+    EXPECT_EQ(SmilingSlot(map, 3), map.GetSlot(0, 1));  // grass smiles
+    EXPECT_EQ(SmilingSlot(map, 4), nullptr);  // ice does not
+    EXPECT_EQ(SmilingSlot(map, 5), nullptr);  // nor a hidden fruit
+    EXPECT_EQ(SmilingSlot(map, 6), nullptr);
+    map.GetSlot(0, 0)->status = 7;
+    EXPECT_EQ(SmilingSlot(map, 0), map.GetSlot(0, 0));
+}
+
+TEST(LinkPathPoints, RunFromTheFirstFruitOverItsCornersToTheSecond) {
+    LevelData d;
+    d.XMax = 4;
+    d.YMax = 2;
+    d.FruitSize = 100;
+    const LinkPath round{{0, 0}, {3, 0}, 3, {0, -1}, {3, -1}};  // below the bottom row
+    EXPECT_EQ(LinkPathPoints(round, d),
+              (std::vector<engine::Vec2>{{0, 0}, {0, -1}, {3, -1}, {3, 0}}));
+    const LinkPath bend{{0, 0}, {1, 1}, 2, {1, 0}, {}};
+    EXPECT_EQ(LinkPathPoints(bend, d), (std::vector<engine::Vec2>{{0, 0}, {1, 0}, {1, 1}}));
+    EXPECT_EQ(LinkPathPoints(LinkPath{{0, 0}, {0, 1}, 1, {}, {}}, d), (std::vector<engine::Vec2>{{0, 0}, {0, 1}}));
+}
+
+TEST(IceShine, NeighbouringDiagonalsShineOutOfPhase) {
+    EXPECT_FLOAT_EQ(IceShineOffset(3, 3), 0);
+    EXPECT_FLOAT_EQ(IceShineOffset(4, 3), 415 / 450.0f);  // round(45414.72) mod 450
+    EXPECT_FLOAT_EQ(IceShineOffset(3, 4), 35 / 450.0f);
+    EXPECT_FLOAT_EQ(IceShineOffset(5, 4), IceShineOffset(1, 0));
+}
+
 TEST(ComboChain, QuickLinksFormOneChainThatPaysOnceWhenItHasRested) {
     ComboChain combo;
     ComboPayout closed;
@@ -178,7 +215,7 @@ TEST(LevelOfPlay, TheFirstLevelsOfAModeExplainAndCaption) {
                           Case{1, 10, false, false, false, true, true}, Case{1, 11, false, false, false, false, true},
                           Case{3, 1, false, false, false, false, true}, Case{1, 100, false, false, false, false, false}}) {
         const LevelOfPlay at{c.mode, c.level};
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " level " << c.level);
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " level " << c.level);
         EXPECT_EQ(at.ExplainsStakes(), c.stakes);
         EXPECT_EQ(at.ExplainsIce(), c.ice);
         EXPECT_EQ(at.CaptionsCombo(), c.comboCaption);
