@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 namespace orchard {
@@ -24,8 +23,23 @@ bool ParseSeconds(const std::string& text, double& out) {
 
 // A locale's name as systems write them: "fr", "zh_TW", "sr-Latn", "de_DE.UTF-8", "ca@valencia".
 bool IsLanguageCode(const std::string& code) {
-    static const std::regex kCode(R"([A-Za-z]{2,3}([_-][A-Za-z0-9]{1,8})*(\.[A-Za-z0-9-]{1,20})?(@[A-Za-z0-9]{1,20})?)");
-    return code.size() <= 48 && std::regex_match(code, kCode);
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto word = [&](char c) { return letter(c) || (c >= '0' && c <= '9'); };
+    const auto charset = [&](char c) { return word(c) || c == '-'; };
+    std::size_t i = 0;
+    // Passes the run of characters that `part` accepts and says whether its length is in range.
+    const auto run = [&](auto part, std::size_t least, std::size_t most) {
+        const std::size_t from = i;
+        while (i < code.size() && part(code[i])) ++i;
+        return i - from >= least && i - from <= most;
+    };
+    const auto after = [&](char mark) { return i < code.size() && code[i] == mark && ++i; };
+    if (!run(letter, 2, 3)) return false;
+    while (after('_') || after('-'))
+        if (!run(word, 1, 8)) return false;
+    if (after('.') && !run(charset, 1, 20)) return false;
+    if (after('@') && !run(word, 1, 20)) return false;
+    return i == code.size();
 }
 
 void AppendEscaped(std::string& out, unsigned char c) {
