@@ -105,33 +105,6 @@ engine::GameObject& TextButton(engine::SceneBuilder& scene, engine::GameObject* 
     return button;
 }
 
-// The scene's buttons and the back key: a press on a button acts at once, one action a press.
-// Once the game has ended, Return or Space presses the end panel's Restart, which shows the focus.
-class Game2048Buttons : public engine::Behaviour {
-public:
-    GameManager* gameManager = nullptr;
-
-    void Update() override {
-        if (!gameManager) return;
-        if (BackPressed()) {
-            gameManager->BackToMainMenu();
-            return;
-        }
-        if (gameManager->state == GameState2048::GameOver && PressesReachMe() &&
-            (input().GetKeyDown(engine::Key::Return) || input().GetKeyDown(engine::Key::Space))) {
-            gameManager->NewGameButtonHandler();
-            return;
-        }
-        const auto tap = TapThisFrame();
-        if (!tap) return;
-        const std::string& name = tap->name;
-        if (name == "NewGameButton" || name == "RestartButton")
-            gameManager->NewGameButtonHandler();
-        else if (name == "BackButton")
-            gameManager->BackToMainMenu();
-    }
-};
-
 void BuildGame2048(engine::SceneBuilder& scene) {
     engine::Engine& engine = scene.engine();
     scene.Camera().GetComponent<engine::Camera>()->background = Color::Hex(kPage);
