@@ -12,6 +12,7 @@
 #include "engine/Renderers.h"
 #include "engine/Taps.h"
 #include "kit/Presses.h"
+#include "kit/Texts.h"
 #include "link/ComboChain.h"
 #include "link/Map.h"
 #include "link/PlayRules.h"
@@ -178,6 +179,10 @@ private:
     void ToggleBomb();
     void TapLevelLabel();
     void AnswerRate(bool yes);
+    // The native side's one- and two-button notices, their texts by key.
+    void Tile(int type, int sky, const char* title, const char* content, const char* button, const TextArgs& args = {});
+    void Tips(int type, const char* title, const char* content, const char* ok, const char* no);
+    void NoStore(const char* why);
     // Opens the store over play unless one is there already (also while one is closing).
     void OpenStore();
     void WatchStore();

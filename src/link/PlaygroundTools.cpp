@@ -13,6 +13,7 @@
 #include "profile/Config.h"
 #include "kit/MenuSettings.h"
 #include "kit/SoundEffect.h"
+#include "kit/Texts.h"
 
 namespace orchard {
 
@@ -139,16 +140,28 @@ engine::Routine Playground::GoStore() {
     Config& config = profile();
     if (config.IsSupportIAP()) {
         co_await engine::Seconds(0.5);
-        AdsManager::ShowTips(engine(), 1, "金币不足", "商店金币正在促销中，现在就去购买金币吧", "去商店", "取消");
+        Tips(1, "play.store_offer_title", "play.store_offer_text", "play.store_offer_go", "play.store_offer_cancel");
         co_return;
     }
-    if (config.ChannelString == "huawei")
-        AdsManager::ShowTile(engine(), 1, 100, "金币不足", "请继续在游戏中获取", "知道了");
-    else if (config.IsChinese())
-        AdsManager::ShowTile(engine(), 1, 100, "暂不支持", "暂不支持", "知道了");
+    NoStore("play.no_store_text");
+}
+
+// Coins cannot be bought here: the channel's own words, or that the store is not available.
+void Playground::NoStore(const char* why) {
+    if (profile().ChannelString == "huawei")
+        Tile(1, 100, "play.earn_title", "play.earn_text", "play.earn_ok");
     else
-        AdsManager::ShowTile(engine(), 1, 100, "Not available now.", "Buying coins is not supported in your region now.",
-                             "OK");
+        Tile(1, 100, "play.no_store_title", why, "play.no_store_ok");
+}
+
+void Playground::Tile(int type, int sky, const char* title, const char* content, const char* button, const TextArgs& args) {
+    engine::Engine& e = engine();
+    AdsManager::ShowTile(e, type, sky, Text(e, title), Text(e, content, args), Text(e, button));
+}
+
+void Playground::Tips(int type, const char* title, const char* content, const char* ok, const char* no) {
+    engine::Engine& e = engine();
+    AdsManager::ShowTips(e, type, Text(e, title), Text(e, content), Text(e, ok), Text(e, no));
 }
 
 void Playground::GoStoreNow() {
@@ -157,14 +170,7 @@ void Playground::GoStoreNow() {
         OpenStore();
         return;
     }
-    if (config.ChannelString == "huawei")
-        AdsManager::ShowTile(engine(), 1, 100, "金币不足", "请继续在游戏中获取", "知道了");
-    else if (config.IsChinese())
-        AdsManager::ShowTile(engine(), 1, 100, "暂不支持",
-                             "购买金币暂不支持，请在游戏中赚取金币。连击、游戏通关和消除草坪都可以增加金币哦！", "知道了");
-    else
-        AdsManager::ShowTile(engine(), 1, 100, "Not available now.", "Buying coins is not supported in your region now.",
-                             "OK");
+    NoStore("play.no_store_earn_text");
 }
 
 void Playground::GoStorePages(const std::string& type) {
@@ -230,11 +236,7 @@ engine::Routine Playground::DoAdd5Sec() {
         ShowCoins();
         co_return;
     }
-    if (config.IsChinese())
-        AdsManager::ShowTile(engine(), 1, 100, "金币不足", "您需要玩游戏来赚取金币才能购买加时。", "继续");
-    else
-        AdsManager::ShowTile(engine(), 1, 100, "Not enough coins", "You need to earn more coins by playing to buy extra time.",
-                             "Continue");
+    Tile(1, 100, "play.time_short_title", "play.time_short_text", "play.time_short_ok");
 }
 
 void Playground::AddTimeBought() {
@@ -251,11 +253,8 @@ void Playground::GrantTime(bool purchased) {
     if (purchased) {
         AddCoins(kTimePurchaseCoins);
         ShowCoins();
-        if (profile().IsChinese())
-            AdsManager::ShowTile(engine(), 2, 1, "您已获得加时十秒", "送您888金币。 游戏已为您暂停，预祝您通关成功!", "继续");
-        else
-            AdsManager::ShowTile(engine(), 2, 1, "Ten seconds added", "888 coins come with them. The game is paused for you: good luck!",
-                                 "Continue");
+        Tile(2, 1, "play.time_bought_title", "play.time_bought_text", "play.time_bought_ok",
+             {{"coins", std::to_string(kTimePurchaseCoins)}});
     }
     State = GameState::Playing;
     SetTimeLeft(kExtraSeconds);

@@ -10,6 +10,7 @@
 #include "link/ToolBar.h"
 #include "profile/Config.h"
 #include "kit/SoundEffect.h"
+#include "kit/Texts.h"
 
 namespace orchard {
 
@@ -173,9 +174,8 @@ void Playground::ChainClosed(const ComboPayout& payout) {
 
 void Playground::ShowComboReward(const ComboPayout& payout) {
     const bool captioned = attempt_.CaptionsCombo();
-    const bool chinese = profile().IsChinese();
-    const std::string length = std::to_string(payout.length);
-    const std::string text = captioned ? (chinese ? "连击" + length + "次" : "Combo +" + length) : "";
+    const std::string text =
+        captioned ? Text(engine(), "play.combo_reward", {{"count", std::to_string(payout.length)}}) : std::string();
     const engine::GameObject* badge = ComboGameObject.get();
     const engine::Vec2 anchor = badge ? badge->WorldPosition() : engine::Vec2{};
     ShowCoinReward(anchor + engine::Vec2{captioned ? 0.0f : -2.0f, 2.84f}, payout.coins, text, 0.5, 0.5);
@@ -203,7 +203,7 @@ engine::Routine Playground::addCoin(const Slot& s1, const Slot& s2) {
     const int nAdd = GrassReward(s1.isSpecial == Slot::kGrass, s2.isSpecial == Slot::kGrass, TimeLeft(), Time1);
     if (nAdd > 0) {
         const bool captioned = attempt_.CaptionsGrass();
-        const std::string text = captioned ? (profile().IsChinese() ? "消除草坪" : "Lawn Bonus") : "";
+        const std::string text = captioned ? Text(engine(), "play.lawn_bonus") : std::string();
         const engine::Vec2 mid = (s1.Position + s2.Position) * 0.5f;
         ShowCoinReward(mid + engine::Vec2{captioned ? 0.0f : -2.0f, 1.0f}, nAdd, text, 1.0, 1.0);
         // Coins are the player's at once; the counter follows the flying coins.

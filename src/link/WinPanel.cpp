@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/Animator.h"
-#include "profile/Config.h"
+#include "kit/Texts.h"
 
 namespace orchard {
 
@@ -39,8 +39,8 @@ engine::Routine StarFx::ShowStars() {
 }
 
 void WinPanel::UpdateResult(double TimeUsed, std::int32_t comboNumber, std::int32_t score, int star) {
-    const bool chinese = Config::Of(engine()).IsChinese();
-    if (engine::Label* l = timeUsed.get()) l->text = SecondsText(TimeUsed) + (chinese ? "秒" : " Sec");
+    const std::string used = Text(engine(), "play.seconds_used", {{"seconds", SecondsText(TimeUsed)}});
+    if (engine::Label* l = timeUsed.get()) l->text = used;
     if (engine::Label* l = ComboNumber.get()) l->text = std::to_string(comboNumber);
     if (engine::Label* l = Score.get()) l->text = std::to_string(score);
     if (StarFx* fx = starFxController.get()) fx->Show(star);

@@ -41,7 +41,12 @@ inline std::string LevelBlock(int level, int X, int Y, const std::string& extra 
 
 class PlayFixture : public ::testing::Test {
 protected:
-    void SetUp() override { assets_ = testsupport::ScratchDir("orchard-play"); }
+    // Scratch assets with the game's own text catalogs: play reads its texts by key.
+    void SetUp() override {
+        assets_ = testsupport::ScratchDir("orchard-play");
+        std::filesystem::copy(std::filesystem::path(ORCHARD_SOURCE_ASSETS) / "texts", assets_ / "texts",
+                              std::filesystem::copy_options::recursive);
+    }
     void TearDown() override {
         engine_.reset();
         std::filesystem::remove_all(assets_);
