@@ -12,9 +12,9 @@
 #include "link/LevelCheck.h"
 #include "link/Map.h"
 #include "link/SceneBoardView.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/PlaygroundArt.h"
-#include "kit/LanguageSwitch.h"
 
 namespace orchard {
 
@@ -227,15 +227,11 @@ public:
     }
 };
 
-GameObject& BuildNote(engine::Engine& engine, GameObject* parent, const char* name, const char* chinese,
-                      const char* english) {
+GameObject& BuildNote(engine::Engine& engine, GameObject* parent, const char* name, const char* key) {
     GameObject& note = engine.CreateObject(name, parent);
     GameObject& bubble = engine.CreateObject("Bubble", &note);
     bubble.AddComponent<SpriteRenderer>(SpriteOr(engine, art::PlayPicture("Note"), {6.6f, 2.2f}), 60);
-    GameObject& text = engine.CreateObject("NoteText", &bubble);
-    auto& label = text.AddComponent<engine::Label>(chinese, 0.42f, Color::Hex(0x5d4037), 61);
-    label.bold = true;
-    text.AddComponent<LabelEn>().text = english;
+    scenekit::Text(engine, &bubble, "NoteText", {}, key, {.size = 0.42f, .color = Color::Hex(0x5d4037), .order = 61, .bold = true});
     GameObject& tail = engine.CreateObject("Tail", &note);
     tail.AddComponent<SpriteRenderer>(SpriteOr(engine, art::PlayPicture("NoteTail"), {0.6f, 0.42f}), 61);
     note.AddComponent<NoteFit>();
@@ -264,12 +260,10 @@ void RegisterFruitLinkPrefabs(engine::Engine& engine) {
         });
     resources.AddTemplate("Prefabs/LinkEffect", BuildLinkEffect);
     resources.AddTemplate("prefabs/noteStake", [](engine::Engine& e, GameObject* parent) -> GameObject& {
-        return BuildNote(e, parent, "noteStake", "木桩不能消除，\n连线可以绕过它。",
-                         "Stakes never go.\nLink around them.");
+        return BuildNote(e, parent, "noteStake", "play.note_stake");
     });
     resources.AddTemplate("prefabs/noteIce", [](engine::Engine& e, GameObject* parent) -> GameObject& {
-        return BuildNote(e, parent, "noteIce", "冰冻的水果不能连。\n消除别的水果，冰会融化。",
-                         "Frozen fruits cannot be linked.\nClear others and the ice melts.");
+        return BuildNote(e, parent, "noteIce", "play.note_ice");
     });
 }
 

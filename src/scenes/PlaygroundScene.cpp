@@ -16,9 +16,10 @@
 #include "link/StateNames.h"
 #include "link/ToolBar.h"
 #include "link/WinPanel.h"
+#include "link/PlayRules.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/PlaygroundArt.h"
-#include "kit/LanguageSwitch.h"
 
 namespace orchard {
 
@@ -53,104 +54,22 @@ std::shared_ptr<const engine::Sprite> Pic(engine::Engine& engine, const char* na
     return engine.resources().GetSprite(art::PlayPicture(name));
 }
 
-// A text in both languages: the scene's own Chinese, and the English its LabelEn puts there
-// on a device that is not Chinese.
-struct Words {
-    const char* zh;
-    const char* en;
-};
-
-GameObject& Text(engine::Engine& engine, GameObject* parent, std::string name, Vec2 at, std::string text, float size,
-                 Color color, int order, bool bold = true) {
-    GameObject& o = engine.CreateObject(std::move(name), parent);
-    o.localPosition = at;
-    auto& label = o.AddComponent<Label>(std::move(text), size, color, order);
-    label.bold = bold;
-    return o;
+// Play's labels are bold unless said otherwise.
+scenekit::TextStyle Style(float size, Color color, int order, bool bold = true) {
+    return {.size = size, .color = color, .order = order, .bold = bold};
 }
 
-GameObject& Text(engine::Engine& engine, GameObject* parent, std::string name, Vec2 at, Words words, float size,
-                 Color color, int order, bool bold = true) {
-    GameObject& o = Text(engine, parent, std::move(name), at, std::string(words.zh), size, color, order, bold);
-    o.AddComponent<LabelEn>().text = words.en;
-    return o;
-}
+// Every button answers a press with a short squash ("btnClicked"), then rests at its scale.
+const scenekit::Squash kSquash{.rest = "Rest", .restLength = 0.1, .depth = 0.14f, .length = 0.2, .pressed = std::string(kButtonState)};
 
-GameObject& Picture(engine::Engine& engine, GameObject* parent, std::string name, Vec2 at, const char* picture,
-                    int order) {
-    GameObject& o = engine.CreateObject(std::move(name), parent);
-    o.localPosition = at;
-    o.AddComponent<SpriteRenderer>(Pic(engine, picture), order);
-    return o;
-}
-
-// Every renderer and label of a subtree at this alpha.
-void Fade(GameObject& root, float alpha) {
-    root.ForEach([alpha](GameObject& o) {
-        if (auto* r = o.GetComponent<SpriteRenderer>()) r->color.a = alpha;
-        if (auto* l = o.GetComponent<Label>()) l->color.a = alpha;
-    });
-}
-
-// Every button answers a press with a short squash ("btnClicked").
-void AddClickState(GameObject& button) {
-    auto& animator = button.AddComponent<engine::Animator>();
-    animator.AddState({"Rest", 0.1, false, [](GameObject& o, double, float) { o.localScale = {1, 1}; }, ""});
-    animator.AddState({std::string(kButtonState), 0.2, false,
-                       [](GameObject& o, double, float t) {
-                           const float s = 1 - 0.14f * std::sin(t * kPi);
-                           o.localScale = {s, s};
-                       },
-                       "Rest"});
-}
-
-GameObject& RoundButton(engine::Engine& engine, GameObject* parent, std::string name, Vec2 at, const char* base,
-                        const char* icon, int order) {
-    GameObject& button = engine.CreateObject(std::move(name), parent);
-    button.localPosition = at;
-    auto sprite = Pic(engine, base);
-    button.AddComponent<SpriteRenderer>(sprite, order);
-    button.AddComponent<engine::Collider2D>(engine::Collider2D::Box(sprite ? sprite->size : Vec2{150, 150}));
-    Picture(engine, &button, "Icon", {0, 4}, icon, order + 1);
-    AddClickState(button);
-    return button;
-}
-
-// The ring that shows which button Return and Space press on a panel.
-void AddFocus(engine::Engine& engine, GameObject& button, const char* ring) {
-    const int order = button.GetComponent<SpriteRenderer>() ? button.GetComponent<SpriteRenderer>()->order - 1 : kPanel + 2;
-    Picture(engine, &button, "Focus", {0, 0}, ring, order);
-}
-
-// The panels pop in; "PanelHide" shrinks them away and lets presses through at once.
-void AddPanelStates(GameObject& root) {
-    auto& animator = root.AddComponent<engine::Animator>();
-    animator.AddState({"PanelShow", 0.35, false,
-                       [](GameObject& o, double, float t) {
-                           GameObject* frame = o.Find("Frame");
-                           if (!frame) return;
-                           const float u = t - 1;
-                           const float s = 1 + 2.2f * u * u * u + 1.2f * u * u;  // a little past 1, then back
-                           frame->localScale = {s, s};
-                           if (GameObject* shade = o.Find("Shade")) Fade(*shade, 0.5f * std::min(1.0f, t * 3));
-                       },
-                       ""});
-    animator.AddState({std::string(kPanelHideState), 0.3, false,
-                       [](GameObject& o, double, float t) {
-                           o.ForEach([](GameObject& part) {
-                               if (auto* c = part.GetComponent<engine::Collider2D>()) c->enabled = false;
-                           });
-                           GameObject* frame = o.Find("Frame");
-                           if (!frame) return;
-                           const float s = std::max(0.0f, 1 - t * t);
-                           frame->localScale = {s, s};
-                           if (GameObject* shade = o.Find("Shade")) Fade(*shade, 0.5f * (1 - t));
-                       },
-                       ""});
+// The ring that shows which button Return and Space press on a panel, shown with the panel.
+void ShowFocus(engine::Engine& engine, GameObject& button, const char* ring) {
+    const auto* renderer = button.GetComponent<SpriteRenderer>();
+    scenekit::AddFocus(engine, button, Pic(engine, ring), renderer ? renderer->order - 1 : kPanel + 2).SetActive(true);
 }
 
 // A panel: a shade over the whole screen and, above it, a frame with a ribbon title.
-GameObject& PanelBase(engine::Engine& engine, GameObject* parent, const char* name, Words title) {
+GameObject& PanelBase(engine::Engine& engine, GameObject* parent, const char* name, const std::string& title) {
     GameObject& root = engine.CreateObject(name, parent);
     GameObject& shade = engine.CreateObject("Shade", &root);
     shade.AddComponent<SpriteRenderer>(engine.resources().GetSprite("Sprites/White"), kShade).color =
@@ -159,15 +78,15 @@ GameObject& PanelBase(engine::Engine& engine, GameObject* parent, const char* na
     // What the shade covers (the tool bar, the board) takes no taps while the panel is up.
     shade.AddComponent<engine::Collider2D>(engine::Collider2D::Box({1, 1}));
     GameObject& frame = engine.CreateObject("Frame", &root);
-    Picture(engine, &frame, "PanelBack", {0, -20}, "Panel", kPanel);
-    Picture(engine, &frame, "Ribbon", {0, 560}, "Ribbon", kPanel + 2);
-    Text(engine, &frame, "Title", {0, 574}, title, 92, Color::White(), kPanel + 3);
-    AddPanelStates(root);
+    scenekit::Picture(engine, &frame, "PanelBack", {0, -20}, Pic(engine, "Panel"), kPanel);
+    scenekit::Picture(engine, &frame, "Ribbon", {0, 560}, Pic(engine, "Ribbon"), kPanel + 2);
+    scenekit::Text(engine, &frame, "Title", {0, 574}, title, Style(92, Color::White(), kPanel + 3));
+    scenekit::AddPanelStates(root);
     return root;
 }
 
 GameObject& BuildWinPanel(engine::Engine& engine, GameObject* parent) {
-    GameObject& root = PanelBase(engine, parent, "WinPanelFrame", Words{"过关啦！", "Level Clear!"});
+    GameObject& root = PanelBase(engine, parent, "WinPanelFrame", "play.win_title");
     GameObject& frame = *root.Find("Frame");
     auto& win = root.AddComponent<WinPanel>();
 
@@ -179,9 +98,9 @@ GameObject& BuildWinPanel(engine::Engine& engine, GameObject* parent) {
     const Vec2 places[] = {{-270, -20}, {0, 30}, {270, -20}};
     for (int i = 0; i < 3; ++i) {
         const Vec2 at = places[i];
-        GameObject& slot = Picture(engine, &fxObject, "StarSlot" + std::to_string(i + 1), at, "StarSlot", kPanel + 2);
+        GameObject& slot = scenekit::Picture(engine, &fxObject, "StarSlot" + std::to_string(i + 1), at, Pic(engine, "StarSlot"), kPanel + 2);
         if (i == 1) slot.localScale = {1.2f, 1.2f};
-        GameObject& star = Picture(engine, &fxObject, "Star" + std::to_string(i + 1), at, "StarBig", kPanel + 3);
+        GameObject& star = scenekit::Picture(engine, &fxObject, "Star" + std::to_string(i + 1), at, Pic(engine, "StarBig"), kPanel + 3);
         const float size = i == 1 ? 1.2f : 1.0f;
         auto& animator = star.AddComponent<engine::Animator>();
         animator.AddState({std::string(kStarState), 0.4, false,
@@ -197,112 +116,107 @@ GameObject& BuildWinPanel(engine::Engine& engine, GameObject* parent) {
     }
     win.starFxController = &fx;
 
-    Picture(engine, &frame, "Inset", {0, -40}, "Inset", kPanel + 1);
+    scenekit::Picture(engine, &frame, "Inset", {0, -40}, Pic(engine, "Inset"), kPanel + 1);
     const Color caption = Color::Hex(0x8d6e63), value = Color::Hex(0x5d4037);
     struct Row {
         const char* name;
-        const char* zh;
-        const char* en;
+        const char* key;
         float y;
         engine::Ref<Label>* field;
     };
-    const Row rows[] = {{"timeUsed", "用时", "Time", 90, &win.timeUsed},
-                        {"ComboNumber", "连击", "Combo", -40, &win.ComboNumber},
-                        {"Score", "得分", "Score", -170, &win.Score}};
+    const Row rows[] = {{"timeUsed", "play.win_time", 90, &win.timeUsed},
+                        {"ComboNumber", "play.win_combo", -40, &win.ComboNumber},
+                        {"Score", "play.win_score", -170, &win.Score}};
     for (const Row& row : rows) {
-        GameObject& cap = Text(engine, &frame, std::string(row.name) + "Caption", {-200, row.y}, Words{row.zh, row.en},
-                               58, caption, kPanel + 2, false);
+        GameObject& cap = scenekit::Text(engine, &frame, std::string(row.name) + "Caption", {-200, row.y}, row.key,
+                                         Style(58, caption, kPanel + 2, false));
         cap.GetComponent<Label>()->align = engine::TextAlign::Left;
         cap.localPosition.x = -330;
-        GameObject& v = Text(engine, &frame, row.name, {330, row.y}, "0", 68, value, kPanel + 2);
+        GameObject& v = scenekit::Plain(engine, &frame, row.name, {330, row.y}, "0", Style(68, value, kPanel + 2));
         v.GetComponent<Label>()->align = engine::TextAlign::Right;
         *row.field = v.GetComponent<Label>();
     }
-    RoundButton(engine, &frame, "btnBack", {-290, -430}, "OrangeButton", "IconLevels", kPanel + 4);
-    RoundButton(engine, &frame, "btnRetry", {0, -430}, "BlueButton", "IconRetry", kPanel + 4);
-    AddFocus(engine, RoundButton(engine, &frame, "btnNext", {290, -430}, "GreenButton", "IconNext", kPanel + 4), "FocusRound");
+    scenekit::RoundButton(engine, &frame, "btnBack", {-290, -430}, Pic(engine, "OrangeButton"), Pic(engine, "IconLevels"), kPanel + 4, {0, 4}, kSquash);
+    scenekit::RoundButton(engine, &frame, "btnRetry", {0, -430}, Pic(engine, "BlueButton"), Pic(engine, "IconRetry"), kPanel + 4, {0, 4}, kSquash);
+    ShowFocus(engine, scenekit::RoundButton(engine, &frame, "btnNext", {290, -430}, Pic(engine, "GreenButton"), Pic(engine, "IconNext"), kPanel + 4, {0, 4}, kSquash), "FocusRound");
     return root;
 }
 
 GameObject& BuildFailedPanel(engine::Engine& engine, GameObject* parent) {
-    GameObject& root = PanelBase(engine, parent, "FailedPanel", Words{"时间到！", "Time's Up!"});
+    GameObject& root = PanelBase(engine, parent, "FailedPanel", "play.failed_title");
     GameObject& frame = *root.Find("Frame");
-    Picture(engine, &frame, "Clock", {0, 330}, "IconClock", kPanel + 2).localScale = {2.2f, 2.2f};
+    scenekit::Picture(engine, &frame, "Clock", {0, 330}, Pic(engine, "IconClock"), kPanel + 2).localScale = {2.2f, 2.2f};
     frame.Find("Clock")->GetComponent<SpriteRenderer>()->color = Color::Hex(0xef6c00);
-    Text(engine, &frame, "FailedText", {0, 140}, Words{"差一点就成功了！", "So close!"}, 64, Color::Hex(0x5d4037),
-         kPanel + 2);
+    scenekit::Text(engine, &frame, "FailedText", {0, 140}, "play.failed_text", Style(64, Color::Hex(0x5d4037), kPanel + 2));
 
     GameObject& time = engine.CreateObject("btnTime", &frame);
     time.localPosition = {0, -60};
     auto wide = Pic(engine, "WideButton");
     time.AddComponent<SpriteRenderer>(wide, kPanel + 3);
     time.AddComponent<engine::Collider2D>(engine::Collider2D::Box(wide ? wide->size : Vec2{520, 150}));
-    Picture(engine, &time, "Icon", {-170, 6}, "IconClock", kPanel + 4).localScale = {0.8f, 0.8f};
-    Text(engine, &time, "TimeText", {40, 34}, Words{"加时 10 秒", "+10 seconds"}, 54, Color::White(), kPanel + 4);
-    Picture(engine, &time, "Coin", {-6, -26}, "IconCoin", kPanel + 4).localScale = {0.55f, 0.55f};
-    Text(engine, &time, "Price", {62, -26}, "900", 40, Color::Hex(0xfff59d), kPanel + 4);
-    AddClickState(time);
+    scenekit::Picture(engine, &time, "Icon", {-170, 6}, Pic(engine, "IconClock"), kPanel + 4).localScale = {0.8f, 0.8f};
+    scenekit::Text(engine, &time, "TimeText", {40, 34}, "play.time_button", Style(54, Color::White(), kPanel + 4));
+    scenekit::Picture(engine, &time, "Coin", {-6, -26}, Pic(engine, "IconCoin"), kPanel + 4).localScale = {0.55f, 0.55f};
+    scenekit::Plain(engine, &time, "Price", {62, -26}, std::to_string(kTimePrice), Style(40, Color::Hex(0xfff59d), kPanel + 4));
+    scenekit::AddSquash(time, kSquash);
     GameObject& iap = engine.CreateObject("btnTimeIAP", &frame);
     iap.localPosition = {0, -185};
-    Text(engine, &iap, "IapText", {0, 0}, Words{"购买加时，再送 888 金币", "Buy time, get 888 coins"}, 42,
-         Color::Hex(0x8d6e63), kPanel + 3, false);
+    scenekit::Text(engine, &iap, "IapText", {0, 0}, "play.time_iap", Style(42, Color::Hex(0x8d6e63), kPanel + 3, false),
+                   {{"coins", std::to_string(kTimePurchaseCoins)}});
 
-    RoundButton(engine, &frame, "btnBack", {-190, -430}, "OrangeButton", "IconLevels", kPanel + 4);
-    AddFocus(engine, RoundButton(engine, &frame, "btnRetry", {190, -430}, "BlueButton", "IconRetry", kPanel + 4), "FocusRound");
+    scenekit::RoundButton(engine, &frame, "btnBack", {-190, -430}, Pic(engine, "OrangeButton"), Pic(engine, "IconLevels"), kPanel + 4, {0, 4}, kSquash);
+    ShowFocus(engine, scenekit::RoundButton(engine, &frame, "btnRetry", {190, -430}, Pic(engine, "BlueButton"), Pic(engine, "IconRetry"), kPanel + 4, {0, 4}, kSquash), "FocusRound");
     return root;
 }
 
 GameObject& BuildPausedPanel(engine::Engine& engine, GameObject* parent) {
-    GameObject& root = PanelBase(engine, parent, "PausedPanel", Words{"暂停", "Paused"});
+    GameObject& root = PanelBase(engine, parent, "PausedPanel", "play.paused_title");
     GameObject& frame = *root.Find("Frame");
-    Text(engine, &frame, "PausedText", {0, 300}, Words{"休息一下，时间停住了", "Take a break: the clock waits"}, 54,
-         Color::Hex(0x8d6e63), kPanel + 2, false);
+    scenekit::Text(engine, &frame, "PausedText", {0, 300}, "play.paused_text", Style(54, Color::Hex(0x8d6e63), kPanel + 2, false));
     GameObject& go = engine.CreateObject("btnContinue", &frame);
     go.localPosition = {0, 90};
     auto wide = Pic(engine, "WideButton");
     go.AddComponent<SpriteRenderer>(wide, kPanel + 3);
     go.AddComponent<engine::Collider2D>(engine::Collider2D::Box(wide ? wide->size : Vec2{520, 150}));
-    Picture(engine, &go, "Icon", {-150, 6}, "IconPlay", kPanel + 4).localScale = {0.8f, 0.8f};
-    Text(engine, &go, "ContinueText", {40, 6}, Words{"继续", "Continue"}, 66, Color::White(), kPanel + 4);
-    AddClickState(go);
-    AddFocus(engine, go, "FocusWide");
-    RoundButton(engine, &frame, "btnRetry", {-190, -250}, "BlueButton", "IconRetry", kPanel + 4);
-    Text(engine, &frame, "RetryText", {-190, -380}, Words{"重玩", "Retry"}, 48, Color::Hex(0x8d6e63), kPanel + 2);
-    RoundButton(engine, &frame, "btnBack", {190, -250}, "OrangeButton", "IconLevels", kPanel + 4);
-    Text(engine, &frame, "BackText", {190, -380}, Words{"选关", "Levels"}, 48, Color::Hex(0x8d6e63), kPanel + 2);
+    scenekit::Picture(engine, &go, "Icon", {-150, 6}, Pic(engine, "IconPlay"), kPanel + 4).localScale = {0.8f, 0.8f};
+    scenekit::Text(engine, &go, "ContinueText", {40, 6}, "play.continue", Style(66, Color::White(), kPanel + 4));
+    scenekit::AddSquash(go, kSquash);
+    ShowFocus(engine, go, "FocusWide");
+    scenekit::RoundButton(engine, &frame, "btnRetry", {-190, -250}, Pic(engine, "BlueButton"), Pic(engine, "IconRetry"), kPanel + 4, {0, 4}, kSquash);
+    scenekit::Text(engine, &frame, "RetryText", {-190, -380}, "play.retry", Style(48, Color::Hex(0x8d6e63), kPanel + 2));
+    scenekit::RoundButton(engine, &frame, "btnBack", {190, -250}, Pic(engine, "OrangeButton"), Pic(engine, "IconLevels"), kPanel + 4, {0, 4}, kSquash);
+    scenekit::Text(engine, &frame, "BackText", {190, -380}, "play.levels", Style(48, Color::Hex(0x8d6e63), kPanel + 2));
     return root;
 }
 
 // The rating prompt: five stars, the reward, and the two answers.
 GameObject& BuildRateIt(engine::Engine& engine, GameObject* parent) {
-    GameObject& root = PanelBase(engine, parent, "RateIt", Words{"喜欢这个游戏吗？", "Enjoying the game?"});
+    GameObject& root = PanelBase(engine, parent, "RateIt", "play.rate_title");
     GameObject& frame = *root.Find("Frame");
     for (int i = 0; i < 5; ++i) {
         GameObject& star =
-            Picture(engine, &frame, "RateStar" + std::to_string(i + 1), {-320.0f + 160.0f * static_cast<float>(i), 330},
-                    "StarBig", kPanel + 2);
+            scenekit::Picture(engine, &frame, "RateStar" + std::to_string(i + 1), {-320.0f + 160.0f * static_cast<float>(i), 330}, Pic(engine, "StarBig"), kPanel + 2);
         star.localScale = {0.56f, 0.56f};
     }
-    Text(engine, &frame, "RateText", {0, 140},
-         Words{"给我们打个好评吧，\n送您 5000 金币！", "Rate us in the store\nand get 5000 coins!"}, 60,
-         Color::Hex(0x5d4037), kPanel + 2);
+    scenekit::Text(engine, &frame, "RateText", {0, 140}, "play.rate_text", Style(60, Color::Hex(0x5d4037), kPanel + 2),
+                   {{"coins", std::to_string(kRateReward)}});
     auto wide = Pic(engine, "WideButton");
     const Vec2 size = wide ? wide->size : Vec2{520, 150};
     struct Answer {
         const char* name;
-        Words words;
+        const char* key;
         float y;
         Color tint;
     };
-    for (const Answer& a : {Answer{"RateYes", Words{"去评分", "Rate now"}, -90, Color::White()},
-                            Answer{"RateNo", Words{"以后再说", "Not now"}, -300, Color::Hex(0xb0bec5)}}) {
+    for (const Answer& a : {Answer{"RateYes", "play.rate_yes", -90, Color::White()},
+                            Answer{"RateNo", "play.rate_no", -300, Color::Hex(0xb0bec5)}}) {
         GameObject& button = engine.CreateObject(a.name, &frame);
         button.localPosition = {0, a.y};
         button.AddComponent<SpriteRenderer>(wide, kPanel + 3).color = a.tint;
         button.AddComponent<engine::Collider2D>(engine::Collider2D::Box(size));
-        Text(engine, &button, std::string(a.name) + "Text", {0, 6}, a.words, 62, Color::White(), kPanel + 4);
-        AddClickState(button);
-        if (std::string(a.name) == "RateYes") AddFocus(engine, button, "FocusWide");
+        scenekit::Text(engine, &button, std::string(a.name) + "Text", {0, 6}, a.key, Style(62, Color::White(), kPanel + 4));
+        scenekit::AddSquash(button, kSquash);
+        if (std::string(a.name) == "RateYes") ShowFocus(engine, button, "FocusWide");
     }
     return root;
 }
@@ -331,10 +245,10 @@ private:
 void BuildComboBadge(engine::SceneBuilder& scene, Playground& play) {
     engine::Engine& engine = scene.engine();
     GameObject& badge = scene.Object("ComboGameObject");
-    GameObject& text = Picture(engine, &badge, "ComboText", {0, 0.1f}, "ComboBadge", kCombo);
-    Text(engine, &text, "ComboWord", {0, 0.42f}, Words{"连击", "Combo"}, 0.42f, Color::White(), kCombo + 1);
+    GameObject& text = scenekit::Picture(engine, &badge, "ComboText", {0, 0.1f}, Pic(engine, "ComboBadge"), kCombo);
+    scenekit::Text(engine, &text, "ComboWord", {0, 0.42f}, "play.combo", Style(0.42f, Color::White(), kCombo + 1));
     text.SetActive(false);
-    GameObject& number = Text(engine, &badge, "ComboNumber", {0, -0.18f}, "+2", 0.78f, Color::White(), kCombo + 2);
+    GameObject& number = scenekit::Plain(engine, &badge, "ComboNumber", {0, -0.18f}, "+2", Style(0.78f, Color::White(), kCombo + 2));
     number.GetComponent<Label>()->enabled = false;
     auto& animator = badge.AddComponent<engine::Animator>();
     animator.AddState({"ComboIdle", 0.1, false, [](GameObject& o, double, float) { o.localScale = {1, 1}; }, ""});
@@ -360,20 +274,20 @@ void BuildComboBadge(engine::SceneBuilder& scene, Playground& play) {
 void BuildCoinReward(engine::SceneBuilder& scene, Playground& play) {
     engine::Engine& engine = scene.engine();
     GameObject& reward = scene.Object("goAddCoin");
-    Picture(engine, &reward, "CoinPill", {0, 0}, "CoinPill", kReward);
+    scenekit::Picture(engine, &reward, "CoinPill", {0, 0}, Pic(engine, "CoinPill"), kReward);
     GameObject& coin = engine.CreateObject("Coin", &reward);
     coin.localPosition = {-0.72f, 0};
     coin.AddComponent<SpriteRenderer>(engine.resources().GetSprite("Sprites/Coin"), kReward + 1);
     GameObject& number =
-        Text(engine, &reward, "AddCoinNumber", {0.35f, 0}, "+1", 0.62f, Color::Hex(0xffe082), kReward + 2);
-    GameObject& caption = Text(engine, &reward, "AddCoinText", {0, 0.82f}, "", 0.46f, Color::White(), kReward + 2);
+        scenekit::Plain(engine, &reward, "AddCoinNumber", {0.35f, 0}, "+1", Style(0.62f, Color::Hex(0xffe082), kReward + 2));
+    GameObject& caption = scenekit::Plain(engine, &reward, "AddCoinText", {0, 0.82f}, "", Style(0.46f, Color::White(), kReward + 2));
     auto& animator = reward.AddComponent<engine::Animator>();
-    animator.AddState({"Hidden", 0.1, false, [](GameObject& o, double, float) { Fade(o, 0); }, ""});
+    animator.AddState({"Hidden", 0.1, false, [](GameObject& o, double, float) { scenekit::SetAlpha(o, 0); }, ""});
     animator.AddState({std::string(kCoinRewardState), 1.6, false,
                        [](GameObject& o, double, float t) {
                            const float pop = t < 0.12f ? 0.6f + 0.4f * t / 0.12f : 1.0f;
                            o.localScale = {pop, pop};
-                           Fade(o, t < 0.75f ? 1.0f : std::max(0.0f, 1 - (t - 0.75f) / 0.25f));
+                           scenekit::SetAlpha(o, t < 0.75f ? 1.0f : std::max(0.0f, 1 - (t - 0.75f) / 0.25f));
                        },
                        ""});
     reward.SetActive(false);
@@ -389,7 +303,7 @@ ToolBar& BuildToolBar(engine::SceneBuilder& scene, GameObject& ui, Playground& p
     GameObject& barObject = engine.CreateObject("ToolBar", &ui);
     barObject.localPosition = {0, 1024 - 207};
     auto& bar = barObject.AddComponent<ToolBar>();
-    Picture(engine, &barObject, "ToolBarBack", {0, 80}, "ToolBar", kBar);
+    scenekit::Picture(engine, &barObject, "ToolBarBack", {0, 80}, Pic(engine, "ToolBar"), kBar);
 
     auto upright = [&](const char* name, Vec2 at) -> GameObject& {
         GameObject& holder = engine.CreateObject(name, &barObject);
@@ -398,36 +312,36 @@ ToolBar& BuildToolBar(engine::SceneBuilder& scene, GameObject& ui, Playground& p
         return holder;
     };
     GameObject& pauseHolder = upright("PauseHolder", {-630, 100});
-    bar.btnPause = &RoundButton(engine, &pauseHolder, "btnPause", {0, 0}, "RoundButton", "IconPause", kBar + 2);
+    bar.btnPause = &scenekit::RoundButton(engine, &pauseHolder, "btnPause", {0, 0}, Pic(engine, "RoundButton"), Pic(engine, "IconPause"), kBar + 2, {0, 4}, kSquash);
 
     GameObject& level = engine.CreateObject("levelText", &barObject);
     level.localPosition = {-290, 100};
     auto pill = Pic(engine, "Pill");
     level.AddComponent<SpriteRenderer>(pill, kBar + 1);
     level.AddComponent<engine::Collider2D>(engine::Collider2D::Box(pill ? pill->size : Vec2{420, 104}));
-    Text(engine, &level, "LevelCaption", {-80, 0}, Words{"关卡", "Level"}, 46, Color::Hex(0xe8f5e9), kBar + 2, false);
-    GameObject& levelNumber = Text(engine, &level, "LevelLabel", {95, 0}, "1", 64, Color::White(), kBar + 2);
+    scenekit::Text(engine, &level, "LevelCaption", {-80, 0}, "play.level", Style(46, Color::Hex(0xe8f5e9), kBar + 2, false));
+    GameObject& levelNumber = scenekit::Plain(engine, &level, "LevelLabel", {95, 0}, "1", Style(64, Color::White(), kBar + 2));
     bar.LevelLabel = levelNumber.GetComponent<Label>();
 
-    Picture(engine, &barObject, "CoinPill", {420, 100}, "Pill", kBar + 1);
+    scenekit::Picture(engine, &barObject, "CoinPill", {420, 100}, Pic(engine, "Pill"), kBar + 1);
     GameObject& coinHolder = upright("CoinHolder", {262, 100});
-    Picture(engine, &coinHolder, "CoinIcon", {0, 0}, "IconCoin", kBar + 2);
-    GameObject& coins = Text(engine, &barObject, "MyCoinLabel", {430, 98}, "0", 62, Color::White(), kBar + 2);
+    scenekit::Picture(engine, &coinHolder, "CoinIcon", {0, 0}, Pic(engine, "IconCoin"), kBar + 2);
+    GameObject& coins = scenekit::Plain(engine, &barObject, "MyCoinLabel", {430, 98}, "0", Style(62, Color::White(), kBar + 2));
     bar.MyCoinLabel = coins.GetComponent<Label>();
     GameObject& buyHolder = upright("BuyHolder", {590, 100});
     GameObject& buySize = engine.CreateObject("BuySize", &buyHolder);
     buySize.localScale = {0.72f, 0.72f};
-    RoundButton(engine, &buySize, "BuyCoin", {0, 0}, "RoundButton", "IconPlus", kBar + 2);
+    scenekit::RoundButton(engine, &buySize, "BuyCoin", {0, 0}, Pic(engine, "RoundButton"), Pic(engine, "IconPlus"), kBar + 2, {0, 4}, kSquash);
 
-    Picture(engine, &barObject, "TimeBarBack", {0, 0}, "BarBack", kBar + 1);
+    scenekit::Picture(engine, &barObject, "TimeBarBack", {0, 0}, Pic(engine, "BarBack"), kBar + 1);
     GameObject& mask = engine.CreateObject("ProgressBarMask", &barObject);
     mask.localPosition = {0, 0};
     play.ProgressBarMask = &mask.AddComponent<engine::ClipPanel>(Vec2{kTimeBarLength, kTimeBarHeight});
-    Picture(engine, &mask, "TimeBarFill", {0, 0}, "BarFill", kBar + 2);
+    scenekit::Picture(engine, &mask, "TimeBarFill", {0, 0}, Pic(engine, "BarFill"), kBar + 2);
     GameObject& star2 = upright("Star2", {0, 0});
-    Picture(engine, &star2, "Mark", {0, 0}, "StarMark", kBar + 3);
+    scenekit::Picture(engine, &star2, "Mark", {0, 0}, Pic(engine, "StarMark"), kBar + 3);
     GameObject& star3 = upright("Star3", {0, 0});
-    Picture(engine, &star3, "Mark", {0, 0}, "StarMark", kBar + 3);
+    scenekit::Picture(engine, &star3, "Mark", {0, 0}, Pic(engine, "StarMark"), kBar + 3);
     bar.Star2 = &star2;
     bar.Star3 = &star3;
 
@@ -470,22 +384,22 @@ GameObject& BuildTools(engine::Engine& engine, GameObject& ui) {
     struct Tool {
         const char* name;
         const char* icon;
-        const char* price;
+        int price;
         float x;
     };
     GameObject* bomb = nullptr;
-    for (const Tool& t : {Tool{"btnHint", "IconHint", "100", -300}, Tool{"btnRefresh", "IconRefresh", "300", 0},
-                          Tool{"btnBomb", "IconBomb", "300", 300}}) {
+    for (const Tool& t : {Tool{"btnHint", "IconHint", kHintPrice, -300}, Tool{"btnRefresh", "IconRefresh", kRefreshPrice, 0},
+                          Tool{"btnBomb", "IconBomb", kBombPrice, 300}}) {
         GameObject& button = engine.CreateObject(t.name, &tools);
         button.localPosition = {t.x, 0};
         auto sprite = Pic(engine, "ToolButton");
         button.AddComponent<SpriteRenderer>(sprite, kBar);
         button.AddComponent<engine::Collider2D>(engine::Collider2D::Box(sprite ? sprite->size : Vec2{210, 210}));
-        Picture(engine, &button, "Icon", {0, 18}, t.icon, kBar + 1);
-        Picture(engine, &button, "PriceTag", {0, -92}, "PriceTag", kBar + 2);
-        Picture(engine, &button, "Coin", {-44, -92}, "IconCoin", kBar + 3).localScale = {0.5f, 0.5f};
-        Text(engine, &button, "Price", {18, -92}, t.price, 40, Color::White(), kBar + 3);
-        AddClickState(button);
+        scenekit::Picture(engine, &button, "Icon", {0, 18}, Pic(engine, t.icon), kBar + 1);
+        scenekit::Picture(engine, &button, "PriceTag", {0, -92}, Pic(engine, "PriceTag"), kBar + 2);
+        scenekit::Picture(engine, &button, "Coin", {-44, -92}, Pic(engine, "IconCoin"), kBar + 3).localScale = {0.5f, 0.5f};
+        scenekit::Plain(engine, &button, "Price", {18, -92}, std::to_string(t.price), Style(40, Color::White(), kBar + 3));
+        scenekit::AddSquash(button, kSquash);
         if (std::string(t.name) == "btnBomb") bomb = &button;
     }
     GameObject& ring = engine.CreateObject("BombRing", bomb);
@@ -504,8 +418,8 @@ void BuildPlayground(engine::SceneBuilder& scene) {
     GameObject& background = scene.Sprite(nullptr, "Background", {0, 0}, Pic(engine, "Sky"), kBackground);
     background.localScale = {std::max(1.0f, wide / 15), 1};
     for (const Vec2 at : {Vec2{-3.6f, 6.1f}, Vec2{3.9f, 6.9f}, Vec2{1.4f, 3.9f}})
-        Picture(engine, &background, "Cloud", at, "Cloud", kBackground + 1);
-    Picture(engine, &background, "Hills", {0, -10 + 2.25f}, "Hills", kBackground + 2);
+        scenekit::Picture(engine, &background, "Cloud", at, Pic(engine, "Cloud"), kBackground + 1);
+    scenekit::Picture(engine, &background, "Hills", {0, -10 + 2.25f}, Pic(engine, "Hills"), kBackground + 2);
     GameObject& frame = scene.Object("BoardFrame");
     frame.AddComponent<SpriteRenderer>(nullptr, kBoardFrame);
     frame.AddComponent<BoardFrameFit>();
@@ -544,15 +458,11 @@ void BuildPlayground(engine::SceneBuilder& scene) {
     play.PausePool = &engine.CreateObject("PausePool", &ui);
 
     // The first play's line on how to link, between the bar and the board.
-    GameObject& guide = Text(engine, &ui, "FirstGuide", {0, 560},
-                             Words{"点两个相同的水果，\n用不超过三段的线连起来就能消除", "Tap two matching fruits that a line\nof up to three straight parts can join"},
-                             50, Color::Hex(0x3e2723), kReward);
+    GameObject& guide = scenekit::Text(engine, &ui, "FirstGuide", {0, 560}, "play.first_guide", Style(50, Color::Hex(0x3e2723), kReward));
     guide.SetActive(false);
     play.FirstGuide = &guide;
-    GameObject& message = Picture(engine, &ui, "LevelMessage", {0, 0}, "Message", kMessage);
-    Text(engine, &message, "LevelMessageText", {0, 0},
-         Words{"这一关暂时打不开，\n先回到选关吧。", "This level cannot be opened.\nBack to the levels."}, 58,
-         Color::White(), kMessage + 1);
+    GameObject& message = scenekit::Picture(engine, &ui, "LevelMessage", {0, 0}, Pic(engine, "Message"), kMessage);
+    scenekit::Text(engine, &message, "LevelMessageText", {0, 0}, "play.level_refused", Style(58, Color::White(), kMessage + 1));
     message.SetActive(false);
     play.LevelMessage = &message;
 }
