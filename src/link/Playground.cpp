@@ -18,6 +18,8 @@
 #include "link/ToolBar.h"
 #include "link/WinPanel.h"
 #include "profile/Config.h"
+#include "kit/PlayPause.h"
+#include "kit/SaveOnLeave.h"
 #include "kit/SoundEffect.h"
 
 namespace orchard {
@@ -66,6 +68,10 @@ void Playground::SetTimeLeft(float seconds) {
 
 void Playground::Awake() {
     Instance = this;
+    // Play keeps no game of its own to save (a won level is stored as it is won): the leave
+    // piece only makes its scene changes.
+    SaveOnLeave* leave = gameObject().GetComponent<SaveOnLeave>();
+    leave_ = leave ? leave : &gameObject().AddComponent<SaveOnLeave>();
     engine::Ref<Playground> self(this);
     BoardReports::Of(engine()).Serve([self]() -> std::optional<std::string> {
         if (!self) return std::nullopt;
@@ -250,33 +256,36 @@ void Playground::Smile() {
 }
 
 void Playground::Update() {
-    if (leaving_) return;
+    if (leaving()) return;
     WatchStore();
     if (engine::GameObject* hint = HintMark.get();
         hint && hint->activeSelf() && !guiding_ && (State != GameState::Playing || time().time - hintShownAt_ >= kHintSeconds))
         HideHintMark();
-    if (BackPressed()) {
-        if (IsShowingStorePage) return;
-        if (GoRateIt) {
-            AnswerRate(false);  // Escape says "not now"
+    // The store over play takes the keys and the presses while it is open, also while it loads.
+    if (IsShowingStorePage) return;
+    const PauseKeys keys = PlayPause::KeysOf(*this);
+    if (keys.back && GoRateIt) {
+        AnswerRate(false);  // Escape says "not now"
+        return;
+    }
+    if (keys.back && State == GameState::GameOver) {
+        StartRoutine(GoBack());
+        return;
+    }
+    // The back key pauses and resumes; a game controller's Start (or the Pause key) only pauses.
+    if (State == GameState::Playing || State == GameState::Paused) {
+        const PauseAsk ask = pause_.Ask(keys);
+        if (ask == PauseAsk::Pause) {
+            StartRoutine(DoPause());
             return;
         }
-        if (State == GameState::Playing) {
-            State = GameState::Paused;
-            StartRoutine(DoPause());
-        } else if (State == GameState::Paused) {
+        if (ask == PauseAsk::Resume && keys.back) {
             StartRoutine(DoContinue());
-        } else if (State == GameState::GameOver) {
-            StartRoutine(GoBack());
+            return;
         }
-        return;
     }
-    // A game controller's Start (or the Pause key) pauses; it never resumes or leaves.
-    if (input().GetKeyDown(engine::Key::Pause) && PressesReachMe() && State == GameState::Playing && !IsShowingStorePage) {
-        StartRoutine(DoPause());
-        return;
-    }
-    if (PanelKeys()) return;
+    if (keys.back) return;
+    if (keys.confirm && PanelKeys()) return;
     HandleKeys();
     // The engine's tap service: one tap per new press, none while a page or dialog is over us.
     if (const auto tap = TapThisFrame()) HandlePress(*tap);
@@ -285,9 +294,6 @@ void Playground::Update() {
 // Return or Space presses the open panel's default button, the one its ring shows: rate now,
 // continue, next level after a win, retry after a loss.
 bool Playground::PanelKeys() {
-    if (IsShowingStorePage || !PressesReachMe()) return false;
-    const engine::Input& in = input();
-    if (!in.GetKeyDown(engine::Key::Return) && !in.GetKeyDown(engine::Key::Space)) return false;
     if (GoRateIt) {
         AnswerRate(true);
         return true;
@@ -430,11 +436,12 @@ engine::Routine Playground::GameOver() {
 }
 
 void Playground::OnApplicationPause(bool paused) {
-    if (paused && State == GameState::Playing && !IsShowingStorePage && !leaving_) StartRoutine(DoPause());
+    if (paused && State == GameState::Playing && !IsShowingStorePage && !leaving()) StartRoutine(DoPause());
 }
 
 engine::Routine Playground::DoPause() {
     State = GameState::Paused;
+    pause_.Pause();
     if (engine::GameObject* marker = SelectSprite.get()) marker->SetActive(false);
     if (engine::GameObject* cursor = KeyCursor.get()) cursor->SetActive(false);
     co_await engine::Seconds(0.5);
@@ -471,6 +478,7 @@ engine::Routine Playground::DoContinue() {
     }
     pausedPanel_ = nullptr;
     State = GameState::Playing;
+    pause_.Resume();
     if (map) {
         BoardShow().Gather(*map);
         ShowSelectionMarks();
@@ -498,43 +506,37 @@ void Playground::OpenContinue() {
     StartRoutine(DoContinue());
 }
 
-bool Playground::StartLeaving() {
-    if (leaving_) return false;
-    leaving_ = true;
-    return true;
-}
-
-// The scene change pattern: load behind the scenes with the switch held, let the leaving
-// moment pass, then switch. A scene that cannot be loaded leaves the player where he was.
-engine::Routine Playground::LeaveFor(std::string scene, bool nextLevel) {
-    engine::SceneLoad load = scenes().LoadInBackground(scene);
-    co_await engine::Seconds(kLeavingSeconds);
-    if (load.failed()) {
-        leaving_ = false;
-        co_return;
-    }
-    if (nextLevel) profile().SetCurrentLevel(attempt_.level + 1);
-    load.AllowSwitch();
-}
-
+// Every way out of play is a scene change through the leave piece: the leaving moment passes
+// while the next scene loads, and a scene that cannot be loaded leaves the player where he was.
 engine::Routine Playground::DoRetry() {
-    if (!StartLeaving()) co_return;
-    co_await LeaveFor("Playground", false);
+    if (SaveOnLeave* leave = leave_.get()) leave->LeaveFor("Playground", kLeavingSeconds);
+    co_return;
 }
 
 engine::Routine Playground::DoNext() {
-    if (!StartLeaving()) co_return;
+    SaveOnLeave* leave = leave_.get();
+    if (!leave || leave->leaving()) co_return;
     // There is no level after the last: back to the chooser.
-    if (attempt_.HasNext())
-        co_await LeaveFor("Playground", true);
-    else
-        co_await LeaveFor("LevelSelect", false);
+    if (!attempt_.HasNext()) {
+        leave->LeaveFor("LevelSelect", kLeavingSeconds);
+        co_return;
+    }
+    // The next level is the current one from now on, unless its scene cannot be loaded.
+    const int level = attempt_.level;
+    profile().SetCurrentLevel(level + 1);
+    leave->LeaveFor("Playground", kLeavingSeconds, [this, level] { profile().SetCurrentLevel(level); });
 }
 
 engine::Routine Playground::GoBack() {
-    if (!StartLeaving()) co_return;
+    SaveOnLeave* leave = leave_.get();
+    if (!leave || leave->leaving()) co_return;
     SoundEffect::Instance(engine()).PlayBgm(false, attempt_.mode);
-    co_await LeaveFor("LevelSelect", false);
+    leave->LeaveFor("LevelSelect", kLeavingSeconds);
+}
+
+bool Playground::leaving() const {
+    const SaveOnLeave* leave = leave_.get();
+    return leave && leave->leaving();
 }
 
 std::string Playground::BoardReport() const {

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Renderers.h"
 #include "engine/Taps.h"
+#include "kit/PlayPause.h"
 #include "kit/Presses.h"
 #include "kit/Texts.h"
 #include "link/ComboChain.h"
@@ -21,6 +22,7 @@
 namespace orchard {
 
 class Config;
+class SaveOnLeave;
 class ToolBar;
 class FruitItem;
 
@@ -145,7 +147,7 @@ public:
 
     // The result of the level won in this attempt, once it is won.
     const std::optional<LevelResult>& result() const { return result_; }
-    bool leaving() const { return leaving_; }
+    bool leaving() const;
     int mode() const { return attempt_.mode; }
     int level() const { return attempt_.level; }
     // The keyboard cursor's cell.
@@ -205,8 +207,6 @@ private:
     void ShowCoins();
     void PlayOn(engine::GameObject* object, std::string_view state) const;
     void PlaySound(const std::vector<std::string>& table) const;
-    bool StartLeaving();
-    engine::Routine LeaveFor(std::string scene, bool nextLevel);
     const LevelData& data() const;
 
     // Shows the board on this scene; declared before the board, which points at it.
@@ -221,7 +221,9 @@ private:
     bool credited_ = true;
     bool boardGiven_ = false;
     bool clockRuns_ = true;
-    bool leaving_ = false;
+    engine::Ref<SaveOnLeave> leave_;
+    // Mirrors the Paused state for the pause keys' meaning: the back key resumes where it paused.
+    PlayPause pause_;
     bool continuing_ = false;
     std::optional<LevelResult> result_;
     // Extra time for the level lost last: nothing asked, being charged or asked, or paid on the

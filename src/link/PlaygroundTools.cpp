@@ -30,6 +30,8 @@ Playground::Playground() {
     OnMessage("GoStorePages", [this](const std::string& type) { GoStorePages(type); });
     OnMessage("OpenContinue", [this](const std::string&) { OpenContinue(); });
     BuildPresses();
+    // The back key on the pause panel goes on playing (in play it leaves only after the level).
+    pause_.backWhilePaused = PauseAsk::Resume;
 }
 
 // The hint is paid only when it shows a pair: a board with none left costs nothing.
@@ -181,7 +183,7 @@ void Playground::GoStorePages(const std::string& type) {
 // The clock stands while the flag is up, so it goes up only when a store is really on its way:
 // not when one is there already (also one still closing), not when the build has none.
 void Playground::OpenStore() {
-    if (IsShowingStorePage || leaving_) return;
+    if (IsShowingStorePage || leaving()) return;
     if (scenes().Get(kStoreScene)) {
         log().Info("play: a store is still over play; no second one");
         return;
@@ -218,7 +220,7 @@ engine::Routine Playground::DoAdd5Sec() {
     if (timePurchase_ != TimePurchase::None || State != GameState::GameOver || !engine().Find(kFailedPanel)) co_return;
     timePurchase_ = TimePurchase::Asking;
     co_await engine::Seconds(0.5);
-    if (leaving_ || State != GameState::GameOver || !engine().Find(kFailedPanel)) {
+    if (leaving() || State != GameState::GameOver || !engine().Find(kFailedPanel)) {
         timePurchase_ = TimePurchase::None;
         co_return;
     }

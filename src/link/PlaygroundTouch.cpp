@@ -15,7 +15,7 @@
 namespace orchard {
 
 void Playground::TouchBegun(engine::Vec2 pos) {
-    if (State != GameState::Playing || !map || leaving_) return;
+    if (State != GameState::Playing || !map || leaving()) return;
     const std::optional<GridCell> cell = CellAt(pos, data());
     if (!cell) return;
     Slot* slot = map->GetSlot(cell->x, cell->y);
