@@ -174,6 +174,7 @@ private:
     PressTable ratePresses_;
     engine::Ref<engine::GameObject> pressed_;
     void Clicked() const;
+    bool AffordsOrOffersStore(int price);
     void UseHint();
     void ShowHintMark(const Slot& a, const Slot& b);
     void HideHintMark();

@@ -34,14 +34,17 @@ Playground::Playground() {
     pause_.backWhilePaused = PauseAsk::Resume;
 }
 
+// Short of coins for `price`, the player is sent to the store (or told why there is none).
+bool Playground::AffordsOrOffersStore(int price) {
+    if (CanAfford(profile().MyCoin(), price)) return true;
+    StartRoutine(GoStore());
+    return false;
+}
+
 // The hint is paid only when it shows a pair: a board with none left costs nothing.
 void Playground::UseHint() {
+    if (!AffordsOrOffersStore(kHintPrice) || !map) return;
     Config& config = profile();
-    if (!CanAfford(config.MyCoin(), kHintPrice)) {
-        StartRoutine(GoStore());
-        return;
-    }
-    if (!map) return;
     if (!map->FindCanLink()) {
         log().Info("hint: no pair to show; nothing is charged");
         return;
@@ -100,12 +103,8 @@ void Playground::HideHintMark() {
 
 // A paid shuffle leaves a pair to link: it shuffles again, as the shift does, while none is.
 void Playground::UseRefresh() {
+    if (!AffordsOrOffersStore(kRefreshPrice) || !map) return;
     Config& config = profile();
-    if (!CanAfford(config.MyCoin(), kRefreshPrice)) {
-        StartRoutine(GoStore());
-        return;
-    }
-    if (!map) return;
     // The selected fruit is about to change cells.
     if (Slot* previous = selected)
         if (FruitItem* fruit = previous->Fruit.get())
