@@ -18,6 +18,7 @@
 #include "link/ToolBar.h"
 #include "link/WinPanel.h"
 #include "profile/Config.h"
+#include "kit/EndCard.h"
 #include "kit/PlayPause.h"
 #include "kit/SaveOnLeave.h"
 #include "kit/SoundEffect.h"
@@ -268,9 +269,16 @@ void Playground::Update() {
         AnswerRate(false);  // Escape says "not now"
         return;
     }
-    if (keys.back && State == GameState::GameOver) {
-        StartRoutine(GoBack());
-        return;
+    // The end of the level: the back key leaves, Return or Space press the panel's default
+    // button, but not in the end's first moment, when they were meant for the board.
+    if (State == GameState::GameOver && !GoRateIt) {
+        const CardAnswer answer = endCard_.Answer({.tapped = std::nullopt, .confirm = keys.confirm, .back = keys.back}, time());
+        if (answer == CardAnswer::Other) {
+            StartRoutine(GoBack());
+            return;
+        }
+        if (answer == CardAnswer::Default && PanelKeys()) return;
+        if (keys.back || keys.confirm) return;
     }
     // The back key pauses and resumes; a game controller's Start (or the Pause key) only pauses.
     if (State == GameState::Playing || State == GameState::Paused) {
@@ -293,6 +301,11 @@ void Playground::Update() {
 
 // Return or Space presses the open panel's default button, the one its ring shows: rate now,
 // continue, next level after a win, retry after a loss.
+void Playground::OpenEndCard(std::string defaultButton) {
+    endCard_ = EndCard({.defaultButton = std::move(defaultButton), .otherButton = "btnBack"});
+    endCard_.Open(time());
+}
+
 bool Playground::PanelKeys() {
     if (GoRateIt) {
         AnswerRate(true);
@@ -401,6 +414,7 @@ void Playground::GameFailed() {
     PlaySound(SoundEffect::Failed);
     SoundEffect::Instance(engine()).PlayBgm(false, attempt_.mode);
     State = GameState::GameOver;
+    OpenEndCard("btnRetry");
     timePurchase_ = TimePurchase::None;
     if (engine::GameObject* marker = SelectSprite.get()) marker->SetActive(false);
     if (engine::GameObject* cursor = KeyCursor.get()) cursor->SetActive(false);
@@ -418,6 +432,7 @@ engine::Routine Playground::GameOver() {
     PlaySound(SoundEffect::Win);
     SoundEffect::Instance(engine()).PlayBgm(false, attempt_.mode);
     State = GameState::GameOver;
+    OpenEndCard("btnNext");
     if (engine::GameObject* marker = SelectSprite.get()) marker->SetActive(false);
     if (engine::GameObject* cursor = KeyCursor.get()) cursor->SetActive(false);
     // The chain the last link belongs to closes with the level and is paid now, and the result

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Renderers.h"
 #include "engine/Taps.h"
+#include "kit/EndCard.h"
 #include "kit/PlayPause.h"
 #include "kit/Presses.h"
 #include "kit/Texts.h"
@@ -225,6 +226,10 @@ private:
     engine::Ref<SaveOnLeave> leave_;
     // Mirrors the Paused state for the pause keys' meaning: the back key resumes where it paused.
     PlayPause pause_;
+    // The end of the level's keys: its default button is "btnNext" after a win, "btnRetry"
+    // after a loss, and the back key is "btnBack".
+    EndCard endCard_;
+    void OpenEndCard(std::string defaultButton);
     bool continuing_ = false;
     std::optional<LevelResult> result_;
     // Extra time for the level lost last: nothing asked, being charged or asked, or paid on the

@@ -258,6 +258,7 @@ void Playground::GrantTime(bool purchased) {
              {{"coins", std::to_string(kTimePurchaseCoins)}});
     }
     State = GameState::Playing;
+    endCard_.Close();
     SetTimeLeft(kExtraSeconds);
     boughtMillis_ += static_cast<std::int64_t>(kExtraSeconds * 1000);
     if (engine::GameObject* panel = engine().Find(kFailedPanel)) {

@@ -539,5 +539,23 @@ TEST_F(Tools, EveryPanelAnswersReturnAndEscape) {
     }
 }
 
+// Space on the key cursor as the clock runs out was meant for the board, not for the card that
+// replaces it; a moment later the card takes the keys.
+TEST_F(Tools, AKeyInTheFirstMomentOfALostLevelIsNotTakenForItsPanel) {
+    for (engine::Key key : {engine::Key::Space, engine::Key::Escape}) {
+        SCOPED_TRACE(key == engine::Key::Space ? "Space" : "Escape");
+        Playground& play = Begin(3, 0);
+        Lose();
+        Key(key);
+        Wait(1);
+        EXPECT_EQ(play.State, GameState::GameOver);
+        EXPECT_FALSE(play.leaving());
+        EXPECT_NE(Failed(), nullptr);
+        Key(key);
+        Wait(0.1);
+        EXPECT_TRUE(play.leaving());
+    }
+}
+
 }  // namespace
 }  // namespace orchard
