@@ -124,7 +124,9 @@ std::string Text(engine::Engine& engine, std::string_view key, const TextArgs& a
 }
 
 void LabelText::Start() {
-    if (auto* label = gameObject().GetComponent<engine::Label>()) label->text = Text(engine(), key, args);
+    auto* label = gameObject().GetComponent<engine::Label>();
+    if (!label || (placed && label->text != *placed)) return;
+    label->text = Text(engine(), key, args);
 }
 
 }  // namespace orchard

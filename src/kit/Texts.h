@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -61,11 +62,13 @@ std::string Text(engine::Engine& engine, std::string_view key);
 std::string Text(engine::Engine& engine, std::string_view key, const TextArgs& args);
 
 // On a label's object: puts its key's text there when the object starts, in the language in
-// use then (as LabelEn does for English).
+// use then (as LabelEn does for English). Made with the text already `placed` on the label (the
+// scene kit does so), it leaves a label that a controller has written since alone.
 class LabelText : public engine::Behaviour {
 public:
     std::string key;
     TextArgs args;
+    std::optional<std::string> placed;
     void Start() override;
 };
 
