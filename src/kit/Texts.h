@@ -51,8 +51,8 @@ private:
 
     std::string platformLanguage_;
     std::string language_;
-    Catalog texts_;    // the language's own, empty and fuzzy entries left out
-    Catalog english_;  // the fallback (the same as texts_ for English)
+    Catalog texts_;    // the language's own, empty and fuzzy entries left out; none for English
+    Catalog english_;  // the fallback
     engine::Log* log_;
     std::set<std::string, std::less<>> missingLogged_;
 };
