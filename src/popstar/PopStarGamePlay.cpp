@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -10,10 +11,10 @@
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/Prefs.h"
-#include "popstar/SavedGamePopStar.h"
-#include "profile/Config.h"
 #include "kit/Leave.h"
 #include "kit/StoredValue.h"
+#include "popstar/SavedGamePopStar.h"
+#include "profile/Config.h"
 
 namespace orchard::popstar {
 
@@ -34,7 +35,7 @@ void SetLabel(engine::GameObject* object, const std::string& text) {
     if (auto* label = object->GetComponentInChildren<engine::Label>()) label->text = text;
 }
 
-bool Chinese() { return Config::SharedConfig().IsChinese(); }
+std::string Say(const std::function<std::string(int)>& text, int value) { return text ? text(value) : std::to_string(value); }
 
 // The nearest slot index, exact halves going to the even one; none outside the board.
 std::optional<int> NearestIndex(float v, int size) {
@@ -66,13 +67,14 @@ int PopStarGamePlay::TargetCalc(int level) {
 
 void PopStarGamePlay::Start() {
     Instance = this;
+    BuildPresses();
     Layout();
     StartRoutine(StarInit());
     if (ScoreLabel) ScoreLabelPosistion = ScoreLabel->gameObject().WorldPosition() + engine::Vec2{0, -5.5f};
 }
 
 void PopStarGamePlay::Layout() {
-    Config& config = Config::SharedConfig();
+    Config& config = Config::Of(engine());
     const engine::Vec2 screen = engine().platform().screenSize;
     config.SetScreenClass(screen.x, screen.y);
 
@@ -117,7 +119,9 @@ void PopStarGamePlay::PlayBoardSound(Sound sound) { Play(sound == Sound::Pop ? A
 
 void PopStarGamePlay::AddScore(int score, double delay) { StartRoutine(DoUpdateScore(score, delay)); }
 
-int PopStarGamePlay::SettledScore() const { return engine::SaturatingAdd(CurrentScore, pendingScore_); }
+std::string PopStarGamePlay::BonusText(int left, int score) {
+    return texts.bonus ? texts.bonus(left, score) : std::to_string(left) + " " + std::to_string(score);
+}
 
 void PopStarGamePlay::ReplaceBoard() {
     // A sequence of the old board must never run on after the board is gone.
@@ -127,11 +131,12 @@ void PopStarGamePlay::ReplaceBoard() {
     if (StarBack)
         for (const auto& child : StarBack->children()) engine().Destroy(*child);
     map = std::make_unique<PopStarMap>(engine(), *this, geometry);
+    model.Deal(random());
     levelOver_ = false;
 }
 
 engine::Routine PopStarGamePlay::StarInit() {
-    AudioOn = Config::SharedConfig().AudioOn();
+    AudioOn = Config::Of(engine()).AudioOn();
     co_await engine::Seconds(0.1);
 
     Play(AudioStart);
@@ -141,61 +146,32 @@ engine::Routine PopStarGamePlay::StarInit() {
     recalled_ = true;
     if (!restored) StartRoutine(ShowApplause(-1));
     // The save stays until this one replaces it: a kill during the set-up finds this board.
-    WriteSave({currentLevel, SettledScore(), map->States()});
+    WriteSave(model.Save());
 
-    const bool chinese = Chinese();
-    const std::string level = (chinese ? "关卡:" : "Level: ") + std::to_string(currentLevel);
+    const std::string level = Say(texts.level, model.level());
     if (LevelLabel1) LevelLabel1->text = level;
     if (LevelLabel) LevelLabel->text = level;
-    TargetScore = GetTargetScore(currentLevel);
-    const std::string target = (chinese ? "目标:" : "Target: ") + std::to_string(TargetScore);
+    const std::string target = Say(texts.target, model.target());
     if (TargetLabel) TargetLabel->text = target;
     if (TargetLabel1) TargetLabel1->text = target;
 
     if (!restored) {
-        if (currentLevel > 1) PlayState(StartWindowGo.get(), "StartWindow");
+        if (model.level() > 1) PlayState(StartWindowGo.get(), "StartWindow");
         co_await engine::Seconds(3.3);
     } else {
         PlayState(StartWindowGo.get(), "StartWindowIdle");
         PlayState(ToolBar.get(), "ToolBarIdle");
     }
-    if (CurrentScore < TargetScore) {
+    if (CurrentScore < model.target()) {
         PlayState(StageClearGo.get(), "StageClearIdle");
         StageCleared = false;
     }
-    MakeStars(restored);
+    map->MakeStars(model.board(), StarBack.get(), StarScale * kStarArtScale, !restored);
     co_await engine::Seconds(2);
     isLevelUp = false;
 
     // A board with no group left (a restored one, say) goes on to the end of its level.
-    if (map && !map->isPoping && !levelOver_ && !map->CheckCanContinue()) StartLevelEnd();
-}
-
-void PopStarGamePlay::MakeStars(bool restored) {
-    const float scale = StarScale * kStarArtScale;
-    for (PopStarSlot& slot : map->slots) {
-        engine::GameObject* star = engine().Instantiate("Prefabs/PopStar/Star1", StarBack.get());
-        if (!star) continue;
-        PopStarItem* item = star->GetComponent<PopStarItem>();
-        slot.StarItem = item;
-        if (item) {
-            if (item->Star) item->Star->sprite = resources().GetSprite("PopStarPng/star" + std::to_string(slot.state));
-            item->Unselect();
-            if (item->Star) item->Star->gameObject().localScale = {scale, scale};
-            if (item->SelectFrame) item->SelectFrame->gameObject().localScale = {scale, scale};
-        }
-        star->SetName("star(" + std::to_string(slot.xIndex) + "," + std::to_string(slot.yIndex) + ")");
-        const engine::Vec2 home = slot.GetPosition();
-        star->SetWorldPosition({home.x, 20.0f - static_cast<float>(slot.yIndex)});
-        if (restored) {
-            star->SetWorldPosition(home);
-        } else {
-            // The bottom row lands first and the top row last, left before right.
-            const double delay = std::sqrt(static_cast<double>(slot.xIndex)) * 0.1 + std::sqrt(10.0 - slot.yIndex) * 0.3;
-            tweens().MoveTo(*star, home, 1).Delay(delay);
-        }
-        slot.Star = star;
-    }
+    if (map && !map->isPoping && !levelOver_ && !model.CanContinue()) StartLevelEnd();
 }
 
 void PopStarGamePlay::Update() {
@@ -215,16 +191,26 @@ void PopStarGamePlay::Update() {
     HandleKeys();
     const std::optional<engine::Tap> tap = TapThisFrame();
     if (!tap || !enableTouch) return;
-    if (isPaused) {
-        PanelTapped(*tap);
-        return;
-    }
-    if (tap->name == "PauseButton") {
+    if (presses_.Dispatch(tap->name)) {
         PlayState(tap->object.get(), "btnClicked");
-        StartRoutine(DoPause());
         return;
     }
-    StartRoutine(TouchBegun(tap->world));
+    if (!isPaused) StartRoutine(TouchBegun(tap->world));
+}
+
+void PopStarGamePlay::BuildPresses() {
+    auto paused = [this] { return isPaused; };
+    presses_ = {
+        {"PauseButton", [this] { return !isPaused; }, [this] { StartRoutine(DoPause()); }},
+        {"PauseClose", paused, [this] { ClosePause(); }},
+        {"btnContinue", paused, [this] { ClosePause(); }},
+        {"btnClick", paused, [this] {
+             SetDoubleClick(!DoubleClick());
+             ShowTapMode();
+         }},
+        {"btnExit", paused, [this] { StartRoutine(GoBack()); }},
+        {"btnRetry", paused, [this] { StartRoutine(DoRetry()); }},
+    };
 }
 
 void PopStarGamePlay::HandleKeys() {
@@ -251,35 +237,19 @@ void PopStarGamePlay::HandleKeys() {
         }
     if (tap) {
         PlaceCursor();
-        const engine::Vec2 at{static_cast<float>(cursorX) * geometry.delta + geometry.xOffset,
-                              geometry.yOffset - geometry.delta * static_cast<float>(cursorY)};
-        StartRoutine(TouchBegun(at));
+        StartRoutine(TouchBegun(CursorPoint()));
     }
+}
+
+engine::Vec2 PopStarGamePlay::CursorPoint() const {
+    return {static_cast<float>(cursorX) * geometry.delta + geometry.xOffset,
+            geometry.yOffset - geometry.delta * static_cast<float>(cursorY)};
 }
 
 void PopStarGamePlay::PlaceCursor() {
     if (!Cursor) return;
     Cursor->SetActive(true);
-    Cursor->SetWorldPosition({static_cast<float>(cursorX) * geometry.delta + geometry.xOffset,
-                              geometry.yOffset - geometry.delta * static_cast<float>(cursorY)});
-}
-
-void PopStarGamePlay::PanelTapped(const engine::Tap& tap) {
-    const std::string& name = tap.name;
-    if (name == "PauseClose" || name == "btnContinue") {
-        PlayState(tap.object.get(), "btnClicked");
-        ClosePause();
-    } else if (name == "btnClick") {
-        PlayState(tap.object.get(), "btnClicked");
-        SetDoubleClick(!DoubleClick());
-        ShowTapMode();
-    } else if (name == "btnExit") {
-        PlayState(tap.object.get(), "btnClicked");
-        StartRoutine(GoBack());
-    } else if (name == "btnRetry") {
-        PlayState(tap.object.get(), "btnClicked");
-        StartRoutine(DoRetry());
-    }
+    Cursor->SetWorldPosition(CursorPoint());
 }
 
 void PopStarGamePlay::ClosePause() {
@@ -291,9 +261,7 @@ void PopStarGamePlay::ShowTapMode() {
     engine::GameObject* panel = PausePanel.get();
     if (!panel) return;
     const bool twice = DoubleClick();
-    const bool chinese = Chinese();
-    SetLabel(panel->FindDescendant("LabelClick"),
-             twice ? (chinese ? "单击选择，双击消除" : "Double Tap to Pop") : (chinese ? "单击消除" : "Tap to Pop"));
+    if (texts.tapMode) SetLabel(panel->FindDescendant("LabelClick"), texts.tapMode(twice));
     if (engine::GameObject* button = panel->FindDescendant("btnClick"))
         if (auto* picture = button->GetComponent<engine::SpriteRenderer>())
             picture->sprite = resources().GetSprite(twice ? "PopStarPng/DoubleClick" : "PopStarPng/oneClick");
@@ -317,19 +285,19 @@ engine::Routine PopStarGamePlay::TouchBegun(engine::Vec2 pos) {
     // The sequence the tap waited for may have ended the level, or the player paused or left.
     if (isGameOver || isLevelUp || isPaused || !enableTouch || !map) co_return;
 
-    PopStarSlot& slot = map->GetSlot(*x, *y);
-    if (slot.state == 0) co_return;
-    if (slot.isSelected()) {
-        StartRoutine(ShowApplause(map->SelectedNumber));
+    const int index = IndexOf(*x, *y);
+    if (model.board()[static_cast<std::size_t>(index)] == 0) co_return;
+    if (model.IsSelected(index)) {
+        StartRoutine(ShowApplause(model.SelectedNumber()));
         StartPop();
         SetPreview("");
         co_return;
     }
-    map->Select(slot);
-    const int n = map->SelectedNumber;
+    const int n = model.Select(index);
+    map->ShowSelection(model.selected());
     if (DoubleClick()) {
         if (n >= 2) {
-            SetPreview(PreviewText(n, Chinese()));
+            if (texts.preview) SetPreview(texts.preview(n, ScoreCalc(n)));
             if (ScoreState) PlayState(&ScoreState->gameObject(), "ScoreShow");
             Play(AudioClick);
             co_return;
@@ -347,22 +315,23 @@ void PopStarGamePlay::SetPreview(const std::string& text) {
 }
 
 void PopStarGamePlay::StartPop() {
-    beforeSequence_ = SavePoint{currentLevel, SettledScore(), map->States()};
-    sequences_.push_back(StartRoutine(map->DoPop()));
+    beforeSequence_ = model.Save();
+    PopPlan plan = model.Pop();
+    std::optional<LevelEndPlan> end;
+    if (!plan.canContinue) end = model.EndLevel();
+    sequences_.push_back(StartRoutine(map->DoPop(std::move(plan), std::move(end))));
 }
 
 void PopStarGamePlay::StartLevelEnd() {
-    beforeSequence_ = SavePoint{currentLevel, SettledScore(), map->States()};
-    sequences_.push_back(StartRoutine(map->DoLevelEnd()));
+    beforeSequence_ = model.Save();
+    sequences_.push_back(StartRoutine(map->DoLevelEnd(model.EndLevel())));
 }
 
 engine::Routine PopStarGamePlay::DoUpdateScore(int score2Add, double delay) {
-    pendingScore_ = engine::SaturatingAdd(pendingScore_, score2Add);
     co_await engine::Seconds(delay);
-    pendingScore_ = engine::SaturatingAdd(pendingScore_, -score2Add);
     CurrentScore = engine::SaturatingAdd(CurrentScore, score2Add);
-    if (ScoreLabel) ScoreLabel->text = (Chinese() ? "当前分数:\r\n" : "Score: ") + std::to_string(CurrentScore);
-    if (CurrentScore >= TargetScore && !StageCleared) {
+    if (ScoreLabel) ScoreLabel->text = Say(texts.score, CurrentScore);
+    if (CurrentScore >= model.target() && !StageCleared) {
         PlayState(StageClearGo.get(), "StageClearShow");
         StageCleared = true;
         Play(AudioStageClear);
@@ -371,12 +340,12 @@ engine::Routine PopStarGamePlay::DoUpdateScore(int score2Add, double delay) {
 
 void PopStarGamePlay::LevelDone() {
     levelOver_ = true;
-    if (CurrentScore < TargetScore) {
+    if (!model.Passed()) {
         GameOver();
         return;
     }
     isLevelUp = true;
-    if (currentLevel < std::numeric_limits<int>::max()) ++currentLevel;
+    model.NextLevel();
     StartRoutine(StarInit());
 }
 
@@ -447,7 +416,7 @@ engine::Routine PopStarGamePlay::DoPause() {
     engine::GameObject* panel = engine().Instantiate("Prefabs/PopStar/PausePanel", UIRoot.get());
     if (!panel) co_return;
     PausePanel = panel;
-    const Config& config = Config::SharedConfig();
+    const Config& config = Config::Of(engine());
     const float scale = config.isLongScreen ? 80.0f : config.isFullScreen ? 88.0f : 100.0f;
     panel->localScale = {scale, scale};
     ShowTapMode();
@@ -483,14 +452,14 @@ void PopStarGamePlay::OnApplicationPause(bool paused) {
 
 void PopStarGamePlay::OnApplicationQuit() { SaveGameState(); }
 
-PopStarGamePlay::SavePoint PopStarGamePlay::PointToSave() const {
+SavedGamePopStar PopStarGamePlay::PointToSave() const {
     if (beforeSequence_ && (levelOver_ || (map && map->isPoping))) return *beforeSequence_;
-    return {currentLevel, SettledScore(), map ? map->States() : Board{}};
+    return model.Save();
 }
 
 int PopStarGamePlay::checkState() {
     KeepBestRecord();
-    const SavePoint point = PointToSave();
+    const SavedGamePopStar point = PointToSave();
     return point.score >= GetTargetScore(point.level) ? 1 : 0;
 }
 
@@ -510,8 +479,8 @@ void PopStarGamePlay::MoveDone() {
     WriteSave(PointToSave());
 }
 
-void PopStarGamePlay::WriteSave(const SavePoint& point) {
-    const StoredValuesPopStar values = WriteSavedGamePopStar({point.level, point.score, point.board});
+void PopStarGamePlay::WriteSave(const SavedGamePopStar& game) {
+    const StoredValuesPopStar values = WriteSavedGamePopStar(game);
     engine::PrefsBatch batch(prefs());
     prefs().SetInt(kStateKey, *values.state);
     prefs().SetInt(kLevelKey, *values.level);
@@ -529,12 +498,10 @@ bool PopStarGamePlay::RecallGameState() {
         if (!read.error.empty()) log().Warning("PopStar: the saved game is ignored, a new game starts: " + read.error);
         return false;
     }
-    currentLevel = read.game->level;
-    CurrentScore = read.game->score;
+    model.Restore(*read.game);
+    CurrentScore = model.score();
     StartRoutine(DoUpdateScore(0, 0));
-    TargetScore = GetTargetScore(currentLevel);
-    SetStageClearShown(CurrentScore >= TargetScore);
-    if (map) map->SetStates(read.game->board);
+    SetStageClearShown(model.Passed());
     log().Info("PopStar State Recalled");
     return true;
 }

@@ -2,23 +2,38 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Audio.h"
 #include "engine/Behaviour.h"
 #include "engine/Renderers.h"
+#include "kit/Presses.h"
 #include "popstar/PopStarMap.h"
+#include "popstar/PopStarModel.h"
 #include "popstar/PopStarRules.h"
 
 namespace orchard::popstar {
 
 inline constexpr const char* kSceneName = "PopStar";
 
-// The PopStar scene's game: the layout for the screen, each level's set-up, taps and keys on
-// the board, the running score and the level chain, the best record, the pause panel and the
-// saved game.
+// What the game's labels say, by what they show; the scene gives them in the player's language.
+struct PopStarTexts {
+    std::function<std::string(int level)> level;
+    std::function<std::string(int target)> target;
+    std::function<std::string(int score)> score;
+    std::function<std::string(int stars, int score)> preview;
+    std::function<std::string(int left, int score)> bonus;
+    std::function<std::string(bool doubleTap)> tapMode;
+};
+
+// The PopStar scene's controller: it routes taps and keys to the game's moves (PopStarModel),
+// their plans to the board that shows them (PopStarMap), and the game as the model holds it
+// to the save. It also lays the scene out for the screen and runs the level's set-up, the
+// praise, the pause panel and the way out.
 class PopStarGamePlay : public engine::Behaviour, public PopStarHost {
 public:
     static inline engine::Ref<PopStarGamePlay> Instance;
@@ -44,15 +59,20 @@ public:
     engine::Ref<engine::GameObject> Cursor;  // the keyboard's cursor on the board
     // The sources of the object "AudioFireworks", found at start.
     std::vector<engine::Ref<engine::AudioSource>> AudioFireworks;
+    PopStarTexts texts;
 
+    // The game itself: board, selection, level, target and score.
+    PopStarModel model;
+    // The running score as its label shows it: the points of a pop reach it as they land.
     int CurrentScore = 0;
     engine::Vec2 ScoreLabelPosistion;
-    int currentLevel = 1;
-    int TargetScore = 1000;
+    int currentLevel() const { return model.level(); }
+    int TargetScore() const { return model.target(); }
     bool AudioOn = true;
     float StarScale = 1;
     // Where the slots stand: the same for every board of this game.
     PopStarGeometry geometry;
+    // The board on the screen.
     std::unique_ptr<PopStarMap> map;
     bool enableTouch = true;
     bool isPaused = false;
@@ -96,52 +116,46 @@ public:
     // What the board asks of the game.
     void PlayBoardSound(Sound sound) override;
     engine::Label* BonusLabel() override { return BonusState.get(); }
+    std::string BonusText(int left, int score) override;
     engine::Vec2 ScoreTarget() const override { return ScoreLabelPosistion; }
     void AddScore(int score, double delay) override;
     // Saves the game as it stands, so that a kill from now on resumes here.
     void MoveDone() override;
 
     // The running score with the points already on their way to it.
-    int SettledScore() const;
+    int SettledScore() const { return model.score(); }
 
 private:
-    // The game as a save holds it.
-    struct SavePoint {
-        int level = 1;
-        int score = 0;
-        Board board{};
-    };
-
     void Layout();
+    void BuildPresses();
     void Play(const engine::Ref<engine::AudioSource>& source) const;
     void ReplaceBoard();
-    void MakeStars(bool restored);
     void StartPop();
     void StartLevelEnd();
     void KeepBestRecord();
-    // Writes the save point in one batch; the log says "Saved" only when it reached the disk.
-    void WriteSave(const SavePoint& point);
-    // A pop or end sequence changes the board over seconds; until it is over a save keeps the
-    // game as it stood when the sequence began.
-    SavePoint PointToSave() const;
+    // Writes the game in one batch; the log says "Saved" only when it reached the disk.
+    void WriteSave(const SavedGamePopStar& game);
+    // A pop or end sequence shows a move over seconds; until it is over a save keeps the
+    // game as it stood before the move.
+    SavedGamePopStar PointToSave() const;
     void SetPreview(const std::string& text);
     void SetStageClearShown(bool shown);
     void ShowTapMode();
-    void PanelTapped(const engine::Tap& tap);
     void ClosePause();
     void HandleKeys();
+    engine::Vec2 CursorPoint() const;
     void PlaceCursor();
     engine::Routine Fireworks();
     void Burst(int index, int source);
 
+    PressTable presses_;
     std::vector<std::uint64_t> sequences_;  // the running board's pop and end sequences
-    std::optional<SavePoint> beforeSequence_;
+    std::optional<SavedGamePopStar> beforeSequence_;
     bool levelOver_ = false;
     // When the game-over card came up: a tap within kGameOverGrace seconds was aimed at the
     // last stars, not at the card, and does not skip it.
     double gameOverAt_ = 0;
     static constexpr double kGameOverGrace = 1.0;
-    int pendingScore_ = 0;
     bool recalled_ = false;  // the scene's first set-up has looked for a saved game
 };
 

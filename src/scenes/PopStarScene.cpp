@@ -159,6 +159,28 @@ public:
     static constexpr float kOutOfSightX = -10;
 };
 
+// What the game's labels say, in the player's language.
+popstar::PopStarTexts Texts(engine::Engine& e) {
+    const bool chinese = Config::Of(e).IsChinese();
+    auto n = [](int v) { return std::to_string(v); };
+    popstar::PopStarTexts texts;
+    texts.level = [chinese, n](int level) { return (chinese ? "关卡:" : "Level: ") + n(level); };
+    texts.target = [chinese, n](int target) { return (chinese ? "目标:" : "Target: ") + n(target); };
+    texts.score = [chinese, n](int score) { return (chinese ? "当前分数:\r\n" : "Score: ") + n(score); };
+    texts.preview = [chinese, n](int stars, int score) {
+        return chinese ? n(stars) + "个星星" + n(score) + "分" : n(stars) + " Stars, Score = " + n(score);
+    };
+    texts.bonus = [chinese, n](int left, int score) {
+        if (chinese) return "剩余" + n(left) + "个星星 " + n(score) + "分";
+        return n(left) + " star" + (left >= 2 ? "s" : "") + " left, Add score = " + n(score);
+    };
+    texts.tapMode = [chinese](bool doubleTap) -> std::string {
+        if (doubleTap) return chinese ? "单击选择，双击消除" : "Double Tap to Pop";
+        return chinese ? "单击消除" : "Tap to Pop";
+    };
+    return texts;
+}
+
 // "Prefabs/PopStar/Star1": the star picture with its selection frame over it.
 GameObject& BuildStar(engine::Engine& e, GameObject* parent) {
     GameObject& star = e.CreateObject("Star1", parent);
@@ -351,6 +373,7 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     auto& background = scene.Sprite(nullptr, "background", {}, Picture(e, "background"), -100);
 
     auto& game = scene.Object("PopStarGamePlay").AddComponent<PopStarGamePlay>();
+    game.texts = Texts(e);
     game.Background = &background;
     game.StarBack = &scene.Object("StarBack");
 

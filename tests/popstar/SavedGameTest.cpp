@@ -68,7 +68,7 @@ TEST_F(PopStarScene, ARefusedSaveStartsANewGameAndCarriesNothingOfIt) {
         PopStarGamePlay& game = Start();
         Wait(0.2);
         EXPECT_FALSE(Logged("PopStar State Recalled"));
-        EXPECT_EQ(game.currentLevel, 1) << "nothing of the refused save carries over";
+        EXPECT_EQ(game.currentLevel(), 1) << "nothing of the refused save carries over";
         EXPECT_EQ(game.CurrentScore, 0);
         EXPECT_EQ(Text("LevelLabel"), "Level: 1");
         EXPECT_TRUE(IsFresh(BoardNow()));
@@ -86,7 +86,7 @@ TEST_F(PopStarScene, ASavedLevelBelowOneIsLevelOne) {
     for (int level : {0, -3}) {
         SCOPED_TRACE(level);
         PopStarGamePlay& game = StartOn(BoardOf(kGroups), 300, level);
-        EXPECT_EQ(game.currentLevel, 1);
+        EXPECT_EQ(game.currentLevel(), 1);
         EXPECT_EQ(Text("TargetLabel"), "Target: 1000");
         EXPECT_EQ(BoardNow(), BoardOf(kGroups));
     }
@@ -133,7 +133,7 @@ TEST_F(PopStarScene, TheBestRecordIsKeptOnRetryOnLeavingAndWhenTheAppPauses) {
     Wait(0.3);
     Tap("btnRetry");
     Wait(0.4);
-    EXPECT_EQ(Game().currentLevel, 1);
+    EXPECT_EQ(Game().currentLevel(), 1);
     EXPECT_EQ(Game().CurrentScore, 0);
     Wait(5.5);
     EXPECT_TRUE(IsFresh(BoardNow()));
@@ -150,7 +150,7 @@ TEST_F(PopStarScene, ARestoredBoardWithNoGroupLeftGoesOnToTheEndOfItsLevel) {
         Wait(7);
         EXPECT_TRUE(Logged("Game Ended， Remaining Star = " + std::to_string(c.left)));
         EXPECT_EQ(game.CurrentScore, c.score + EndBonus(c.left));
-        EXPECT_EQ(game.currentLevel, c.passes ? 2 : 1);
+        EXPECT_EQ(game.currentLevel(), c.passes ? 2 : 1);
         EXPECT_EQ(game.isGameOver, !c.passes);
     }
 }
@@ -164,7 +164,7 @@ TEST_F(PopStarScene, AQuitWhileTheBoardChangesSavesItAsItStoodBefore) {
         {"in the middle of a pop", BoardOf(kGroups), [](PopStarGamePlay& g) { return g.CurrentScore > 1500; }},
         {"in the blink of the level's end", PairAnd(3),
          [](PopStarGamePlay& g) { return g.map->GetSlot(2, 9).StarItem && !g.map->GetSlot(2, 9).StarItem->Star->enabled; }},
-        {"between two levels", PairAnd(3), [](PopStarGamePlay& g) { return g.currentLevel == 2; }},
+        {"between two levels", PairAnd(3), [](PopStarGamePlay& g) { return g.currentLevel() == 2; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,7 +221,7 @@ TEST_F(PopStarScene, ARestoredGameSurvivesAKillBeforeItsFirstPop) {
     // Killed: no quit, no pause.
     PopStarGamePlay& again = Start();
     Wait(2.3);
-    EXPECT_EQ(again.currentLevel, 2);
+    EXPECT_EQ(again.currentLevel(), 2);
     EXPECT_EQ(again.CurrentScore, 3500);
     EXPECT_EQ(BoardNow(), BoardOf(kGroups));
 }
@@ -235,7 +235,7 @@ TEST_F(PopStarScene, ANextLevelIsSavedAsItIsDealtAndRetryLeavesNoSaveBehind) {
     TapSlot(0, 9);
     Settle();
     Wait(3);
-    ASSERT_EQ(game.currentLevel, 2);
+    ASSERT_EQ(game.currentLevel(), 2);
     EXPECT_EQ(store.GetInt("PopStarLevel"), 2);
     EXPECT_EQ(store.GetString("PopStarSlots"), ToSlots(BoardNow()));
     EXPECT_TRUE(IsFresh(BoardNow()));
@@ -245,7 +245,7 @@ TEST_F(PopStarScene, ANextLevelIsSavedAsItIsDealtAndRetryLeavesNoSaveBehind) {
     Tap("btnRetry");
     Wait(0.5);
     EXPECT_EQ(store.GetInt("PopStarGameState"), 1) << "the new game's first board";
-    EXPECT_EQ(Game().currentLevel, 1);
+    EXPECT_EQ(Game().currentLevel(), 1);
     EXPECT_EQ(store.GetInt("PopStarLevel"), 1);
     EXPECT_EQ(store.GetInt("PopStarScore"), 0);
 }
@@ -269,7 +269,7 @@ TEST_F(PopStarScene, TheLevelAndTheScoreStopAtTheLargestInt) {
     Settle();
     Wait(3);
     EXPECT_EQ(game.CurrentScore, kMax);
-    EXPECT_EQ(game.currentLevel, kMax);
+    EXPECT_EQ(game.currentLevel(), kMax);
     EXPECT_EQ(store.GetInt("PopStarLevel"), kMax);
     EXPECT_GE(store.GetInt("PopStarScore"), 0);
 }

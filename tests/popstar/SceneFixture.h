@@ -148,7 +148,7 @@ protected:
         return static_cast<int>(std::count(s.begin(), s.end(), clip));
     }
     bool Logged(const std::string& line) { return e().log().Contains(line); }
-    Board BoardNow() { return Game().map->States(); }
+    Board BoardNow() { return Game().model.board(); }
     int Objects(const std::string& prefix) {
         int n = 0;
         e().ForEachObject([&](engine::GameObject& o) { n += o.name().rfind(prefix, 0) == 0 && !o.destroyed(); });

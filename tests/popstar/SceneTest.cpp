@@ -55,9 +55,10 @@ TEST_F(PopStarScene, ANewGameNamesLevelOneThenTheStarsFlyInBottomRowFirst) {
     EXPECT_GT(last->WorldPosition().y, game.map->GetSlot(9, 0).GetPosition().y + 0.5f);
     Wait(1.5);
     for (const PopStarSlot& slot : game.map->slots) {
-        ASSERT_GE(slot.state, 1);
+        const int colour = game.model.board()[static_cast<std::size_t>(IndexOf(slot.xIndex, slot.yIndex))];
+        ASSERT_GE(colour, 1);
         ASSERT_TRUE(slot.Star && slot.StarItem);
-        EXPECT_EQ(slot.StarItem->Star->sprite->name, "star" + std::to_string(slot.state));
+        EXPECT_EQ(slot.StarItem->Star->sprite->name, "star" + std::to_string(colour));
         EXPECT_NEAR(slot.Star->WorldPosition().x, slot.GetPosition().x, 1e-3);
         EXPECT_NEAR(slot.Star->WorldPosition().y, slot.GetPosition().y, 1e-3);
         EXPECT_FALSE(slot.isSelected());
@@ -71,7 +72,7 @@ TEST_F(PopStarScene, DoubleTapPreviewsTheGroupThenPopsIt) {
 
     TapSlot(0, 9);
     EXPECT_EQ(store.GetInt("PopStarDoubleClick", -1), 1) << "made on first read";
-    EXPECT_EQ(game.map->SelectedNumber, 4);
+    EXPECT_EQ(game.model.SelectedNumber(), 4);
     EXPECT_EQ(Text("ScoreState"), "4 Stars, Score = 80");
     EXPECT_TRUE(Played("ScoreState", "ScoreShow"));
     EXPECT_EQ(SoundCount("PopStarclick"), 1);
@@ -83,7 +84,7 @@ TEST_F(PopStarScene, DoubleTapPreviewsTheGroupThenPopsIt) {
     EXPECT_TRUE(game.map->GetSlot(1, 8).isSelected());
     TapSlot(2, 9);
     EXPECT_EQ(Text("ScoreState"), "");
-    EXPECT_EQ(game.map->SelectedNumber, 0);
+    EXPECT_EQ(game.model.SelectedNumber(), 0);
     for (const PopStarSlot& slot : game.map->slots) EXPECT_FALSE(slot.isSelected());
 
     // The second tap may be on any star of the group.
@@ -150,7 +151,7 @@ TEST_F(PopStarScene, ThePausePanelSwitchesTheTapModeAndClosesAgain) {
 
     // The board takes no taps while the panel is open.
     TapSlot(0, 9);
-    EXPECT_EQ(game.map->SelectedNumber, 0);
+    EXPECT_EQ(game.model.SelectedNumber(), 0);
 
     Tap("btnClick");
     EXPECT_TRUE(Played("btnClick", "btnClicked"));
@@ -196,7 +197,7 @@ TEST_F(PopStarScene, WithoutAMenuTheGameLogsItAndGoesOn) {
     EXPECT_EQ(store.GetString("PopStarSlots"), ToSlots(BoardOf(kGroups)));
     Tap("btnContinue");
     TapSlot(0, 9);
-    EXPECT_EQ(Game().map->SelectedNumber, 4);
+    EXPECT_EQ(Game().model.SelectedNumber(), 4);
 }
 
 TEST_F(PopStarScene, ReachingTheTargetShowsTheBadgeAndTheNextLevelFollowsOnTheSameScore) {
@@ -214,7 +215,7 @@ TEST_F(PopStarScene, ReachingTheTargetShowsTheBadgeAndTheNextLevelFollowsOnTheSa
     EXPECT_EQ(Text("BonusState"), "3 stars left, Add score = 1820");
     Wait(2.2);
     EXPECT_TRUE(game.isLevelUp);
-    EXPECT_EQ(game.currentLevel, 2);
+    EXPECT_EQ(game.currentLevel(), 2);
     EXPECT_EQ(game.CurrentScore, 2830);
     Wait(0.3);
     EXPECT_EQ(Text("LevelLabel"), "Level: 2");
@@ -225,7 +226,7 @@ TEST_F(PopStarScene, ReachingTheTargetShowsTheBadgeAndTheNextLevelFollowsOnTheSa
     EXPECT_FALSE(e().FindIncludingInactive("BonusBanner")->GetComponent<engine::SpriteRenderer>()->enabled);
     Wait(1);
     TapSlot(0, 9);  // taps wait for the level's set-up
-    EXPECT_EQ(game.map->SelectedNumber, 0);
+    EXPECT_EQ(game.model.SelectedNumber(), 0);
     Wait(2.5);
     EXPECT_FALSE(Shown("StageClear")) << "2830 is short of the new target";
     Wait(2);
@@ -279,7 +280,7 @@ TEST_F(PopStarScene, EndingALevelBelowItsTargetEndsTheGameAndTheNextTapStartsAne
     EXPECT_FALSE(Shown("OldSceneMarker")) << "the scene was loaded again";
     PopStarGamePlay& fresh = Game();
     EXPECT_FALSE(fresh.isGameOver);
-    EXPECT_EQ(fresh.currentLevel, 1);
+    EXPECT_EQ(fresh.currentLevel(), 1);
     EXPECT_EQ(fresh.CurrentScore, 0);
 }
 
@@ -358,9 +359,9 @@ TEST_F(PopStarScene, TheBoardFitsEachScreenShape) {
         EXPECT_EQ(e().Find("star(9,9)")->Find("Star")->localScale, (engine::Vec2{s, s}));
         // Every tap on a star's centre reaches that star.
         TapSlot(1, 8);
-        EXPECT_EQ(game.map->SelectedNumber, 3);
+        EXPECT_EQ(game.model.SelectedNumber(), 3);
         TapSlot(4, 9);
-        EXPECT_EQ(game.map->SelectedNumber, 0);
+        EXPECT_EQ(game.model.SelectedNumber(), 0);
         Key(engine::Key::Escape);
         Wait(0.3);
         EXPECT_EQ(e().Find("PausePanel")->localScale, (engine::Vec2{c.panelScale, c.panelScale}));
@@ -394,7 +395,7 @@ TEST_F(PopStarScene, ASeededRunOnTheSceneMatchesTheRulesPopForPop) {
     engine::Random random(seed);
     Board board = RandomFill(random);
     const auto order = RandomOrder(random);
-    ASSERT_EQ(PictureOf(Game().map->States()), PictureOf(board));
+    ASSERT_EQ(PictureOf(Game().model.board()), PictureOf(board));
     int score = 0;
     engine::Random choices(5);
     for (int pop = 0; CanContinue(board); ++pop) {
@@ -411,7 +412,7 @@ TEST_F(PopStarScene, ASeededRunOnTheSceneMatchesTheRulesPopForPop) {
         TapSlot(ColumnOf(at), RowOf(at));  // pop
         Settle();
         if (!plan.canContinue) break;  // the level's end takes the rest
-        ASSERT_EQ(PictureOf(Game().map->States()), PictureOf(board)) << "pop " << pop;
+        ASSERT_EQ(PictureOf(Game().model.board()), PictureOf(board)) << "pop " << pop;
         ASSERT_EQ(Game().CurrentScore, score) << "pop " << pop;
     }
     EXPECT_GT(score, 0);
