@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "bridge/AdsManager.h"
 #include "engine/Animator.h"
@@ -22,20 +23,10 @@ namespace {
 
 constexpr const char* kBestKey = "PopStarBestRecord";
 constexpr const char* kDoubleClickKey = "PopStarDoubleClick";
-// The star art is drawn for this scale at a slot pitch of 1.08.
-constexpr float kStarArtScale = 1.6875f;
-
 void PlayState(engine::GameObject* object, std::string_view state) {
     if (!object) return;
     if (auto* animator = object->GetComponent<engine::Animator>()) animator->Play(state);
 }
-
-void SetLabel(engine::GameObject* object, const std::string& text) {
-    if (!object) return;
-    if (auto* label = object->GetComponentInChildren<engine::Label>()) label->text = text;
-}
-
-std::string Say(const std::function<std::string(int)>& text, int value) { return text ? text(value) : std::to_string(value); }
 
 // The nearest slot index, exact halves going to the even one; none outside the board.
 std::optional<int> NearestIndex(float v, int size) {
@@ -67,60 +58,18 @@ int PopStarGamePlay::TargetCalc(int level) {
 
 void PopStarGamePlay::Start() {
     Instance = this;
+    view_.emplace(engine(), *this);
     BuildPresses();
-    Layout();
-    StartRoutine(StarInit());
-    if (ScoreLabel) ScoreLabelPosistion = ScoreLabel->gameObject().WorldPosition() + engine::Vec2{0, -5.5f};
-}
-
-void PopStarGamePlay::Layout() {
     Config& config = Config::Of(engine());
     const engine::Vec2 screen = engine().platform().screenSize;
     config.SetScreenClass(screen.x, screen.y);
-
-    AudioFireworks.clear();
-    if (engine::GameObject* fireworks = engine().Find("AudioFireworks"))
-        for (const auto& c : fireworks->components())
-            if (auto* source = dynamic_cast<engine::AudioSource*>(c.get())) AudioFireworks.emplace_back(source);
-    if (Background && screen.y > 0) Background->localScale = {screen.x / screen.y * 16.0f / 9.0f, 1};
-
-    auto place = [](engine::GameObject* o, engine::Vec2 at) {
-        if (o) o->localPosition = at;
-    };
-    if (config.isPad) {
-        StarScale = 1.25f;
-        geometry.yOffset = 5;
-        geometry.delta = 1.35f;
-        geometry.xOffset = -4.5f * geometry.delta;
-        if (BlockState) BlockState->SetWorldPosition({0, 6});
-        place(ScoreLabel ? &ScoreLabel->gameObject() : nullptr, {0, 6});
-        place(LevelLabel ? &LevelLabel->gameObject() : nullptr, {-3.11f, 7.6f});
-        place(TargetLabel ? &TargetLabel->gameObject() : nullptr, {2.22f, 7.6f});
-        place(PauseButton.get(), {-4.25f, 6});
-    }
-    if (config.isLongScreen || config.isFullScreen) {
-        StarScale = config.isLongScreen ? 0.8f : 0.88f;
-        engine::Vec2 pause = config.isLongScreen ? engine::Vec2{-3.8f, 5} : engine::Vec2{-4, 5.36f};
-        // Narrower than the long phone it was placed for (9:21), the button moves in to stay whole.
-        if (screen.y > 0) pause.x = std::max(pause.x, -(10 * screen.x / screen.y - 0.75f));
-        place(PauseButton.get(), pause);
-        geometry.yOffset = 3;
-        geometry.delta = StarScale * 1.08f;
-        geometry.xOffset = -4.5f * geometry.delta;
-    }
-    if (Cursor) Cursor->localScale = {StarScale * kStarArtScale, StarScale * kStarArtScale};
+    view_->Layout(config);
+    StartRoutine(StarInit());
+    view_->NoteScoreTarget();
 }
-
-void PopStarGamePlay::Play(const engine::Ref<engine::AudioSource>& source) const {
-    if (AudioOn && source) source->Play();
-}
-
-void PopStarGamePlay::PlayBoardSound(Sound sound) { Play(sound == Sound::Pop ? AudioPop : AudioLanding); }
-
-void PopStarGamePlay::AddScore(int score, double delay) { StartRoutine(DoUpdateScore(score, delay)); }
 
 std::string PopStarGamePlay::BonusText(int left, int score) {
-    return texts.bonus ? texts.bonus(left, score) : std::to_string(left) + " " + std::to_string(score);
+    return texts.bonus ? texts.bonus(left, score) : std::to_string(score);
 }
 
 void PopStarGamePlay::ReplaceBoard() {
@@ -128,8 +77,7 @@ void PopStarGamePlay::ReplaceBoard() {
     for (std::uint64_t id : sequences_) StopRoutine(id);
     sequences_.clear();
     // What the last board left (stars of empty slots show nothing) goes with it.
-    if (StarBack)
-        for (const auto& child : StarBack->children()) engine().Destroy(*child);
+    view_->ClearStars();
     map = std::make_unique<PopStarMap>(engine(), *this, geometry);
     model.Deal(random());
     levelOver_ = false;
@@ -139,7 +87,7 @@ engine::Routine PopStarGamePlay::StarInit() {
     AudioOn = Config::Of(engine()).AudioOn();
     co_await engine::Seconds(0.1);
 
-    Play(AudioStart);
+    view_->Play(AudioStart);
     ReplaceBoard();
     // Only the scene's first set-up resumes a saved game; later ones start the next level.
     const bool restored = !recalled_ && RecallGameState();
@@ -148,25 +96,14 @@ engine::Routine PopStarGamePlay::StarInit() {
     // The save stays until this one replaces it: a kill during the set-up finds this board.
     WriteSave(model.Save());
 
-    const std::string level = Say(texts.level, model.level());
-    if (LevelLabel1) LevelLabel1->text = level;
-    if (LevelLabel) LevelLabel->text = level;
-    const std::string target = Say(texts.target, model.target());
-    if (TargetLabel) TargetLabel->text = target;
-    if (TargetLabel1) TargetLabel1->text = target;
-
-    if (!restored) {
-        if (model.level() > 1) PlayState(StartWindowGo.get(), "StartWindow");
-        co_await engine::Seconds(3.3);
-    } else {
-        PlayState(StartWindowGo.get(), "StartWindowIdle");
-        PlayState(ToolBar.get(), "ToolBarIdle");
-    }
+    view_->ShowLevel(model.level(), model.target());
+    view_->ShowStartWindow(restored, model.level());
+    if (!restored) co_await engine::Seconds(3.3);
     if (CurrentScore < model.target()) {
-        PlayState(StageClearGo.get(), "StageClearIdle");
+        view_->HideStageClear();
         StageCleared = false;
     }
-    map->MakeStars(model.board(), StarBack.get(), StarScale * kStarArtScale, !restored);
+    map->MakeStars(model.board(), StarBack.get(), StarScale * PopStarView::kStarArtScale, !restored);
     co_await engine::Seconds(2);
     isLevelUp = false;
 
@@ -206,7 +143,7 @@ void PopStarGamePlay::BuildPresses() {
         {"btnContinue", paused, [this] { ClosePause(); }},
         {"btnClick", paused, [this] {
              SetDoubleClick(!DoubleClick());
-             ShowTapMode();
+             view_->ShowTapMode(PausePanel.get(), DoubleClick());
          }},
         {"btnExit", paused, [this] { StartRoutine(GoBack()); }},
         {"btnRetry", paused, [this] { StartRoutine(DoRetry()); }},
@@ -233,10 +170,10 @@ void PopStarGamePlay::HandleKeys() {
                 cursorX = std::clamp(cursorX + m.dx, 0, kColumns - 1);
                 cursorY = std::clamp(cursorY + m.dy, 0, kRows - 1);
             }
-            PlaceCursor();
+            view_->ShowCursor(CursorPoint());
         }
     if (tap) {
-        PlaceCursor();
+        view_->ShowCursor(CursorPoint());
         StartRoutine(TouchBegun(CursorPoint()));
     }
 }
@@ -246,25 +183,9 @@ engine::Vec2 PopStarGamePlay::CursorPoint() const {
             geometry.yOffset - geometry.delta * static_cast<float>(cursorY)};
 }
 
-void PopStarGamePlay::PlaceCursor() {
-    if (!Cursor) return;
-    Cursor->SetActive(true);
-    Cursor->SetWorldPosition(CursorPoint());
-}
-
 void PopStarGamePlay::ClosePause() {
     if (PausePanel) engine().Destroy(*PausePanel, 0.5);
     isPaused = false;
-}
-
-void PopStarGamePlay::ShowTapMode() {
-    engine::GameObject* panel = PausePanel.get();
-    if (!panel) return;
-    const bool twice = DoubleClick();
-    if (texts.tapMode) SetLabel(panel->FindDescendant("LabelClick"), texts.tapMode(twice));
-    if (engine::GameObject* button = panel->FindDescendant("btnClick"))
-        if (auto* picture = button->GetComponent<engine::SpriteRenderer>())
-            picture->sprite = resources().GetSprite(twice ? "PopStarPng/DoubleClick" : "PopStarPng/oneClick");
 }
 
 engine::Routine PopStarGamePlay::TouchBegun(engine::Vec2 pos) {
@@ -290,16 +211,14 @@ engine::Routine PopStarGamePlay::TouchBegun(engine::Vec2 pos) {
     if (model.IsSelected(index)) {
         StartRoutine(ShowApplause(model.SelectedNumber()));
         StartPop();
-        SetPreview("");
+        view_->ClearPreview();
         co_return;
     }
     const int n = model.Select(index);
     map->ShowSelection(model.selected());
     if (DoubleClick()) {
         if (n >= 2) {
-            if (texts.preview) SetPreview(texts.preview(n, ScoreCalc(n)));
-            if (ScoreState) PlayState(&ScoreState->gameObject(), "ScoreShow");
-            Play(AudioClick);
+            view_->ShowPreview(n, ScoreCalc(n));
             co_return;
         }
     } else if (n >= 2) {
@@ -307,11 +226,7 @@ engine::Routine PopStarGamePlay::TouchBegun(engine::Vec2 pos) {
         StartRoutine(ShowApplause(n));
         StartPop();
     }
-    SetPreview("");
-}
-
-void PopStarGamePlay::SetPreview(const std::string& text) {
-    if (ScoreState) ScoreState->text = text;
+    view_->ClearPreview();
 }
 
 void PopStarGamePlay::StartPop() {
@@ -330,11 +245,10 @@ void PopStarGamePlay::StartLevelEnd() {
 engine::Routine PopStarGamePlay::DoUpdateScore(int score2Add, double delay) {
     co_await engine::Seconds(delay);
     CurrentScore = engine::SaturatingAdd(CurrentScore, score2Add);
-    if (ScoreLabel) ScoreLabel->text = Say(texts.score, CurrentScore);
+    view_->ShowScore(CurrentScore);
     if (CurrentScore >= model.target() && !StageCleared) {
-        PlayState(StageClearGo.get(), "StageClearShow");
         StageCleared = true;
-        Play(AudioStageClear);
+        view_->ShowStageClear();
     }
 }
 
@@ -355,8 +269,7 @@ void PopStarGamePlay::GameOver() {
     KeepBestRecord();
     // An ended game is nothing to come back to.
     ClearGameState();
-    Play(AudioGameOver);
-    engine().Instantiate("Prefabs/PopStar/GameOver");
+    view_->ShowGameOver();
     AdsManager::SHowIntl(engine(), "GameOverPopStar");
 }
 
@@ -364,63 +277,15 @@ void PopStarGamePlay::KeepBestRecord() {
     if (CurrentScore > BestRecord()) SetBestRecord(CurrentScore);
 }
 
-engine::Routine PopStarGamePlay::ShowApplause(int nStar) {
-    if (nStar == -1) {
-        co_await engine::Seconds(2);
-        co_await Fireworks();
-        co_return;
-    }
-    if (nStar < 8) co_return;
-    co_await engine::Seconds(nStar * 0.1 + 1);
-    if (engine::GameObject* praise = engine().Instantiate("Prefabs/PopStar/Applause")) {
-        const char* picture = nStar >= 20 ? "PopStarPng/combo_fantastic"
-                              : nStar >= 16 ? "PopStarPng/combo_awesome"
-                              : nStar >= 12 ? "PopStarPng/combo_cool"
-                                            : nullptr;
-        if (picture)
-            if (auto* renderer = praise->GetComponent<engine::SpriteRenderer>()) renderer->sprite = resources().GetSprite(picture);
-        engine().Destroy(*praise, 2.1);
-    }
-    co_await engine::Seconds(2);
-    co_await Fireworks();
-}
-
-engine::Routine PopStarGamePlay::Fireworks() {
-    Burst(random().RangeInclusive(0, 2), 0);
-    co_await engine::Seconds(random().Range(0.2f, 0.5f));
-    Burst(random().RangeInclusive(1, 2), 1);
-    co_await engine::Seconds(random().Range(0.1f, 0.3f));
-    Burst(random().RangeInclusive(0, 1), 2);
-    co_await engine::Seconds(random().Range(0.2f, 0.4f));
-    Burst(1, 1);
-}
-
-void PopStarGamePlay::Burst(int index, int source) {
-    static constexpr const char* kBursts[] = {"Prefabs/PopStar/fireworks_purple", "Prefabs/PopStar/fireworks_red",
-                                              "Prefabs/PopStar/fireworks_yellow"};
-    engine::GameObject* burst = engine().Instantiate(kBursts[index]);
-    const int x = random().RangeInclusive(-5, 4);
-    const float y = random().Range(-3.0f, 6.0f);
-    if (burst) {
-        burst->SetWorldPosition({static_cast<float>(x), y});
-        engine().Destroy(*burst, 2);
-    }
-    if (static_cast<std::size_t>(source) < AudioFireworks.size()) Play(AudioFireworks[static_cast<std::size_t>(source)]);
-}
-
 engine::Routine PopStarGamePlay::DoPause() {
     isPaused = true;
     co_await engine::Seconds(0.2);
     // Closed from the keyboard or left in the meantime: no panel.
     if (!isPaused || !enableTouch) co_return;
-    engine::GameObject* panel = engine().Instantiate("Prefabs/PopStar/PausePanel", UIRoot.get());
-    if (!panel) co_return;
-    PausePanel = panel;
     const Config& config = Config::Of(engine());
     const float scale = config.isLongScreen ? 80.0f : config.isFullScreen ? 88.0f : 100.0f;
-    panel->localScale = {scale, scale};
-    ShowTapMode();
-    SetLabel(panel->FindDescendant("labelRecord"), std::to_string(BestRecord()));
+    PausePanel = view_->OpenPausePanel(scale, DoubleClick(), BestRecord());
+    if (!PausePanel) co_return;
     AdsManager::SHowIntl(engine(), "PausePopStar");
 }
 
@@ -501,7 +366,7 @@ bool PopStarGamePlay::RecallGameState() {
     model.Restore(*read.game);
     CurrentScore = model.score();
     StartRoutine(DoUpdateScore(0, 0));
-    SetStageClearShown(model.Passed());
+    view_->SetStageClearShown(model.Passed());
     log().Info("PopStar State Recalled");
     return true;
 }
@@ -509,10 +374,6 @@ bool PopStarGamePlay::RecallGameState() {
 void PopStarGamePlay::ClearGameState() {
     prefs().SetInt(kStateKey, 0);
     log().Info("PopStar State Cleared");
-}
-
-void PopStarGamePlay::SetStageClearShown(bool shown) {
-    if (StageClearGo) StageClearGo->SetActive(shown);
 }
 
 }  // namespace orchard::popstar
