@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
+#include "engine/Tween.h"
 #include "popstar/PopStarGamePlay.h"
 #include "popstar/PopStarItem.h"
 #include "profile/Config.h"
@@ -45,12 +46,6 @@ std::shared_ptr<const engine::Sprite> Picture(engine::Engine& e, const std::stri
 // The Chinese or the English text, by the player's language.
 std::string Say(engine::Engine& e, const char* chinese, const char* english) {
     return Config::Of(e).IsChinese() ? chinese : english;
-}
-
-float EaseOut(float t) { return 1 - (1 - t) * (1 - t); }
-float EaseOutBack(float t) {
-    const float u = t - 1;
-    return 1 + 2.7f * u * u * u + 1.7f * u * u;
 }
 
 AnimationState State(std::string name, double length, bool loop, std::function<void(GameObject&, float)> apply,
@@ -217,7 +212,7 @@ GameObject& BuildBurst(engine::Engine& e, GameObject* parent, int kind, const ch
         const auto& shards = g.children();
         for (std::size_t i = 0; i < shards.size(); ++i) {
             const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(shards.size()) + 0.3f;
-            const float reach = (i % 2 ? 0.9f : 1.3f) * EaseOut(t);
+            const float reach = (i % 2 ? 0.9f : 1.3f) * engine::EaseOutQuad(t);
             GameObject& s = *shards[i];
             s.localPosition = {std::cos(a) * reach, std::sin(a) * reach - 1.2f * t * t};
             const float size = 1 - 0.6f * t;
@@ -249,7 +244,7 @@ GameObject& BuildFirework(engine::Engine& e, GameObject* parent, const char* nam
         for (std::size_t i = 1; i < parts.size(); ++i) {
             GameObject& s = *parts[i];
             const float a = s.localRotation * kPi / 180;
-            const float reach = (i % 2 ? 2.4f : 1.8f) * EaseOut(std::min(1.0f, t * 1.5f));
+            const float reach = (i % 2 ? 2.4f : 1.8f) * engine::EaseOutQuad(std::min(1.0f, t * 1.5f));
             s.localPosition = {std::cos(a) * reach, std::sin(a) * reach - 0.8f * t * t};
             const float length = 1.3f - 0.9f * t;
             s.localScale = {length, 1.2f - 0.5f * t};
@@ -273,7 +268,7 @@ GameObject& BuildApplause(engine::Engine& e, GameObject* parent) {
     auto& animator = praise.AddComponent<engine::Animator>();
     animator.AddState(State("ApplauseShow", 2.1, false, [](GameObject& g, float t) {
         const float seconds = t * 2.1f;
-        const float s = seconds < 0.3f ? EaseOutBack(seconds / 0.3f) : 1;
+        const float s = seconds < 0.3f ? engine::EaseOutBack(seconds / 0.3f) : 1;
         g.localScale = {s, s};
         g.localPosition.y = 0.8f + 0.5f * t;
         Fade(g, seconds > 1.7f ? 1 - (seconds - 1.7f) / 0.4f : 1);
@@ -293,7 +288,7 @@ GameObject& BuildGameOver(engine::Engine& e, GameObject* parent) {
     filler.bestScore = best.GetComponent<Label>();
     auto& animator = card.AddComponent<engine::Animator>();
     animator.AddState(State("GameOverShow", 0.45, false, [](GameObject& g, float t) {
-        const float s = EaseOutBack(t);
+        const float s = engine::EaseOutBack(t);
         g.localScale = {s, s};
     }));
     return card;
@@ -322,7 +317,7 @@ GameObject& BuildPausePanel(engine::Engine& e, GameObject* parent) {
     AddText(e, &exit, "ExitText", {0, 0.1f}, "退出", "Exit", 0.5f, Color::White(), 54);
     auto& animator = body.AddComponent<engine::Animator>();
     animator.AddState(State("PanelShow", 0.25, false, [](GameObject& g, float t) {
-        const float s = 0.6f + 0.4f * EaseOutBack(t);
+        const float s = 0.6f + 0.4f * engine::EaseOutBack(t);
         g.localScale = {s, s};
     }));
     return panel;
@@ -386,7 +381,7 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     toolBack.localScale = {shape.halfWidth * 2 / 11.25f, shape.pad ? 0.62f : 1.0f};
     auto& toolAnimator = toolBar.AddComponent<engine::Animator>();
     toolAnimator.AddState(State("ToolBarShow", 0.6, false, [](GameObject& g, float t) {
-        g.localPosition.y = 4 * (1 - EaseOutBack(t));
+        g.localPosition.y = 4 * (1 - engine::EaseOutBack(t));
     }, "ToolBarIdle"));
     toolAnimator.AddState(State("ToolBarIdle", 0.1, false, [](GameObject& g, float) { g.localPosition.y = 0; }));
     game.ToolBar = &toolBar;
@@ -415,7 +410,7 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     badgeAnimator.AddState(State("StageClearIdle", 0.1, false, [](GameObject& g, float) { g.SetActive(false); }));
     badgeAnimator.AddState(State("StageClearShow", 0.45, false, [](GameObject& g, float t) {
         g.SetActive(true);
-        const float s = 2.4f - 1.4f * EaseOutBack(t);
+        const float s = 2.4f - 1.4f * engine::EaseOutBack(t);
         g.localScale = {s, s};
         Fade(g, std::min(1.0f, t * 2.5f));
     }));
@@ -429,7 +424,7 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     auto& previewAnimator = preview.AddComponent<engine::Animator>();
     previewAnimator.AddState(State("ScoreIdle", 0.1, true, nullptr));
     previewAnimator.AddState(State("ScoreShow", 0.25, false, [](GameObject& g, float t) {
-        const float s = 0.7f + 0.3f * EaseOutBack(t);
+        const float s = 0.7f + 0.3f * engine::EaseOutBack(t);
         g.localScale = {s, s};
     }, "ScoreIdle"));
     game.ScoreState = preview.GetComponent<Label>();
@@ -443,7 +438,7 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     auto& bonusAnimator = bonus.AddComponent<engine::Animator>();
     bonusAnimator.AddState(State("ScoreIdle", 0.1, false, [](GameObject& g, float) { g.localScale = {1, 1}; }));
     bonusAnimator.AddState(State("ScoreShowBonus", 0.3, false, [](GameObject& g, float t) {
-        const float s = 1 + 0.3f * (1 - EaseOut(t));
+        const float s = 1 + 0.3f * (1 - engine::EaseOutQuad(t));
         g.localScale = {s, s};
     }));
     game.BonusState = bonus.GetComponent<Label>();
@@ -459,8 +454,8 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     windowAnimator.AddState(State("StartWindow", 2.9, false, [](GameObject& g, float t) {
         const float seconds = t * 2.9f;
         float x = 0;
-        if (seconds < 0.45f) x = 12 * (1 - EaseOutBack(seconds / 0.45f));
-        else if (seconds > 2.4f) x = -12 * EaseOut((seconds - 2.4f) / 0.5f);
+        if (seconds < 0.45f) x = 12 * (1 - engine::EaseOutBack(seconds / 0.45f));
+        else if (seconds > 2.4f) x = -12 * engine::EaseOutQuad((seconds - 2.4f) / 0.5f);
         g.localPosition.x = x;
     }, "StartWindowIdle"));
     windowAnimator.AddState(State("StartWindowIdle", 0.1, false, [](GameObject& g, float) { g.localPosition.x = 20; }));

@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include "engine/Random.h"
+#include "popstar/PopStarModel.h"
 
 using namespace popstartest;
 
@@ -386,34 +390,55 @@ TEST_F(PopStarScene, ChineseTextsOnTheBoard) {
     EXPECT_EQ(game.CurrentScore, 120);
 }
 
-// The scene plays the rules: the same seed deals the same board, and a seeded run of pops on
-// the scene and on the bare rules (group, plan, score) finds the same board and score after
-// every pop, to the level's end.
-TEST_F(PopStarScene, ASeededRunOnTheSceneMatchesTheRulesPopForPop) {
+namespace {
+
+// What the scene shows of the board, as a picture: the colour of the star object that stands in
+// each slot, '.' where none does (or one that shows nothing).
+std::string ShownBoard(PopStarGamePlay& game) {
+    Board shown{};
+    for (const PopStarSlot& slot : game.map->slots) {
+        const engine::GameObject* star = slot.Star.get();
+        if (!star || star->destroyed() || !slot.StarItem || !slot.StarItem->Star->sprite) continue;
+        const engine::Vec2 at = star->WorldPosition(), home = slot.GetPosition();
+        if (std::abs(at.x - home.x) > 1e-3f || std::abs(at.y - home.y) > 1e-3f) return "a star off its slot";
+        const std::string& name = slot.StarItem->Star->sprite->name;
+        shown[static_cast<std::size_t>(IndexOf(slot.xIndex, slot.yIndex))] = name.back() - '0';
+    }
+    return PictureOf(shown);
+}
+
+}  // namespace
+
+// The scene plays the model: the same seed deals the same board, and a seeded run of moves on
+// a model of its own and on the scene finds the same board on the screen and the same score on
+// its label after every pop, to the level's end and its bonus.
+TEST_F(PopStarScene, ASeededRunOnTheSceneMatchesTheModelPopForPop) {
     Start();
-    Wait(5.6);  // the deal, the start window and the stars' flight
+    Wait(6);  // the deal, the start window and the stars' flight
     engine::Random random(seed);
-    Board board = RandomFill(random);
-    const auto order = RandomOrder(random);
-    ASSERT_EQ(PictureOf(Game().model.board()), PictureOf(board));
-    int score = 0;
+    PopStarModel model;
+    model.Deal(random);
+    ASSERT_EQ(ShownBoard(Game()), PictureOf(model.board()));
     engine::Random choices(5);
-    for (int pop = 0; CanContinue(board); ++pop) {
+    for (int pop = 0; model.CanContinue(); ++pop) {
         std::vector<int> poppable;
         for (int i = 0; i < kSlots; ++i)
-            if (board[static_cast<std::size_t>(i)] > 0 && HasEqualNeighbour(board, i)) poppable.push_back(i);
+            if (HasEqualNeighbour(model.board(), i)) poppable.push_back(i);
         const int at = poppable[static_cast<std::size_t>(choices.Range(0, static_cast<int>(poppable.size())))];
-        const Mask group = GroupOf(board, at);
-        const PopPlan plan = PlanPop(board, group, order);
-        board = plan.after;
-        score += GroupScore(CountOf(group));
+        model.Select(at);
+        const bool goesOn = model.Pop().canContinue;
 
         TapSlot(ColumnOf(at), RowOf(at));  // select
         TapSlot(ColumnOf(at), RowOf(at));  // pop
         Settle();
-        if (!plan.canContinue) break;  // the level's end takes the rest
-        ASSERT_EQ(PictureOf(Game().model.board()), PictureOf(board)) << "pop " << pop;
-        ASSERT_EQ(Game().CurrentScore, score) << "pop " << pop;
+        if (!goesOn) break;  // the level's end takes the rest
+        ASSERT_EQ(ShownBoard(Game()), PictureOf(model.board())) << "pop " << pop;
+        ASSERT_EQ(Game().CurrentScore, model.score()) << "pop " << pop;
+        ASSERT_EQ(Text("ScoreLabel"), "Score: " + std::to_string(model.score())) << "pop " << pop;
     }
-    EXPECT_GT(score, 0);
+    model.EndLevel();
+    EXPECT_EQ(Game().CurrentScore, model.score());
+    EXPECT_EQ(Text("ScoreLabel"), "Score: " + std::to_string(model.score()));
+    EXPECT_EQ(Game().isGameOver, !model.Passed());
+    EXPECT_GT(model.score(), 0);
 }
