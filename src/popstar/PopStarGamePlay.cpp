@@ -68,10 +68,6 @@ void PopStarGamePlay::Start() {
     view_->NoteScoreTarget();
 }
 
-std::string PopStarGamePlay::BonusText(int left, int score) {
-    return texts.bonus ? texts.bonus(left, score) : std::to_string(score);
-}
-
 void PopStarGamePlay::ReplaceBoard() {
     // A sequence of the old board must never run on after the board is gone.
     for (std::uint64_t id : sequences_) StopRoutine(id);

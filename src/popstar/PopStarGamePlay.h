@@ -77,7 +77,6 @@ public:
     // What the board asks of the game.
     void PlayBoardSound(Sound sound) override { view_->Play(sound == Sound::Pop ? AudioPop : AudioLanding); }
     engine::Label* BonusLabel() override { return BonusState.get(); }
-    std::string BonusText(int left, int score) override;
     engine::Vec2 ScoreTarget() const override { return ScoreLabelPosistion; }
     void AddScore(int score, double delay) override { StartRoutine(DoUpdateScore(score, delay)); }
     // Saves the game as it stands, so that a kill from now on resumes here.

@@ -7,6 +7,7 @@
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
+#include "kit/Texts.h"
 
 namespace orchard::popstar {
 
@@ -177,7 +178,10 @@ engine::Routine PopStarMap::DoLevelEnd(LevelEndPlan plan) {
         ++remaining;
         if (remaining <= 10) {
             if (bonus) {
-                bonus->text = host_.BonusText(remaining, BonusShown(remaining));
+                const std::string text =
+                    Text(engine_, remaining == 1 ? "popstar.bonusOne" : "popstar.bonus",
+                         {{"left", std::to_string(remaining)}, {"score", std::to_string(BonusShown(remaining))}});
+                bonus->text = text;
                 Play(bonus->gameObject(), "ScoreIdle");
                 Play(bonus->gameObject(), "ScoreShowBonus");
             }
@@ -185,7 +189,8 @@ engine::Routine PopStarMap::DoLevelEnd(LevelEndPlan plan) {
         }
         host_.PlayBoardSound(PopStarHost::Sound::Pop);
     }
-    engine_.log().Info("Game Ended， Remaining Star = " + std::to_string(remaining));
+    // The comma is the full-width one, as the log line has always had it.
+    engine_.log().Info("Game Ended\uFF0C Remaining Star = " + std::to_string(remaining));
     if (bonus) engine_.tweens().MoveTo(bonus->gameObject(), {-10, 3.3f}, 0.01).Delay(0.01);
 
     const int award = plan.bonus;

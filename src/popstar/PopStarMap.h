@@ -19,8 +19,8 @@ namespace orchard::popstar {
 
 class PopStarMap;
 
-// What the board needs of the game that shows it: two sounds, the bonus label with its
-// texts, the point the flying scores go to, the running score and the end of the level.
+// What the board needs of the game that shows it: two sounds, the bonus label, the point the
+// flying scores go to, the running score and the end of the level.
 class PopStarHost {
 public:
     enum class Sound { Pop, Landing };
@@ -30,8 +30,6 @@ public:
     virtual void PlayBoardSound(Sound sound) = 0;
     // A label on its own object, which has the animations "ScoreIdle" and "ScoreShowBonus".
     virtual engine::Label* BonusLabel() = 0;
-    // What the bonus label says while the `left`-th star left pops and the bonus counts `score`.
-    virtual std::string BonusText(int left, int score) = 0;
     virtual engine::Vec2 ScoreTarget() const = 0;
     // Shows `score` more on the running score after `delay` seconds.
     virtual void AddScore(int score, double delay) = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Engine.h"
+#include "kit/Texts.h"
 #include "profile/Config.h"
 
 namespace orchard::popstar {
@@ -26,7 +27,9 @@ void SetText(const engine::Ref<engine::Label>& label, const std::string& text) {
     if (label) label->text = text;
 }
 
-std::string Say(const std::function<std::string(int)>& text, int value) { return text ? text(value) : std::to_string(value); }
+std::string Say(engine::Engine& engine, std::string_view key, const char* name, int value) {
+    return Text(engine, key, {{name, std::to_string(value)}});
+}
 
 }  // namespace
 
@@ -76,18 +79,18 @@ void PopStarView::Play(const engine::Ref<engine::AudioSource>& source) const {
 }
 
 void PopStarView::ShowLevel(int level, int target) {
-    const std::string levelText = Say(parts_.texts.level, level);
+    const std::string levelText = Say(engine_, "popstar.level", "level", level);
     SetText(parts_.LevelLabel1, levelText);
     SetText(parts_.LevelLabel, levelText);
-    const std::string targetText = Say(parts_.texts.target, target);
+    const std::string targetText = Say(engine_, "popstar.target", "target", target);
     SetText(parts_.TargetLabel, targetText);
     SetText(parts_.TargetLabel1, targetText);
 }
 
-void PopStarView::ShowScore(int score) { SetText(parts_.ScoreLabel, Say(parts_.texts.score, score)); }
+void PopStarView::ShowScore(int score) { SetText(parts_.ScoreLabel, Say(engine_, "popstar.score", "score", score)); }
 
 void PopStarView::ShowPreview(int stars, int score) {
-    if (parts_.texts.preview) SetText(parts_.ScoreState, parts_.texts.preview(stars, score));
+    SetText(parts_.ScoreState, Text(engine_, "popstar.preview", {{"stars", std::to_string(stars)}, {"score", std::to_string(score)}}));
     if (parts_.ScoreState) PlayState(&parts_.ScoreState->gameObject(), "ScoreShow");
     Play(parts_.AudioClick);
 }
@@ -182,7 +185,7 @@ engine::GameObject* PopStarView::OpenPausePanel(float scale, bool doubleTap, int
 
 void PopStarView::ShowTapMode(engine::GameObject* panel, bool doubleTap) {
     if (!panel) return;
-    if (parts_.texts.tapMode) SetLabel(panel->FindDescendant("LabelClick"), parts_.texts.tapMode(doubleTap));
+    SetLabel(panel->FindDescendant("LabelClick"), Text(engine_, doubleTap ? "popstar.tapDouble" : "popstar.tapSingle"));
     if (engine::GameObject* button = panel->FindDescendant("btnClick"))
         if (auto* picture = button->GetComponent<engine::SpriteRenderer>())
             picture->sprite = engine_.resources().GetSprite(doubleTap ? "PopStarPng/DoubleClick" : "PopStarPng/oneClick");

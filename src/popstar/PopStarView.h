@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,16 +19,6 @@ class Config;
 }
 
 namespace orchard::popstar {
-
-// What the game's labels say, by what they show; the scene gives them in the player's language.
-struct PopStarTexts {
-    std::function<std::string(int level)> level;
-    std::function<std::string(int target)> target;
-    std::function<std::string(int score)> score;
-    std::function<std::string(int stars, int score)> preview;
-    std::function<std::string(int left, int score)> bonus;
-    std::function<std::string(bool doubleTap)> tapMode;
-};
 
 // The scene's objects that the game shows itself on, wired by the scene, and where the layout
 // put the board for the screen's shape.
@@ -53,7 +42,6 @@ struct PopStarSceneParts {
     engine::Ref<engine::GameObject> Cursor;  // the keyboard's cursor on the board
     // The sources of the object "AudioFireworks", found at start.
     std::vector<engine::Ref<engine::AudioSource>> AudioFireworks;
-    PopStarTexts texts;
 
     // Sounds play only while this is on: the profile's switch, taken at each level's start.
     bool AudioOn = true;

@@ -38,7 +38,6 @@ public:
 
     void PlayBoardSound(Sound sound) override { (sound == Sound::Pop ? pops : landings).push_back(engine_.clock().time); }
     engine::Label* BonusLabel() override { return bonus; }
-    std::string BonusText(int left, int score) override { return std::to_string(left) + " left, " + std::to_string(score); }
     engine::Vec2 ScoreTarget() const override { return {0, 8}; }
     void AddScore(int score, double delay) override { added.push_back({score, delay, engine_.clock().time}); }
     void LevelDone() override { levelDone.push_back(engine_.clock().time); }
@@ -331,9 +330,9 @@ TEST_F(PopStarBoardTest, TheLevelEndsWithTheBlinkThenABonusForFewStarsLeft) {
         const char* lastLabel;
     } cases[] = {
         {0, ""},
-        {1, "1 left, 1980"},
-        {10, "10 left, 0"},
-        {11, "10 left, 0"},
+        {1, "1 star left, Add score = 1980"},
+        {10, "10 stars left, Add score = 0"},
+        {11, "10 stars left, Add score = 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.left) + " stars left");
