@@ -12,7 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/Prefs.h"
-#include "kit/Leave.h"
+#include "kit/SaveOnLeave.h"
 #include "kit/StoredValue.h"
 #include "popstar/SavedGamePopStar.h"
 #include "profile/Config.h"
@@ -54,6 +54,24 @@ void PopStarGamePlay::SetBestRecord(int value) { prefs().SetInt(kBestKey, value)
 
 int PopStarGamePlay::TargetCalc(int level) {
     return static_cast<int>(std::min<std::int64_t>(std::int64_t{level} * 1000, std::numeric_limits<int>::max()));
+}
+
+void PopStarGamePlay::Awake() {
+    leave_ = gameObject().GetComponent<SaveOnLeave>();
+    if (!leave_) leave_ = &gameObject().AddComponent<SaveOnLeave>();
+    leave_->save = [this](LeaveMoment moment) { SaveOnLeaving(moment); };
+    pause_.onResume = [this] {
+        if (PausePanel) engine().Destroy(*PausePanel, 0.5);
+    };
+}
+
+void PopStarGamePlay::SaveOnLeaving(LeaveMoment moment) {
+    switch (moment) {
+        case LeaveMoment::AppPaused: KeepBestRecord(); break;
+        case LeaveMoment::AppResumed: break;
+        case LeaveMoment::AppQuit:
+        case LeaveMoment::SceneLeft: SaveGameState(); break;
+    }
 }
 
 void PopStarGamePlay::Start() {
@@ -109,32 +127,34 @@ engine::Routine PopStarGamePlay::StarInit() {
 
 void PopStarGamePlay::Update() {
     if (!enableTouch) return;
-    if (BackPressed()) {
-        if (isPaused)
-            StartRoutine(GoBack());
-        else
-            StartRoutine(DoPause());
-        return;
+    // The back key pauses, and on the panel leaves; the Pause key only pauses; Return or Space
+    // on the panel carries on playing.
+    switch (pause_.Ask(PlayPause::KeysOf(*this))) {
+        case PauseAsk::Pause: StartRoutine(DoPause()); return;
+        case PauseAsk::Leave: StartRoutine(GoBack()); return;
+        case PauseAsk::Resume:
+            if (PausePanel) ClosePause();
+            return;
+        case PauseAsk::None: break;
     }
-    // A game controller's Start (or the Pause key) opens the pause panel; it never leaves.
-    if (input().GetKeyDown(engine::Key::Pause) && PressesReachMe() && !isPaused) {
-        StartRoutine(DoPause());
-        return;
-    }
-    HandleKeys();
     const std::optional<engine::Tap> tap = TapThisFrame();
-    if (!tap || !enableTouch) return;
-    if (presses_.Dispatch(tap->name)) {
+    if (tap && presses_.Dispatch(tap->name)) {
         PlayState(tap->object.get(), "btnClicked");
         return;
     }
-    if (!isPaused) StartRoutine(TouchBegun(tap->world));
+    if (isPaused()) return;
+    if (isGameOver()) {
+        if (endCard_.Read(*this) == CardAnswer::Default) NewGame();
+        return;
+    }
+    HandleKeys();
+    if (tap && enableTouch) StartRoutine(TouchBegun(tap->world));
 }
 
 void PopStarGamePlay::BuildPresses() {
-    auto paused = [this] { return isPaused; };
+    auto paused = [this] { return isPaused(); };
     presses_ = {
-        {"PauseButton", [this] { return !isPaused; }, [this] { StartRoutine(DoPause()); }},
+        {"PauseButton", [this] { return !isPaused(); }, [this] { StartRoutine(DoPause()); }},
         {"PauseClose", paused, [this] { ClosePause(); }},
         {"btnContinue", paused, [this] { ClosePause(); }},
         {"btnClick", paused, [this] {
@@ -150,11 +170,6 @@ void PopStarGamePlay::HandleKeys() {
     if (!PressesReachMe()) return;
     const auto& in = input();
     const bool tap = in.GetKeyDown(engine::Key::Space) || in.GetKeyDown(engine::Key::Return);
-    if (isPaused) {
-        // The panel's own button for the keyboard: carry on playing.
-        if (tap && PausePanel) ClosePause();
-        return;
-    }
     constexpr struct {
         engine::Key key;
         int dx, dy;
@@ -179,19 +194,16 @@ engine::Vec2 PopStarGamePlay::CursorPoint() const {
             geometry.yOffset - geometry.delta * static_cast<float>(cursorY)};
 }
 
-void PopStarGamePlay::ClosePause() {
-    if (PausePanel) engine().Destroy(*PausePanel, 0.5);
-    isPaused = false;
+void PopStarGamePlay::ClosePause() { pause_.Resume(); }
+
+void PopStarGamePlay::NewGame() {
+    endCard_.Close();
+    scenes().Load(kSceneName);
 }
 
 engine::Routine PopStarGamePlay::TouchBegun(engine::Vec2 pos) {
-    if (isGameOver) {
-        if (time().time - gameOverAt_ < kGameOverGrace) co_return;
-        isGameOver = false;
-        scenes().Load(kSceneName);
-        co_return;
-    }
-    if (isLevelUp || !map) co_return;
+    // The end card takes the taps once the game is over.
+    if (isGameOver() || isLevelUp || !map) co_return;
     const auto x = NearestIndex((pos.x - geometry.xOffset) / geometry.delta, kColumns);
     const auto y = NearestIndex((pos.y - geometry.yOffset) / -geometry.delta, kRows);
     if (!x || !y) co_return;
@@ -200,7 +212,7 @@ engine::Routine PopStarGamePlay::TouchBegun(engine::Vec2 pos) {
         co_await engine::Seconds(0.05);
     }
     // The sequence the tap waited for may have ended the level, or the player paused or left.
-    if (isGameOver || isLevelUp || isPaused || !enableTouch || !map) co_return;
+    if (isGameOver() || isLevelUp || isPaused() || !enableTouch || !map) co_return;
 
     const int index = IndexOf(*x, *y);
     if (model.board()[static_cast<std::size_t>(index)] == 0) co_return;
@@ -260,8 +272,7 @@ void PopStarGamePlay::LevelDone() {
 }
 
 void PopStarGamePlay::GameOver() {
-    isGameOver = true;
-    gameOverAt_ = time().time;
+    endCard_.Open(time());
     KeepBestRecord();
     // An ended game is nothing to come back to.
     ClearGameState();
@@ -274,10 +285,10 @@ void PopStarGamePlay::KeepBestRecord() {
 }
 
 engine::Routine PopStarGamePlay::DoPause() {
-    isPaused = true;
+    if (!pause_.Pause()) co_return;
     co_await engine::Seconds(0.2);
     // Closed from the keyboard or left in the meantime: no panel.
-    if (!isPaused || !enableTouch) co_return;
+    if (!isPaused() || !enableTouch) co_return;
     const Config& config = Config::Of(engine());
     const float scale = config.isLongScreen ? 80.0f : config.isFullScreen ? 88.0f : 100.0f;
     PausePanel = view_->OpenPausePanel(scale, DoubleClick(), BestRecord());
@@ -288,12 +299,12 @@ engine::Routine PopStarGamePlay::DoPause() {
 engine::Routine PopStarGamePlay::GoBack() {
     if (!enableTouch) co_return;
     enableTouch = false;
-    SaveGameState();
     // A menu that fails to load leaves the game going, and a kill must still find it.
-    co_await BackToMenu(scenes(), 0.4, [this] {
+    leave_->BackToMenu(0.4, [this] {
         WriteSave(PointToSave());
         enableTouch = true;
     });
+    co_return;
 }
 
 engine::Routine PopStarGamePlay::DoRetry() {
@@ -302,16 +313,9 @@ engine::Routine PopStarGamePlay::DoRetry() {
     KeepBestRecord();
     // The new scene starts a new game at level 1, not this one.
     ClearGameState();
-    engine::SceneLoad load = scenes().LoadInBackground(kSceneName);
-    co_await engine::Seconds(0.2);
-    load.AllowSwitch();
+    leave_->LeaveFor(kSceneName, 0.2, [this] { enableTouch = true; });
+    co_return;
 }
-
-void PopStarGamePlay::OnApplicationPause(bool paused) {
-    if (paused) KeepBestRecord();
-}
-
-void PopStarGamePlay::OnApplicationQuit() { SaveGameState(); }
 
 SavedGamePopStar PopStarGamePlay::PointToSave() const {
     if (beforeSequence_ && (levelOver_ || (map && map->isPoping))) return *beforeSequence_;
@@ -336,7 +340,7 @@ void PopStarGamePlay::SaveGameState() {
 }
 
 void PopStarGamePlay::MoveDone() {
-    if (isGameOver || !map) return;
+    if (isGameOver() || !map) return;
     WriteSave(PointToSave());
 }
 

@@ -8,11 +8,18 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "kit/EndCard.h"
+#include "kit/PlayPause.h"
 #include "kit/Presses.h"
 #include "popstar/PopStarMap.h"
 #include "popstar/PopStarModel.h"
 #include "popstar/PopStarRules.h"
 #include "popstar/PopStarView.h"
+
+namespace orchard {
+class SaveOnLeave;
+enum class LeaveMoment;
+}
 
 namespace orchard::popstar {
 
@@ -20,8 +27,8 @@ inline constexpr const char* kSceneName = "PopStar";
 
 // The PopStar scene's controller. It routes: taps and keys to the game's moves (the model),
 // each move's plan to the board that plays it (the map) and to the view around it, and the
-// game as the model holds it to the save. The timed sequences of the level's set-up, the
-// pause and the way out are its own.
+// game as the model holds it to the save. Pause and resume, the end card and the ways out are
+// the kit's pieces every game shares; the timed level set-up is its own.
 class PopStarGamePlay : public engine::Behaviour, public PopStarHost, public PopStarSceneParts {
 public:
     static inline engine::Ref<PopStarGamePlay> Instance;
@@ -36,10 +43,11 @@ public:
     // The board on the screen.
     std::unique_ptr<PopStarMap> map;
     bool enableTouch = true;
-    bool isPaused = false;
+    bool isPaused() const { return pause_.paused(); }
     bool StageCleared = false;
     bool isLevelUp = false;
-    bool isGameOver = false;
+    // The game-over card is up; the next tap or key starts a new game.
+    bool isGameOver() const { return endCard_.open(); }
     engine::Ref<engine::GameObject> PausePanel;
     // The slot the keyboard's cursor is on.
     int cursorX = 4;
@@ -52,10 +60,9 @@ public:
     int BestRecord() const;
     void SetBestRecord(int value);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
 
     engine::Routine StarInit();
     engine::Routine TouchBegun(engine::Vec2 pos);
@@ -87,6 +94,9 @@ public:
 
 private:
     void BuildPresses();
+    // Saves as the moment asks: nothing but the best score when the app only pauses.
+    void SaveOnLeaving(LeaveMoment moment);
+    void NewGame();
     void ReplaceBoard();
     void StartPop();
     void StartLevelEnd();
@@ -102,13 +112,13 @@ private:
 
     std::optional<PopStarView> view_;  // made at start, when the engine is known
     PressTable presses_;
+    PlayPause pause_;
+    // A tap within its first second was aimed at the last stars, not at the card.
+    EndCard endCard_{{"GameOver", "", true, 1.0}};
+    SaveOnLeave* leave_ = nullptr;
     std::vector<std::uint64_t> sequences_;  // the running board's pop and end sequences
     std::optional<SavedGamePopStar> beforeSequence_;
     bool levelOver_ = false;
-    // When the game-over card came up: a tap within kGameOverGrace seconds was aimed at the
-    // last stars, not at the card, and does not skip it.
-    double gameOverAt_ = 0;
-    static constexpr double kGameOverGrace = 1.0;
     bool recalled_ = false;  // the scene's first set-up has looked for a saved game
 };
 

@@ -73,7 +73,7 @@ void Play(const fs::path& data, std::uint64_t seed, int fd) {
     for (int n = 0; n < 400; ++n) {
         PopStarGamePlay& game = *PopStarGamePlay::Instance;
         for (int f = 0; f < 2000 && !Still(game); ++f) e->Step(kFrame);
-        if (game.isGameOver) return killtest::Report(fd, "X");
+        if (game.isGameOver()) return killtest::Report(fd, "X");
         const Board board = game.model.board();
         killtest::Report(fd, "G " + Describe(game.currentLevel(), game.CurrentScore, board));
         int best = -1, bestSize = 0;

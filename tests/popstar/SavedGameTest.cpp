@@ -151,7 +151,7 @@ TEST_F(PopStarScene, ARestoredBoardWithNoGroupLeftGoesOnToTheEndOfItsLevel) {
         EXPECT_TRUE(Logged("Game Ended， Remaining Star = " + std::to_string(c.left)));
         EXPECT_EQ(game.CurrentScore, c.score + EndBonus(c.left));
         EXPECT_EQ(game.currentLevel(), c.passes ? 2 : 1);
-        EXPECT_EQ(game.isGameOver, !c.passes);
+        EXPECT_EQ(game.isGameOver(), !c.passes);
     }
 }
 

@@ -142,7 +142,7 @@ TEST_F(PopStarScene, ThePausePanelSwitchesTheTapModeAndClosesAgain) {
     PopStarGamePlay& game = StartOn(BoardOf(kGroups), 100);
     Tap("PauseButton");
     EXPECT_TRUE(Played("PauseButton", "btnClicked"));
-    EXPECT_TRUE(game.isPaused);
+    EXPECT_TRUE(game.isPaused());
     Wait(0.25);
     ASSERT_TRUE(Shown("PausePanel"));
     EXPECT_EQ(e().Find("PausePanel")->parent(), e().Find("UI Root"));
@@ -164,7 +164,7 @@ TEST_F(PopStarScene, ThePausePanelSwitchesTheTapModeAndClosesAgain) {
     EXPECT_EQ(e().Find("btnClick")->GetComponent<engine::SpriteRenderer>()->sprite->name, "oneClick");
 
     Tap("PauseClose");
-    EXPECT_FALSE(game.isPaused);
+    EXPECT_FALSE(game.isPaused());
     Wait(0.6);
     EXPECT_FALSE(Shown("PausePanel"));
     TapSlot(3, 8);  // single-tap now
@@ -174,7 +174,7 @@ TEST_F(PopStarScene, ThePausePanelSwitchesTheTapModeAndClosesAgain) {
 TEST_F(PopStarScene, TheBackKeyPausesAndPressedAgainLeavesForTheMenu) {
     PopStarGamePlay& game = StartOn(BoardOf(kGroups), 1500);
     Key(engine::Key::Escape);
-    EXPECT_TRUE(game.isPaused);
+    EXPECT_TRUE(game.isPaused());
     Wait(0.3);
     EXPECT_TRUE(Shown("PausePanel"));
     Key(engine::Key::Escape);
@@ -247,8 +247,8 @@ TEST_F(PopStarScene, TheGameOverCardStaysUntilATapOrAKeyAfterItCameUp) {
         PopStarGamePlay& game = StartOn(PairAnd(12), 200);
         TapSlot(0, 9);
         TapSlot(0, 9);
-        for (int frame = 0; frame < 600 && !game.isGameOver; ++frame) Frames(1);
-        ASSERT_TRUE(game.isGameOver);
+        for (int frame = 0; frame < 600 && !game.isGameOver(); ++frame) Frames(1);
+        ASSERT_TRUE(game.isGameOver());
         TapAt({0, 0});
         Wait(10);
         ASSERT_TRUE(Shown("GameOver")) << "the card went by with a tap meant for the stars";
@@ -259,7 +259,7 @@ TEST_F(PopStarScene, TheGameOverCardStaysUntilATapOrAKeyAfterItCameUp) {
             TapAt({0, 0});
         Frames(2);
         EXPECT_FALSE(Shown("OldSceneMarker")) << "the scene was loaded again";
-        EXPECT_FALSE(Game().isGameOver);
+        EXPECT_FALSE(Game().isGameOver());
     }
 }
 
@@ -269,7 +269,7 @@ TEST_F(PopStarScene, EndingALevelBelowItsTargetEndsTheGameAndTheNextTapStartsAne
     TapSlot(0, 9);
     Settle();
     Wait(5);
-    EXPECT_TRUE(game.isGameOver);
+    EXPECT_TRUE(game.isGameOver());
     EXPECT_EQ(game.CurrentScore, 220) << "no bonus for 12 stars left";
     ASSERT_TRUE(Shown("GameOver"));
     EXPECT_EQ(Text("FinalScore"), "220");
@@ -283,7 +283,7 @@ TEST_F(PopStarScene, EndingALevelBelowItsTargetEndsTheGameAndTheNextTapStartsAne
     EXPECT_FALSE(Shown("GameOver"));
     EXPECT_FALSE(Shown("OldSceneMarker")) << "the scene was loaded again";
     PopStarGamePlay& fresh = Game();
-    EXPECT_FALSE(fresh.isGameOver);
+    EXPECT_FALSE(fresh.isGameOver());
     EXPECT_EQ(fresh.currentLevel(), 1);
     EXPECT_EQ(fresh.CurrentScore, 0);
 }
@@ -439,6 +439,6 @@ TEST_F(PopStarScene, ASeededRunOnTheSceneMatchesTheModelPopForPop) {
     model.EndLevel();
     EXPECT_EQ(Game().CurrentScore, model.score());
     EXPECT_EQ(Text("ScoreLabel"), "Score: " + std::to_string(model.score()));
-    EXPECT_EQ(Game().isGameOver, !model.Passed());
+    EXPECT_EQ(Game().isGameOver(), !model.Passed());
     EXPECT_GT(model.score(), 0);
 }
