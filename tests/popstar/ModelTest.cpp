@@ -11,19 +11,6 @@ using namespace orchard::popstar;
 
 namespace {
 
-// Four 1s (an L), three 4s in a row, and lone stars along the bottom.
-constexpr const char* kGroups = R"(
-    . . . . . . . . . .
-    . . . . . . . . . .
-    . . . . . . . . . .
-    . . . . . . . . . .
-    . . . . . . . . . .
-    . . . . . . . . . .
-    . . . . . . . . . .
-    1 1 . . . . . . . .
-    1 4 4 4 . . . . . .
-    1 2 5 3 5 . . . . .)";
-
 // A game on this board, with the sweep order a seeded deal drew.
 PopStarModel GameOn(const Board& board, int score = 0, int level = 1) {
     engine::Random random(3);

@@ -8,19 +8,6 @@ using namespace popstartest;
 
 namespace {
 
-constexpr const char* kGroups = R"(
-    . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .
-    . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .
-    1 1 . . . . . . . .
-    1 4 4 4 . . . . . .
-    1 2 5 3 5 . . . . .)";
-
-Board PairAnd(int left) {
-    Board board = LoneStars(left, 2);
-    board[IndexOf(0, 9)] = board[IndexOf(1, 9)] = 1;
-    return board;
-}
-
 bool IsFresh(const Board& board) {
     return std::all_of(board.begin(), board.end(), [](int c) { return c >= 1 && c <= 5; });
 }

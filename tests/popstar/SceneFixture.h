@@ -174,4 +174,11 @@ inline Board LoneStars(int count, int from = 0, Board board = {}) {
     return board;
 }
 
+// A pair of 1s at the bottom left and `left` stars that no pop can join beside it.
+inline Board PairAnd(int left) {
+    Board board = LoneStars(left, 2);
+    board[IndexOf(0, 9)] = board[IndexOf(1, 9)] = 1;
+    return board;
+}
+
 }  // namespace popstartest

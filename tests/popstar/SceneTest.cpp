@@ -11,26 +11,6 @@ using namespace popstartest;
 
 namespace {
 
-// Four 1s (an L), three 4s in a row, and lone stars along the bottom.
-constexpr const char* kGroups = R"(
-    . . . . . . . . . .
-    . . . . . . . . . .
-    . . . . . . . . . .
-    . . . . . . . . . .
-    . . . . . . . . . .
-    . . . . . . . . . .
-    . . . . . . . . . .
-    1 1 . . . . . . . .
-    1 4 4 4 . . . . . .
-    1 2 5 3 5 . . . . .)";
-
-// A pair of 1s at the bottom left and `left` stars that no pop can join beside it.
-Board PairAnd(int left) {
-    Board board = LoneStars(left, 2);
-    board[IndexOf(0, 9)] = board[IndexOf(1, 9)] = 1;
-    return board;
-}
-
 }  // namespace
 
 TEST_F(PopStarScene, ANewGameNamesLevelOneThenTheStarsFlyInBottomRowFirst) {

@@ -11,25 +11,6 @@ using namespace popstartest;
 
 namespace {
 
-// The crafted game: level 1 at 900 points, a pair of 2s on the left, five 1s in a hook, and
-// lone stars that the pop of the 1s makes fall and shift left.
-constexpr const char* kCrafted = R"(
-    . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .
-    2 . . . . . . . . .
-    2 . . . . . . . . .
-    3 1 . . . . . . . .
-    4 1 5 . . . . . . .
-    2 1 1 1 4 . . 3 . 5)";
-
-// After the 1s: the 5 has fallen, and the columns on the right have closed up to the left.
-constexpr const char* kAfterTheOnes = R"(
-    . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .
-    2 . . . . . . . . .
-    2 . . . . . . . . .
-    3 . . . . . . . . .
-    4 . . . . . . . . .
-    2 5 4 3 5 . . . . .)";
-
 // The same frames a player's script runs, one command list at a time.
 class PopStarStory : public PopStarScene {
 protected:
