@@ -5,6 +5,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "engine/Animator.h"
 #include "engine/Audio.h"
