@@ -24,10 +24,18 @@ void Show(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
+// "a/b/c" for an object c under b under a under `root`; empty for none or one elsewhere.
+std::string PathUnder(const engine::GameObject& root, const engine::GameObject* o) {
+    std::string path;
+    for (; o && o != &root; o = o->parent()) path = path.empty() ? o->name() : o->name() + "/" + path;
+    return o ? path : std::string();
+}
+
 }  // namespace
 
-std::string Text(const char* chinese, const char* english) {
-    return Config::SharedConfig().IsChinese() ? chinese : english;
+// Chinese or English, as the profile's language says.
+std::string UiManager::Text(const char* chinese, const char* english) {
+    return Config::Of(engine()).IsChinese() ? chinese : english;
 }
 
 void UiManager::Awake() {
@@ -77,6 +85,7 @@ void UiManager::Awake() {
     LabelToolTip = label("LabelToolTip");
     Show(animAdd, false);
     Show(animDel, false);
+    BuildPresses();
 }
 
 bool UiManager::overlayShown() const { return stopUi && stopUi->activeSelf(); }
@@ -87,7 +96,7 @@ void UiManager::Update() {
     if (!create) return;
     for (std::size_t i = 0; i < regions.size(); ++i)
         if (regions[i])
-            if (auto* c = regions[i]->GetComponent<engine::Collider2D>()) c->enabled = create->DicBoxPrefab[i].waiting();
+            if (auto* c = regions[i]->GetComponent<engine::Collider2D>()) c->enabled = create->model.waiting(static_cast<int>(i));
     if (leaving_) return;
     // A screen that came up in this frame does not take the key or press that brought it.
     const bool fresh = shownFrame_ == time().frameCount;
@@ -126,48 +135,44 @@ void UiManager::Update() {
     if (auto tap = TapThisFrame(); tap && !fresh) OnTap(*tap);
 }
 
+// Presses are known by the path of the pressed object under the interface root.
+void UiManager::BuildPresses() {
+    const auto overlay = [this] { return overlayShown(); };
+    const auto window = [this] { return ADwindow && ADwindow->activeSelf(); };
+    const auto paused = [this] { return pauseShown(); };
+    // On the grid's own screen, and not while tool mode takes the presses for the grid.
+    const auto playing = [this] { return !overlayShown() && create->model.toolType == toolsType::None; };
+    presses_ = {
+        {"stopUi/WinMain/btnMusic", overlay, [this] { OnMusicButton(false); }},
+        {"stopUi/WinMain/btnMusicClose", overlay, [this] { OnMusicButton(true); }},
+        {"stopUi/ADwindow/close/Button", window, [this] { OnCloseWindow(); }},
+        {"stopUi/ADwindow/watchButton/Button", window, [this] { OnWatch(); }},
+        // The revive window itself is no tap "anywhere" that retries.
+        {"stopUi/ADwindow", [this, window] { return loseShown() && window(); }, {}},
+        {"stopUi/WinPaues/btnContinue/Button", paused, [this] { OnContinue(); }},
+        {"stopUi/WinPaues/btnRetry", paused, [this] { OnRetry(); }},
+        {"stopUi/WinPaues/btnBack", paused, [this] { OnBack(); }},
+        {"TopBar/playerSetting/button", [this] { return !overlayShown(); },
+         [this] {
+             ClickOf(pauseButton);
+             ShowPause();
+         }},
+        {"Props/refreshButton/Button", playing, [this] { ShowToolWindow(AdCallback::Refresh); }},
+        {"Props/delButton/Button", playing, [this] { ShowToolWindow(AdCallback::Clear); }},
+        {"Props/addButton/Button", playing, [this] { ShowToolWindow(AdCallback::Add); }},
+    };
+    for (int i = 0; i < kSlotCount; ++i)
+        presses_.Add({"selectZone/AddRegion" + std::to_string(i + 1),
+                      [this, playing] { return playing() && NowClick == ClickType::ClickTypeNone; },
+                      [this, i] {
+                          NowClick = static_cast<ClickType>(i + 1);
+                          create->PlaySound("effect_click");
+                      }});
+}
+
 void UiManager::OnTap(const engine::Tap& tap) {
-    engine::GameObject* o = tap.object.get();
-    if (overlayShown()) {
-        const bool window = ADwindow && ADwindow->activeSelf();
-        if (o && o == btnMusic) {
-            OnMusicButton(false);
-        } else if (o && o == btnMusicClose) {
-            OnMusicButton(true);
-        } else if (window && o && o == closeButton) {
-            OnCloseWindow();
-        } else if (window && o && o == watchButton) {
-            OnWatch();
-        } else if (loseShown()) {
-            if (!(window && o == ADwindow)) OnRetry();  // a tap anywhere but on the revive window
-        } else if (pauseShown() && o) {
-            if (o == btnContinue)
-                OnContinue();
-            else if (o == btnRetry)
-                OnRetry();
-            else if (o == btnBack)
-                OnBack();
-        }
-        return;
-    }
-    if (!o) return;
-    if (o == pauseButton) {
-        ClickOf(o);
-        ShowPause();
-        return;
-    }
-    if (create->toolType != toolsType::None) return;  // in tool mode the grid takes the presses
-    if (o == refreshButton)
-        ShowToolWindow(AdCallback::Refresh);
-    else if (o == delButton)
-        ShowToolWindow(AdCallback::Clear);
-    else if (o == addButton)
-        ShowToolWindow(AdCallback::Add);
-    for (std::size_t i = 0; i < regions.size(); ++i)
-        if (o == regions[i] && NowClick == ClickType::ClickTypeNone) {
-            NowClick = static_cast<ClickType>(i + 1);
-            create->PlaySound("effect_click");
-        }
+    if (presses_.Dispatch(PathUnder(*root, tap.object.get()))) return;
+    if (loseShown()) OnRetry();  // a tap anywhere else starts again
 }
 
 void UiManager::Close() {
@@ -197,7 +202,7 @@ void UiManager::ShowLose() {
     Show(sptWin, false);
     Show(sptLose, true);
     shownFrame_ = time().frameCount;
-    if (LabelLoseScore) LabelLoseScore->text = std::to_string(create->Score);
+    if (LabelLoseScore) LabelLoseScore->text = std::to_string(create->model.Score);
     AdsManager::SHowIntl(engine(), "GameOver1010");
     create->PlaySound("effect_level_win");
     SetBest(create->BestScore());
@@ -228,29 +233,29 @@ void UiManager::SetRewardTexts(AdCallback tool) {
         case AdCallback::Refresh:
             title = Text("刷新", "Refresh");
             description = Text("马上刷新方块", "Deal three new pieces now");
-            count = create->RefreshTime;
+            count = create->model.RefreshTime;
             break;
         case AdCallback::Clear:
             title = Text("消除方块", "Remove a block");
             description = Text("马上删除一个方块", "Take one block off the grid now");
-            count = create->delTime;
+            count = create->model.delTime;
             break;
         case AdCallback::Add:
             title = Text("添加方块", "Add a block");
             description = Text("马上添加一个方块", "Fill one empty cell now");
-            count = create->addTime;
+            count = create->model.addTime;
             break;
         case AdCallback::Restart:
             title = Text("复活", "Revive");
             description = Text("马上死亡复活", "Play on with three single blocks");
-            count = create->RestartTime;
+            count = create->model.RestartTime;
             break;
         case AdCallback::None: return;
     }
     if (LabelTitle) LabelTitle->text = title;
     if (LabelDes) LabelDes->text = description;
     if (LabelTimes)
-        LabelTimes->text = Config::SharedConfig().IsChinese() ? "剩余" + std::to_string(count) + "次" : std::to_string(count) + " left";
+        LabelTimes->text = Config::Of(engine()).IsChinese() ? "剩余" + std::to_string(count) + "次" : std::to_string(count) + " left";
     if (watchButton)
         if (auto* ex = watchButton->GetComponent<ButtonEx>()) ex->SetInteractable(count > 0);
 }
@@ -310,7 +315,7 @@ engine::Routine UiManager::GoMainMenu() {
 }
 
 void UiManager::RefreshMusicButtons() {
-    const bool on = Config::SharedConfig().AudioOn();
+    const bool on = Config::Of(engine()).AudioOn();
     Show(btnMusic, on);
     Show(btnMusicClose, !on);
     if (overlayShown() && WinMain && WinMain->activeSelf() && create && create->musicMgr && !create->musicMgr->musicPlaying())
@@ -319,7 +324,7 @@ void UiManager::RefreshMusicButtons() {
 
 void UiManager::OnMusicButton(bool turnOn) {
     ClickOf(turnOn ? btnMusicClose : btnMusic);
-    Config::SharedConfig().SetAudioOn(turnOn);
+    Config::Of(engine()).SetAudioOn(turnOn);
     if (!turnOn && create->musicMgr) create->musicMgr->StopMusic();
     RefreshMusicButtons();
 }

@@ -6,6 +6,7 @@
 
 #include "blocks1010/Create.h"
 #include "engine/Behaviour.h"
+#include "kit/Presses.h"
 
 namespace engine {
 class Label;
@@ -84,19 +85,19 @@ public:
     void OnBack();
 
 private:
+    void BuildPresses();
     void OnTap(const engine::Tap& tap);
+    std::string Text(const char* chinese, const char* english);
     void OnWatch();
     void OnCloseWindow();
     void OnMusicButton(bool turnOn);
     void SetRewardTexts(AdCallback tool);
     engine::Routine GoMainMenu();
 
+    PressTable presses_;
     AdCallback window_ = AdCallback::None;  // what the reward window offers
     bool leaving_ = false;
     std::int64_t shownFrame_ = -1;
 };
-
-// Chinese or English, as the profile's language says.
-std::string Text(const char* chinese, const char* english);
 
 }  // namespace orchard::blocks1010

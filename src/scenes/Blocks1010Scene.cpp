@@ -9,6 +9,7 @@
 #include "blocks1010/MusicMgr.h"
 #include "blocks1010/Rules1010.h"
 #include "blocks1010/UiManager.h"
+#include "blocks1010/View1010.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
@@ -339,11 +340,15 @@ void BuildBlocks1010(engine::SceneBuilder& scene) {
     auto& screens = scene.Object("UiManager").AddComponent<UiManager>();
     GameObject& controller = scene.Object("Create");
     auto& create = controller.AddComponent<Create>();
+    auto& view = controller.AddComponent<View1010>();
     auto& music = controller.AddComponent<MusicMgr>();
     auto& source = controller.AddComponent<engine::AudioSource>();
     screens.root = &ui;
     screens.create = &create;
     music.musicAudio = &source;
+    view.uiRoot = &ui;
+    view.musicMgr = &music;
+    create.view = &view;
     create.uiRoot = &ui;
     create.uiManager = &screens;
     create.musicMgr = &music;
