@@ -734,52 +734,46 @@ TEST_F(Blocks1010SceneTest, TheScoreStopsAtTheLargestInt) {
     EXPECT_EQ(prefs().GetString("timesSerializable"), "1@2@2@2@" + std::to_string(std::numeric_limits<int>::max()));
 }
 
-// The scene plays the rules: the same seed deals the same pieces, and a seeded run of drops on
-// the scene and on the bare rules (fit, clear, score, deal) finds the same grid, pieces and
+// The scene plays the model: from the same seed, a run of drops chosen on a bare model and
+// played both on it and on the scene (by dragging) finds the same grid, pieces, counts and
 // score after every drop.
-TEST_F(Blocks1010SceneTest, ASeededRunOnTheSceneMatchesTheRulesDropForDrop) {
+TEST_F(Blocks1010SceneTest, ASeededRunOnTheSceneMatchesTheModelDropForDrop) {
     Create& game = StartScene();
     engine::Random random(1010);  // the engine's seed
-    const int templates = static_cast<int>(game.Cubes.size());
-    auto pieces = DealPieces(random, templates);
-    std::array<bool, kSlotCount> used{};
-    Grid1010 grid;
-    int score = 0;
+    Game1010 mirror(game.model.templates());
+    mirror.OnRestart(random);
     int clears = 0;
     for (int drop = 0; drop < 40; ++drop) {
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            if (used[static_cast<std::size_t>(slot)]) continue;
-            const DealtPiece& dealt = pieces[static_cast<std::size_t>(slot)];
-            ASSERT_EQ(View().DicBoxPrefab[static_cast<std::size_t>(slot)].prefabRandom, dealt.templateIndex) << "drop " << drop;
-            ASSERT_EQ(View().DicBoxPrefab[static_cast<std::size_t>(slot)].boxType, dealt.colour) << "drop " << drop;
-        }
+        ASSERT_EQ(game.model.slots, mirror.slots) << "drop " << drop;
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            if (mirror.waiting(slot)) {
+                const BoxPrefab& piece = View().DicBoxPrefab[static_cast<std::size_t>(slot)];
+                ASSERT_EQ(piece.prefabRandom, mirror.slots[static_cast<std::size_t>(slot)].prefabRandom) << "drop " << drop;
+                ASSERT_EQ(static_cast<int>(piece.boxType), mirror.slots[static_cast<std::size_t>(slot)].colour) << "drop " << drop;
+            }
         // The first waiting piece that fits, at its first anchor row by row.
         std::optional<std::pair<int, CellPos>> move;
         for (int slot = 0; slot < kSlotCount && !move; ++slot) {
-            if (used[static_cast<std::size_t>(slot)]) continue;
-            const auto& cells = Shapes()[static_cast<std::size_t>(pieces[static_cast<std::size_t>(slot)].templateIndex)].cells;
+            if (!mirror.waiting(slot)) continue;
+            const auto& cells = mirror.CellsOf(mirror.slots[static_cast<std::size_t>(slot)].prefabRandom);
             for (int k = 0; k < kCellCount && !move; ++k)
-                if (grid.FitsAt(cells, {k / kGridSize, k % kGridSize})) move = std::pair{slot, CellPos{k / kGridSize, k % kGridSize}};
+                if (mirror.grid.FitsAt(cells, {k / kGridSize, k % kGridSize})) move = std::pair{slot, CellPos{k / kGridSize, k % kGridSize}};
         }
         if (!move) break;
         const auto [slot, anchor] = *move;
-        const DealtPiece& dealt = pieces[static_cast<std::size_t>(slot)];
-        for (CellPos offset : Shapes()[static_cast<std::size_t>(dealt.templateIndex)].cells)
-            grid.Set({anchor.row + offset.row, anchor.col + offset.col}, dealt.colour);
-        const ClearPlan clear = PlanClear(grid);
-        grid = clear.after;
-        score = AddScore(score, clear.score);
-        clears += clear.lines.empty() ? 0 : 1;
-        used[static_cast<std::size_t>(slot)] = true;
-        if (std::all_of(used.begin(), used.end(), [](bool u) { return u; })) {
-            pieces = DealPieces(random, templates);
-            used = {};
-        }
+        std::vector<std::optional<CellPos>> nearest;
+        for (CellPos o : mirror.CellsOf(mirror.slots[static_cast<std::size_t>(slot)].prefabRandom))
+            nearest.push_back(CellPos{anchor.row + o.row, anchor.col + o.col});
+        const ReleasePlan plan = mirror.Release(random, slot, nearest);
+        ASSERT_TRUE(plan.landed);
+        clears += plan.clear.lines.empty() ? 0 : 1;
 
         Drop(slot, anchor);
-        ASSERT_EQ(game.Snapshot(), grid) << "drop " << drop;
-        ASSERT_EQ(game.model.Score, score) << "drop " << drop;
-        if (game.lost()) break;
+        ASSERT_EQ(game.Snapshot(), mirror.grid) << "drop " << drop;
+        ASSERT_EQ(game.model.counts(), mirror.counts()) << "drop " << drop;
+        ASSERT_EQ(game.lost(), mirror.lost) << "drop " << drop;
+        if (mirror.lost) break;
     }
     EXPECT_GT(clears, 0);
+    EXPECT_EQ(Text("LabelScore"), std::to_string(mirror.Score));
 }
