@@ -1,5 +1,8 @@
 #include "blocks1010/UiManager.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "blocks1010/ButtonEx.h"
 #include "blocks1010/MusicMgr.h"
 #include "bridge/AdsManager.h"
@@ -226,32 +229,30 @@ void UiManager::ShowToolWindow(AdCallback tool) {
     SetRewardTexts(tool);
 }
 
+namespace {
+
+// What each reward window offers, and the count it spends.
+struct Offer {
+    AdCallback tool;
+    const char* title[2];        // Chinese, English
+    const char* description[2];
+    int Game1010::*count;
+};
+constexpr Offer kOffers[] = {
+    {AdCallback::Refresh, {"刷新", "Refresh"}, {"马上刷新方块", "Deal three new pieces now"}, &Game1010::RefreshTime},
+    {AdCallback::Clear, {"消除方块", "Remove a block"}, {"马上删除一个方块", "Take one block off the grid now"}, &Game1010::delTime},
+    {AdCallback::Add, {"添加方块", "Add a block"}, {"马上添加一个方块", "Fill one empty cell now"}, &Game1010::addTime},
+    {AdCallback::Restart, {"复活", "Revive"}, {"马上死亡复活", "Play on with three single blocks"}, &Game1010::RestartTime},
+};
+
+}  // namespace
+
 void UiManager::SetRewardTexts(AdCallback tool) {
-    int count = 0;
-    std::string title, description;
-    switch (tool) {
-        case AdCallback::Refresh:
-            title = Text("刷新", "Refresh");
-            description = Text("马上刷新方块", "Deal three new pieces now");
-            count = create->model.RefreshTime;
-            break;
-        case AdCallback::Clear:
-            title = Text("消除方块", "Remove a block");
-            description = Text("马上删除一个方块", "Take one block off the grid now");
-            count = create->model.delTime;
-            break;
-        case AdCallback::Add:
-            title = Text("添加方块", "Add a block");
-            description = Text("马上添加一个方块", "Fill one empty cell now");
-            count = create->model.addTime;
-            break;
-        case AdCallback::Restart:
-            title = Text("复活", "Revive");
-            description = Text("马上死亡复活", "Play on with three single blocks");
-            count = create->model.RestartTime;
-            break;
-        case AdCallback::None: return;
-    }
+    const auto offer = std::find_if(std::begin(kOffers), std::end(kOffers), [tool](const Offer& o) { return o.tool == tool; });
+    if (offer == std::end(kOffers)) return;
+    const std::string title = Text(offer->title[0], offer->title[1]);
+    const std::string description = Text(offer->description[0], offer->description[1]);
+    const int count = create->model.*(offer->count);
     if (LabelTitle) LabelTitle->text = title;
     if (LabelDes) LabelDes->text = description;
     if (LabelTimes)
