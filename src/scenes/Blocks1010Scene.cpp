@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
+#include "engine/Tween.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/Blocks1010Art.h"
 #include "kit/LanguageSwitch.h"
@@ -135,8 +136,6 @@ GameObject& BuildPiece(engine::Engine& engine, GameObject* parent, const Shape& 
     return root;
 }
 
-float EaseOut(float t) { return 1 - (1 - t) * (1 - t); }
-
 void Fade(GameObject& o, float alpha) {
     if (auto* r = o.GetComponent<engine::SpriteRenderer>()) r->color.a = alpha;
 }
@@ -161,7 +160,7 @@ GameObject& BuildExplosion(engine::Engine& engine, GameObject* parent, int kind)
     animator.AddState({"Explode", 0.6, false,
                        [](GameObject& g, double, float t) {
                            const auto& parts = g.children();
-                           const float out = EaseOut(t);
+                           const float out = engine::EaseOutQuad(t);
                            for (std::size_t i = 0; i < parts.size(); ++i) {
                                GameObject& p = *parts[i];
                                if (i == 0) {
