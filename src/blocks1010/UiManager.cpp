@@ -11,6 +11,7 @@
 #include "engine/Renderers.h"
 #include "profile/Config.h"
 #include "kit/Leave.h"
+#include "kit/Texts.h"
 
 namespace orchard::blocks1010 {
 
@@ -36,10 +37,6 @@ std::string PathUnder(const engine::GameObject& root, const engine::GameObject* 
 
 }  // namespace
 
-// Chinese or English, as the profile's language says.
-std::string UiManager::Text(const char* chinese, const char* english) {
-    return Config::Of(engine()).IsChinese() ? chinese : english;
-}
 
 void UiManager::Awake() {
     if (!root) {
@@ -209,7 +206,8 @@ void UiManager::ShowLose() {
     AdsManager::SHowIntl(engine(), "GameOver1010");
     create->PlaySound("effect_level_win");
     SetBest(create->BestScore());
-    if (LabelLoseBest) LabelLoseBest->text = Text("最高分 ", "Best ") + std::to_string(create->BestScore());
+    const std::string best = Text(engine(), "blocks1010.lose_best", {{"best", std::to_string(create->BestScore())}});
+    if (LabelLoseBest) LabelLoseBest->text = best;
     // The revive offer: its watch button plays on, its close button leaves the lose screen.
     window_ = AdCallback::Restart;
     SetRewardTexts(AdCallback::Restart);
@@ -234,15 +232,15 @@ namespace {
 // What each reward window offers, and the count it spends.
 struct Offer {
     AdCallback tool;
-    const char* title[2];        // Chinese, English
-    const char* description[2];
+    const char* title;  // catalog keys
+    const char* description;
     int Game1010::*count;
 };
 constexpr Offer kOffers[] = {
-    {AdCallback::Refresh, {"刷新", "Refresh"}, {"马上刷新方块", "Deal three new pieces now"}, &Game1010::RefreshTime},
-    {AdCallback::Clear, {"消除方块", "Remove a block"}, {"马上删除一个方块", "Take one block off the grid now"}, &Game1010::delTime},
-    {AdCallback::Add, {"添加方块", "Add a block"}, {"马上添加一个方块", "Fill one empty cell now"}, &Game1010::addTime},
-    {AdCallback::Restart, {"复活", "Revive"}, {"马上死亡复活", "Play on with three single blocks"}, &Game1010::RestartTime},
+    {AdCallback::Refresh, "blocks1010.refresh_title", "blocks1010.refresh_text", &Game1010::RefreshTime},
+    {AdCallback::Clear, "blocks1010.delete_title", "blocks1010.delete_text", &Game1010::delTime},
+    {AdCallback::Add, "blocks1010.add_title", "blocks1010.add_text", &Game1010::addTime},
+    {AdCallback::Restart, "blocks1010.revive_title", "blocks1010.revive_text", &Game1010::RestartTime},
 };
 
 }  // namespace
@@ -250,13 +248,13 @@ constexpr Offer kOffers[] = {
 void UiManager::SetRewardTexts(AdCallback tool) {
     const auto offer = std::find_if(std::begin(kOffers), std::end(kOffers), [tool](const Offer& o) { return o.tool == tool; });
     if (offer == std::end(kOffers)) return;
-    const std::string title = Text(offer->title[0], offer->title[1]);
-    const std::string description = Text(offer->description[0], offer->description[1]);
+    const std::string title = Text(engine(), offer->title);
+    const std::string description = Text(engine(), offer->description);
     const int count = create->model.*(offer->count);
     if (LabelTitle) LabelTitle->text = title;
     if (LabelDes) LabelDes->text = description;
-    if (LabelTimes)
-        LabelTimes->text = Config::Of(engine()).IsChinese() ? "剩余" + std::to_string(count) + "次" : std::to_string(count) + " left";
+    const std::string left = Text(engine(), "blocks1010.uses_left", {{"count", std::to_string(count)}});
+    if (LabelTimes) LabelTimes->text = left;
     if (watchButton)
         if (auto* ex = watchButton->GetComponent<ButtonEx>()) ex->SetInteractable(count > 0);
 }
@@ -351,8 +349,9 @@ void UiManager::ShowToolMode(toolsType type) {
     Show(animAdd, type == toolsType::add);
     if (!LabelToolTip) return;
     LabelToolTip->gameObject().SetActive(type != toolsType::None);
-    if (type == toolsType::del) LabelToolTip->text = Text("点两下要消除的方块", "Tap a block twice to take it off");
-    if (type == toolsType::add) LabelToolTip->text = Text("点两下要填上的空格", "Tap an empty cell twice to fill it");
+    if (type == toolsType::None) return;
+    const std::string tip = Text(engine(), type == toolsType::del ? "blocks1010.tip_delete" : "blocks1010.tip_add");
+    LabelToolTip->text = tip;
 }
 
 }  // namespace orchard::blocks1010

@@ -87,7 +87,6 @@ public:
 private:
     void BuildPresses();
     void OnTap(const engine::Tap& tap);
-    std::string Text(const char* chinese, const char* english);
     void OnWatch();
     void OnCloseWindow();
     void OnMusicButton(bool turnOn);
