@@ -7,6 +7,7 @@
 #include "blocks1010/View1010.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
+#include "kit/SaveOnLeave.h"
 #include "kit/StoredValue.h"
 
 namespace orchard::blocks1010 {
@@ -40,6 +41,7 @@ void Create::Start() {
     }
     model = Game1010(std::move(shapes));
     model.best = std::max(0, prefs().GetInt(kBestKey, 0));
+    if (saveOnLeave) saveOnLeave->save = [this](LeaveMoment) { SaveGame(); };
     view->cubes = &Cubes;
     view->regions = uiManager->regions;
     uiManager->SetBest(BestScore());
@@ -48,10 +50,6 @@ void Create::Start() {
     view->LoadExplosions();
     UpdateToolButtons();
 }
-
-void Create::OnApplicationPause(bool) { SaveGame(); }
-
-void Create::OnApplicationQuit() { SaveGame(); }
 
 int Create::HeldSlot() const {
     return uiManager->NowClick == ClickType::ClickTypeNone ? -1 : static_cast<int>(uiManager->NowClick) - 1;

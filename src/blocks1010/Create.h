@@ -13,6 +13,10 @@ namespace engine {
 class AudioSource;
 }
 
+namespace orchard {
+class SaveOnLeave;
+}
+
 namespace orchard::blocks1010 {
 
 class MusicMgr;
@@ -38,6 +42,7 @@ public:
     UiManager* uiManager = nullptr;
     MusicMgr* musicMgr = nullptr;
     engine::AudioSource* musicAudio = nullptr;
+    SaveOnLeave* saveOnLeave = nullptr;  // saves when the app goes away and when play leaves for the menu
 
     // The grid, the pieces, the score, the best, the counts and tool mode.
     Game1010 model;
@@ -51,8 +56,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
 
     // The grid cell nearest a world point; each lookup restarts the drag highlight timer.
     std::optional<CellPos> CheckBosIndex(engine::Vec2 world);

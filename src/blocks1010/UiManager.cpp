@@ -10,7 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
-#include "kit/Leave.h"
+#include "kit/SaveOnLeave.h"
 #include "kit/Texts.h"
 
 namespace orchard::blocks1010 {
@@ -97,7 +97,7 @@ void UiManager::Update() {
     for (std::size_t i = 0; i < regions.size(); ++i)
         if (regions[i])
             if (auto* c = regions[i]->GetComponent<engine::Collider2D>()) c->enabled = create->model.waiting(static_cast<int>(i));
-    if (leaving_) return;
+    if (leaving()) return;
     // A screen that came up in this frame does not take the key or press that brought it.
     const bool fresh = shownFrame_ == time().frameCount;
 
@@ -300,18 +300,14 @@ void UiManager::OnRetry() {
 }
 
 void UiManager::OnBack() {
-    if (leaving_) return;
+    if (leaving() || !create->saveOnLeave) return;
     create->PlaySound("effect_click");
     ClickOf(btnBack);
-    create->SaveGame();
-    leaving_ = true;
-    StartRoutine(GoMainMenu());
+    // Saved, then the menu; a menu that fails to load leaves the game going, and Back may be tried again.
+    create->saveOnLeave->BackToMenu(kLeavingSeconds);
 }
 
-engine::Routine UiManager::GoMainMenu() {
-    // A menu that fails to load leaves the game going, and Back may be tried again.
-    return BackToMenu(scenes(), kLeavingSeconds, [this] { leaving_ = false; });
-}
+bool UiManager::leaving() const { return create && create->saveOnLeave && create->saveOnLeave->leaving(); }
 
 void UiManager::RefreshMusicButtons() {
     const bool on = Config::Of(engine()).AudioOn();

@@ -78,7 +78,7 @@ public:
     bool loseShown() const;
     bool pauseShown() const;
     // Back was asked for and the scene change is under way.
-    bool leaving() const { return leaving_; }
+    bool leaving() const;
 
     void OnContinue();
     void OnRetry();
@@ -91,11 +91,9 @@ private:
     void OnCloseWindow();
     void OnMusicButton(bool turnOn);
     void SetRewardTexts(AdCallback tool);
-    engine::Routine GoMainMenu();
 
     PressTable presses_;
     AdCallback window_ = AdCallback::None;  // what the reward window offers
-    bool leaving_ = false;
     std::int64_t shownFrame_ = -1;
 };
 

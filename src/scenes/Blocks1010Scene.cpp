@@ -19,6 +19,7 @@
 #include "engine/Sprite.h"
 #include "engine/SceneBuilder.h"
 #include "engine/Tween.h"
+#include "kit/SaveOnLeave.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/Blocks1010Art.h"
@@ -330,6 +331,7 @@ void BuildBlocks1010(engine::SceneBuilder& scene) {
     GameObject& controller = scene.Object("Create");
     auto& create = controller.AddComponent<Create>();
     auto& view = controller.AddComponent<View1010>();
+    create.saveOnLeave = &controller.AddComponent<SaveOnLeave>();
     auto& music = controller.AddComponent<MusicMgr>();
     auto& source = controller.AddComponent<engine::AudioSource>();
     screens.root = &ui;
