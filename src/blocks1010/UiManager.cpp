@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
+#include "kit/PlayPause.h"
 #include "kit/SaveOnLeave.h"
 #include "kit/Texts.h"
 
@@ -85,6 +86,8 @@ void UiManager::Awake() {
     LabelToolTip = label("LabelToolTip");
     Show(animAdd, false);
     Show(animDel, false);
+    pause_.onPause = [this] { ShowPausePanel(); };
+    pause_.onResume = [this] { HideScreens(); };
     BuildPresses();
 }
 
@@ -103,36 +106,39 @@ void UiManager::Update() {
 
     const bool back = BackPressed();
     lastBackKey = input().GetKey(engine::Key::Escape);
-    const bool window = ADwindow && ADwindow->activeSelf();
-    if (back && !fresh && !create->keyboardHeld() && !create->tookBackKey()) {
-        if (window)
-            OnCloseWindow();  // the offer closes first; the screen under it stays
-        else if (overlayShown())
-            OnBack();
-        else
-            ShowPause();
-        return;
-    }
-    // A game controller's Start (or the Pause key) pauses; it never leaves.
-    if (!fresh && PressesReachMe() && input().GetKeyDown(engine::Key::Pause) && !overlayShown() && !create->keyboardHeld()) {
-        ShowPause();
-        return;
-    }
-    if (!fresh && PressesReachMe() && input().GetKeyDown(engine::Key::Return)) {
-        if (window && !loseShown()) {
-            OnWatch();
-            return;
-        }
-        if (loseShown()) {
-            OnRetry();
-            return;
-        }
-        if (pauseShown()) {
-            OnContinue();
-            return;
-        }
-    }
+    if (!fresh && OnKeys(back)) return;
     if (auto tap = TapThisFrame(); tap && !fresh) OnTap(*tap);
+}
+
+// The keys: the offer over a screen closes first; the lose screen retries or leaves; the tool
+// windows take Return; on the board and on the pause panel the kit's pause and resume decide.
+// A held piece takes the back key (it goes back) and the Pause key.
+bool UiManager::OnKeys(bool back) {
+    const bool reach = PressesReachMe();
+    const bool held = create->keyboardHeld();
+    const PauseKeys keys{reach && input().GetKeyDown(engine::Key::Pause) && !held, back && !held && !create->tookBackKey(),
+                         reach && input().GetKeyDown(engine::Key::Return)};
+    const bool window = ADwindow && ADwindow->activeSelf();
+    if (keys.back && window) {
+        OnCloseWindow();
+        return true;
+    }
+    if (loseShown()) {
+        if (keys.back) OnBack();
+        if (keys.confirm && !keys.back) OnRetry();
+        return keys.back || keys.confirm;
+    }
+    if (window) {
+        if (keys.confirm) OnWatch();
+        return keys.confirm;
+    }
+    switch (pause_.Ask(keys)) {
+        case PauseAsk::Pause: ShowPause(); return true;
+        case PauseAsk::Resume: OnContinue(); return true;
+        case PauseAsk::Leave: OnBack(); return true;
+        case PauseAsk::None: return false;
+    }
+    return false;
 }
 
 // Presses are known by the path of the pressed object under the interface root.
@@ -176,6 +182,10 @@ void UiManager::OnTap(const engine::Tap& tap) {
 }
 
 void UiManager::Close() {
+    if (!pause_.Resume()) HideScreens();
+}
+
+void UiManager::HideScreens() {
     Show(stopUi, false);
     Show(WinPaues, false);
     Show(ADwindow, false);
@@ -184,9 +194,11 @@ void UiManager::Close() {
     if (create && create->musicMgr) create->musicMgr->StopMusic();
 }
 
-void UiManager::ShowPause() {
+void UiManager::ShowPause() { pause_.Pause(); }
+
+void UiManager::ShowPausePanel() {
     create->PutBackHeld();
-    Close();
+    HideScreens();
     Show(stopUi, true);
     Show(WinPaues, true);
     Show(sptWin, true);

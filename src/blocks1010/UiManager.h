@@ -6,6 +6,7 @@
 
 #include "blocks1010/Create.h"
 #include "engine/Behaviour.h"
+#include "kit/PlayPause.h"
 #include "kit/Presses.h"
 
 namespace engine {
@@ -85,7 +86,10 @@ public:
     void OnBack();
 
 private:
+    bool OnKeys(bool back);
     void BuildPresses();
+    void HideScreens();
+    void ShowPausePanel();
     void OnTap(const engine::Tap& tap);
     void OnWatch();
     void OnCloseWindow();
@@ -93,6 +97,7 @@ private:
     void SetRewardTexts(AdCallback tool);
 
     PressTable presses_;
+    PlayPause pause_;  // the pause panel is up
     AdCallback window_ = AdCallback::None;  // what the reward window offers
     std::int64_t shownFrame_ = -1;
 };
