@@ -624,6 +624,14 @@ TEST_F(Blocks1010SceneTest, PauseContinueAndBackToAMenuThatDoesNotExistYet) {
     EXPECT_FALSE(Shown(Ui().sptLose));
     Tap(Ui().btnContinue);
     EXPECT_FALSE(Ui().overlayShown());
+    // The Pause key pauses and never leaves; Return continues.
+    Key(engine::Key::Pause);
+    ASSERT_TRUE(Ui().pauseShown());
+    Key(engine::Key::Pause);
+    EXPECT_TRUE(Ui().pauseShown());
+    EXPECT_FALSE(Ui().leaving());
+    Key(engine::Key::Return);
+    EXPECT_FALSE(Ui().overlayShown());
     Key(engine::Key::Escape);
     Key(engine::Key::Escape);
     Wait(1);
