@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
+#include "kit/EndCard.h"
 #include "kit/PlayPause.h"
 #include "kit/SaveOnLeave.h"
 #include "kit/Texts.h"
@@ -123,11 +124,7 @@ bool UiManager::OnKeys(bool back) {
         OnCloseWindow();
         return true;
     }
-    if (loseShown()) {
-        if (keys.back) OnBack();
-        if (keys.confirm && !keys.back) OnRetry();
-        return keys.back || keys.confirm;
-    }
+    if (loseShown()) return AnswerCard({std::nullopt, keys.confirm, keys.back});
     if (window) {
         if (keys.confirm) OnWatch();
         return keys.confirm;
@@ -178,7 +175,16 @@ void UiManager::BuildPresses() {
 
 void UiManager::OnTap(const engine::Tap& tap) {
     if (presses_.Dispatch(PathUnder(*root, tap.object.get()))) return;
-    if (loseShown()) OnRetry();  // a tap anywhere else starts again
+    AnswerCard({tap.object ? tap.object->name() : std::string(), false, false});  // a tap anywhere else starts again
+}
+
+bool UiManager::AnswerCard(const CardPresses& presses) {
+    switch (card_.Answer(presses, time())) {
+        case CardAnswer::Default: OnRetry(); return true;
+        case CardAnswer::Other: OnBack(); return true;
+        case CardAnswer::None: return false;
+    }
+    return false;
 }
 
 void UiManager::Close() {
@@ -186,6 +192,7 @@ void UiManager::Close() {
 }
 
 void UiManager::HideScreens() {
+    card_.Close();
     Show(stopUi, false);
     Show(WinPaues, false);
     Show(ADwindow, false);
@@ -214,6 +221,7 @@ void UiManager::ShowLose() {
     Show(sptWin, false);
     Show(sptLose, true);
     shownFrame_ = time().frameCount;
+    card_.Open(time());
     if (LabelLoseScore) LabelLoseScore->text = std::to_string(create->model.Score);
     AdsManager::SHowIntl(engine(), "GameOver1010");
     create->PlaySound("effect_level_win");

@@ -6,6 +6,7 @@
 
 #include "blocks1010/Create.h"
 #include "engine/Behaviour.h"
+#include "kit/EndCard.h"
 #include "kit/PlayPause.h"
 #include "kit/Presses.h"
 
@@ -87,6 +88,8 @@ public:
 
 private:
     bool OnKeys(bool back);
+    // The lose screen's answer: retry (Return, or a tap anywhere) or the menu (the back key).
+    bool AnswerCard(const CardPresses& presses);
     void BuildPresses();
     void HideScreens();
     void ShowPausePanel();
@@ -98,6 +101,8 @@ private:
 
     PressTable presses_;
     PlayPause pause_;  // the pause panel is up
+    // The lose screen: it stays until the player acts; the frame it came up in takes no press.
+    EndCard card_{{"Mask", "", true, 0}};
     AdCallback window_ = AdCallback::None;  // what the reward window offers
     std::int64_t shownFrame_ = -1;
 };
