@@ -99,13 +99,10 @@ GameObject& WideButton(engine::SceneBuilder& scene, GameObject* parent, std::str
 }
 
 void Pulse(GameObject& marker) {
-    auto& animator = marker.AddComponent<engine::Animator>();
     const Vec2 base = marker.localScale;
-    animator.AddState({"Pulse", 0.8, true,
-                       [base](GameObject& g, double, float t) {
-                           g.localScale = base * (1 + 0.08f * std::sin(2 * std::numbers::pi_v<float> * t));
-                       },
-                       ""});
+    marker.AddComponent<engine::Animator>().AddState(scenekit::State("Pulse", 0.8, true, [base](GameObject& g, float t) {
+        g.localScale = base * (1 + 0.08f * std::sin(2 * std::numbers::pi_v<float> * t));
+    }));
 }
 
 
@@ -126,10 +123,6 @@ GameObject& BuildPiece(engine::Engine& engine, GameObject* parent, const Shape& 
         cell.AddComponent<engine::SpriteRenderer>(sprite, 6);
     }
     return root;
-}
-
-void Fade(GameObject& o, float alpha) {
-    if (auto* r = o.GetComponent<engine::SpriteRenderer>()) r->color.a = alpha;
 }
 
 // A burst in a block's colour: a flash, a ring, shards flying off and a few sparks.
@@ -157,10 +150,10 @@ GameObject& BuildExplosion(engine::Engine& engine, GameObject* parent, int kind)
                                GameObject& p = *parts[i];
                                if (i == 0) {
                                    p.localScale = Vec2{1, 1} * (0.3f + 0.5f * out);
-                                   Fade(p, 0.9f * (1 - t));
+                                   scenekit::SetAlpha(p, 0.9f * (1 - t));
                                } else if (i == 1) {
                                    p.localScale = Vec2{1, 1} * (0.3f + 0.8f * out);
-                                   Fade(p, 0.8f * (1 - t));
+                                   scenekit::SetAlpha(p, 0.8f * (1 - t));
                                } else if (i < 2 + kShards) {
                                    const float k = static_cast<float>(i - 2);
                                    const float angle = (k * 45 + 20) * std::numbers::pi_v<float> / 180;
@@ -168,13 +161,13 @@ GameObject& BuildExplosion(engine::Engine& engine, GameObject* parent, int kind)
                                    p.localPosition = {std::cos(angle) * reach * out, std::sin(angle) * reach * out - 90 * t * t};
                                    p.localRotation = (i % 2 ? 1.0f : -1.0f) * 300 * t;
                                    p.localScale = Vec2{1, 1} * (1.3f - t);
-                                   Fade(p, 1 - t * t);
+                                   scenekit::SetAlpha(p, 1 - t * t);
                                } else {
                                    const float k = static_cast<float>(i - 2 - kShards);
                                    const float angle = (45 + k * 90) * std::numbers::pi_v<float> / 180;
                                    p.localPosition = Vec2{std::cos(angle), std::sin(angle)} * (70 * out);
                                    p.localScale = Vec2{1, 1} * (1.1f * std::sin(std::numbers::pi_v<float> * t));
-                                   Fade(p, 1 - t);
+                                   scenekit::SetAlpha(p, 1 - t);
                                }
                            }
                        },

@@ -2,7 +2,11 @@
 
 #include "blocks1010/GridPicture.h"
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "blocks1010/Game1010.h"
