@@ -224,11 +224,14 @@ GameObject& BuildRateIt(engine::Engine& engine, GameObject* parent) {
 // The frame behind the board, fitted once the board is dealt.
 class BoardFrameFit : public engine::Behaviour {
 public:
+    // The scene's play controller, wired by the builder.
+    engine::Ref<Playground> play;
+
     void Update() override {
         if (fitted_) return;
-        Playground* play = Playground::Instance.get();
-        if (!play || !play->map || &play->engine() != &engine()) return;
-        const LevelData& d = play->map->data();
+        const Playground* p = play.get();
+        if (!p || !p->map) return;
+        const LevelData& d = p->map->data();
         const float pitch = d.FruitSize / 100;
         const Vec2 first = CellPosition(0, 0, d), last = CellPosition(d.XMax - 1, d.YMax - 1, d);
         const float pad = pitch * 0.5f + 0.14f;
@@ -422,11 +425,12 @@ void BuildPlayground(engine::SceneBuilder& scene) {
     scenekit::Picture(engine, &background, "Hills", {0, -10 + 2.25f}, Pic(engine, "Hills"), kBackground + 2);
     GameObject& frame = scene.Object("BoardFrame");
     frame.AddComponent<SpriteRenderer>(nullptr, kBoardFrame);
-    frame.AddComponent<BoardFrameFit>();
+    auto& fit = frame.AddComponent<BoardFrameFit>();
     scene.Object("FruitBack");
 
     GameObject& controller = scene.Object("Playground");
     auto& play = controller.AddComponent<Playground>();
+    fit.play = &play;
 
     GameObject& marker = scene.Sprite(nullptr, "SelectSprite", {0, 0}, Pic(engine, "Select"), kMarker);
     marker.SetActive(false);
