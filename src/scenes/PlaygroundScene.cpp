@@ -1,7 +1,6 @@
 // The fruit-link play scene "Playground" and the panels it opens.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -25,7 +24,6 @@ namespace orchard {
 
 namespace {
 
-using engine::AnimationState;
 using engine::Color;
 using engine::GameObject;
 using engine::Label;
