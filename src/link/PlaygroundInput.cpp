@@ -2,6 +2,7 @@
 // pause keys, the end of the level's keys, the press table and the keyboard's cell cursor.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
