@@ -12,7 +12,9 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
+#include "link/Playground.h"
 #include "menu/LevelElement.h"
+#include "menu/MainMenu.h"
 #include "menu/MenuState.h"
 #include "menu/ModeBanner.h"
 #include "kit/SoundEffect.h"
@@ -193,13 +195,15 @@ void LevelSelect::Update() {
     if (enableTouch) Keys();
 }
 
+LevelSelect::LevelSelect()
+    : presses_{{"btnBack", {}, [this] {
+                    Play(BtnBack.get(), "btnClicked");
+                    StartRoutine(GoBack());
+                }}} {}
+
 void LevelSelect::TouchBegun(engine::Vec2 screen) {
     const engine::Vec2 w = ToWorld(screen);
-    if (auto* hit = engine().OverlapPoint(w, gameObject().scene()); hit && hit->gameObject().name() == "btnBack") {
-        Play(BtnBack.get(), "btnClicked");
-        StartRoutine(GoBack());
-        return;
-    }
+    if (auto* hit = engine().OverlapPoint(w, gameObject().scene()); hit && presses_.Dispatch(hit->gameObject().name())) return;
     lastXPos = w.x;
     lastYPos = w.y;
     isTouchDraging = true;
@@ -314,7 +318,7 @@ void LevelSelect::Keys() {
 
 engine::Routine LevelSelect::GoPlayground() {
     enableTouch = false;
-    engine::SceneLoad load = scenes().LoadInBackground("Playground");
+    engine::SceneLoad load = scenes().LoadInBackground(Playground::kSceneName);
     if (load.failed()) {
         log().Warning("the level cannot start: the scene \"Playground\" is not in this build");
         enableTouch = true;
@@ -327,7 +331,7 @@ engine::Routine LevelSelect::GoPlayground() {
 engine::Routine LevelSelect::GoBack() {
     enableTouch = false;
     MenuStateOf(engine()).openModePage = true;
-    engine::SceneLoad load = scenes().LoadInBackground("MainMenu");
+    engine::SceneLoad load = scenes().LoadInBackground(MainMenu::kSceneName);
     co_await engine::Seconds(0.4);
     load.AllowSwitch();
 }

@@ -37,14 +37,19 @@ std::string PrivacyPage::Statement(engine::Engine& engine, bool chinese) {
                            : "extras.conf names\na regional lookup at " + lookup + ",\nwhich it asks once a run.");
 }
 
+PrivacyPage::PrivacyPage()
+    : presses_{{kCloseButton, {}, [this] {
+                    SoundEffect::Instance(engine()).PlaySound(SoundEffect::Click, 0);
+                    Close();
+                }}} {}
+
 void PrivacyPage::Update() {
-    bool close = BackPressed();
-    if (auto tap = TapThisFrame(); tap && tap->name == kCloseButton) {
-        SoundEffect::Instance(engine()).PlaySound(SoundEffect::Click, 0);
-        close = true;
-    }
-    if (!close) return;
-    // Without its roots the page's scene is dropped, and the menu takes the presses again.
+    if (BackPressed()) Close();
+    else if (auto tap = TapThisFrame()) presses_.Dispatch(tap->name);
+}
+
+// Without its roots the page's scene is dropped, and the menu takes the presses again.
+void PrivacyPage::Close() {
     for (const char* name : {"PrivacyCamera", "PrivacyShade", kRootName})
         if (engine::GameObject* root = engine().FindIncludingInactive(name)) engine().Destroy(*root);
 }

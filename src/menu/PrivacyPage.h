@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "kit/Presses.h"
 
 namespace orchard {
 
@@ -27,7 +28,13 @@ public:
     // The statement in the player's language, for this installation.
     static std::string Statement(engine::Engine& engine, bool chinese);
 
+    PrivacyPage();
     void Update() override;
+
+private:
+    void Close();
+
+    PressTable presses_;
 };
 
 }  // namespace orchard

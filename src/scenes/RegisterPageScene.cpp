@@ -89,6 +89,6 @@ void BuildRegisterPage(engine::SceneBuilder& scene) {
 
 }  // namespace
 
-void RegisterRegisterPage(engine::Engine& engine) { engine.scenes().Register("RegisterPage", BuildRegisterPage); }
+void RegisterRegisterPage(engine::Engine& engine) { engine.scenes().Register(RegisterPage::kSceneName, BuildRegisterPage); }
 
 }  // namespace orchard

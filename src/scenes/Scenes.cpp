@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "engine/Engine.h"
+#include "menu/SplashScene.h"
 #include "scenes/art/ShellArt.h"
 
 namespace orchard {
@@ -17,7 +18,7 @@ void RegisterGame(engine::Engine& engine) {
     RegisterStore(engine);
 }
 
-std::string DefaultFirstScene() { return "Splash"; }
+std::string DefaultFirstScene() { return SplashScene::kSceneName; }
 
 void RegisterShell(engine::Engine& engine) {
     art::RegisterShellArt(engine);

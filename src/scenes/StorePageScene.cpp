@@ -80,7 +80,7 @@ void BuildStorePage(engine::SceneBuilder& scene) {
 
 }  // namespace
 
-void RegisterStorePage(engine::Engine& engine) { engine.scenes().Register("StorePage", BuildStorePage); }
+void RegisterStorePage(engine::Engine& engine) { engine.scenes().Register(StorePage::kSceneName, BuildStorePage); }
 
 void RegisterStore(engine::Engine& engine) {
     art::RegisterStoreArt(engine);

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Renderers.h"
+#include "kit/OverlayReturn.h"
 #include "profile/Config.h"
 #include "store/Overlay.h"
 
@@ -72,11 +73,19 @@ void RegisterPage::Start() {
         AdsManager::ShowTile(e, 1, 100, "Checked in today", "You have checked in today. Come back tomorrow!", "OK");
 }
 
-void RegisterPage::Update() {
-    const auto tap = PageTap(*this, returning_, "btnHomeReg", [this] { StartReturn(); });
-    if (!tap) return;
+RegisterPage::RegisterPage() : presses_(MakePresses()) {}
+
+PressTable RegisterPage::MakePresses() {
+    PressTable presses{HomePress(*this, "btnHomeReg", [this] { StartReturn(); })};
     for (std::size_t i = 0; i < RegButtonNames.size(); ++i)
-        if (tap->name == RegButtonNames[i]) Collect(*tap->object, static_cast<int>(i) + 1);
+        presses.Add({RegButtonNames[i], {}, [this, i] {
+                         if (engine::GameObject* button = PageObject(*this, RegButtonNames[i])) Collect(*button, static_cast<int>(i) + 1);
+                     }});
+    return presses;
+}
+
+void RegisterPage::Update() {
+    HandlePresses(*this, returning_, [this] { StartReturn(); }, presses_);
 }
 
 void RegisterPage::Collect(engine::GameObject& button, int day) {
@@ -122,8 +131,8 @@ void RegisterPage::StartReturn() {
 
 engine::Routine RegisterPage::Return() {
     co_await engine::Seconds(0.8);
-    if (engine().SendMessage("bg", kReturnMessage, "") == engine::Engine::MessageResult::NoObject)
-        log().Info("check-in: no menu below to return to");
+    if (OverlayReturn* menu = OverlayReturnOn(engine(), "bg")) menu->BackFromCheckIn();
+    else log().Info("check-in: no menu below to return to");
     CloseOverlay(*this, {kRoots[0], kRoots[1], kRoots[2]});
 }
 
