@@ -59,7 +59,7 @@ if [[ $mode == package ]]; then
   # A package without the rendered icons or the manual pages is not one to hand out.
   contents=$(dpkg-deb -c "$deb")
   id=io.github.orchardgame.Orchard
-  wanted=(usr/games/orchard usr/games/orchard-levels usr/share/orchard/Maps/Easy1.txt usr/share/orchard/MapsHD/Easy1.txt
+  wanted=(usr/games/orchard usr/games/orchard-levels usr/share/orchard/Maps/Easy1.txt usr/share/orchard/MapsHD/Easy1.txt usr/share/orchard/texts/en.po usr/share/orchard/texts/zh.po
           usr/share/man/man6/orchard.6.gz usr/share/man/man6/orchard-levels.6.gz usr/share/applications/$id.desktop
           usr/share/metainfo/$id.metainfo.xml usr/share/icons/hicolor/scalable/apps/$id.svg)
   for size in 48 64 128 256 512; do wanted+=("usr/share/icons/hicolor/${size}x$size/apps/$id.png"); done

@@ -31,7 +31,8 @@
 
   // The game's arguments: the same options as the desktop program's, a few from the address.
   const browserLanguage = ((navigator.languages && navigator.languages[0]) || navigator.language || "en").toLowerCase();
-  const language = query.get("lang") || (browserLanguage.startsWith("zh") ? "zh" : "en");
+  // Any language the browser names: the game reads its catalog, or English when it has none.
+  const language = query.get("lang") || (/^[a-z]{2,3}([_-][a-z0-9]{1,8})*$/.test(browserLanguage) ? browserLanguage : "en");
   // The software renderer: SDL's WebGL one gains nothing for flat 2D frames drawn once each.
   const args = ["--data-dir", "/data", "--assets", "/assets", "--lang", language,
                 "--renderer", query.get("renderer") || "software"];

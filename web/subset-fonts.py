@@ -31,7 +31,7 @@ def characters(folders):
     for folder in folders:
         for base, _, files in os.walk(folder):
             for name in files:
-                if not name.endswith((".cpp", ".h", ".txt")):
+                if not name.endswith((".cpp", ".h", ".txt", ".po")):
                     continue
                 with open(os.path.join(base, name), encoding="utf-8", errors="ignore") as f:
                     text = f.read()

@@ -21,7 +21,12 @@ bool Resources::IsSafeRelativePath(std::string_view path) {
 
 std::optional<std::string> Resources::Text(std::string_view path) const {
     if (!IsSafeRelativePath(path)) return std::nullopt;
-    std::ifstream in(root_ / (std::string(path) + ".txt"), std::ios::binary);
+    return File(std::string(path) + ".txt");
+}
+
+std::optional<std::string> Resources::File(std::string_view path) const {
+    if (!IsSafeRelativePath(path)) return std::nullopt;
+    std::ifstream in(root_ / std::string(path), std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();

@@ -28,6 +28,8 @@ public:
     explicit Resources(std::filesystem::path assetsRoot = DefaultRoot());
 
     std::optional<std::string> Text(std::string_view path) const;
+    // A file of the assets folder by its own name ("texts/en.po").
+    std::optional<std::string> File(std::string_view path) const;
     const std::filesystem::path& Root() const { return root_; }
 
     using SpriteMaker = std::function<std::shared_ptr<const Sprite>()>;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Renderers.h"
+
 namespace engine {
 
 float Linear(float t) { return t; }
@@ -87,6 +89,9 @@ TweenHandle Tweens::MoveTo(GameObject& target, Vec2 to, double seconds) { return
 TweenHandle Tweens::MoveBy(GameObject& target, Vec2 by, double seconds) { return Add(target, Tween::Kind::MoveBy, by, seconds); }
 TweenHandle Tweens::ScaleTo(GameObject& target, Vec2 to, double seconds) { return Add(target, Tween::Kind::ScaleTo, to, seconds); }
 TweenHandle Tweens::ScaleBy(GameObject& target, Vec2 f, double seconds) { return Add(target, Tween::Kind::ScaleBy, f, seconds); }
+TweenHandle Tweens::FadeTo(GameObject& target, float alpha, double seconds) {
+    return Add(target, Tween::Kind::FadeTo, {alpha, 0}, seconds);
+}
 
 Tween* Tweens::Find(std::uint64_t id) {
     for (auto& t : tweens_)
@@ -96,6 +101,25 @@ Tween* Tweens::Find(std::uint64_t id) {
 
 namespace {
 bool IsMove(Tween::Kind k) { return k == Tween::Kind::MoveTo || k == Tween::Kind::MoveBy; }
+bool IsScale(Tween::Kind k) { return k == Tween::Kind::ScaleTo || k == Tween::Kind::ScaleBy; }
+bool SameKind(Tween::Kind a, Tween::Kind b) { return IsMove(a) == IsMove(b) && IsScale(a) == IsScale(b); }
+
+// The alpha of the object's own picture or label, else of the first child that has one.
+float AlphaOf(GameObject& root) {
+    float alpha = 1;
+    bool found = false;
+    root.ForEach([&](GameObject& o) {
+        if (found) return;
+        if (auto* r = o.GetComponent<SpriteRenderer>()) {
+            alpha = r->color.a;
+            found = true;
+        } else if (auto* l = o.GetComponent<Label>()) {
+            alpha = l->color.a;
+            found = true;
+        }
+    });
+    return alpha;
+}
 }  // namespace
 
 void Tweens::Begin(Tween& t) {
@@ -103,7 +127,7 @@ void Tweens::Begin(Tween& t) {
     t.started = true;
     // A newer tween of the same kind takes over the object from one still running.
     for (auto& other : tweens_)
-        if (&other != &t && other.started && other.target.get() == &obj && IsMove(other.kind) == IsMove(t.kind))
+        if (&other != &t && other.started && other.target.get() == &obj && SameKind(other.kind, t.kind))
             other.target = nullptr;
     switch (t.kind) {
         case Tween::Kind::MoveTo:
@@ -116,6 +140,10 @@ void Tweens::Begin(Tween& t) {
             t.from = obj.localScale;
             t.to = t.kind == Tween::Kind::ScaleTo ? t.value : t.from.Scaled(t.value);
             break;
+        case Tween::Kind::FadeTo:
+            t.from = {AlphaOf(obj), 0};
+            t.to = t.value;
+            break;
     }
 }
 
@@ -123,7 +151,12 @@ void Tweens::Apply(Tween& t, float progress) {
     GameObject* obj = t.target.get();
     if (!obj) return;
     const Vec2 v = Lerp(t.from, t.to, t.easing(progress));
-    if (IsMove(t.kind)) {
+    if (t.kind == Tween::Kind::FadeTo) {
+        obj->ForEach([a = v.x](GameObject& o) {
+            if (auto* r = o.GetComponent<SpriteRenderer>()) r->color.a = a;
+            if (auto* l = o.GetComponent<Label>()) l->color.a = a;
+        });
+    } else if (IsMove(t.kind)) {
         if (t.local)
             obj->localPosition = v;
         else

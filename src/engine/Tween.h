@@ -28,11 +28,11 @@ float EaseInBack(float t);
 float EaseOutBack(float t);
 
 struct Tween {
-    enum class Kind { MoveTo, MoveBy, ScaleTo, ScaleBy };
+    enum class Kind { MoveTo, MoveBy, ScaleTo, ScaleBy, FadeTo };
     std::uint64_t id = 0;
     Ref<GameObject> target;
     Kind kind = Kind::MoveTo;
-    Vec2 value;  // the end point, or the amount for the "by" kinds
+    Vec2 value;  // the end point, or the amount for the "by" kinds; a fade's alpha in x
     double duration = 0;
     double delay = 0;
     Easing easing = EaseInOutQuad;
@@ -61,14 +61,17 @@ private:
     std::uint64_t id_;
 };
 
-// Moves and scales over time. A tween takes its starting point when its delay ends; a tween
-// of the same kind (move or scale) starting on an object ends the one already running there.
+// Moves, scales and fades over time. A tween takes its starting point when its delay ends; a tween
+// of the same kind (move, scale or fade) starting on an object ends the one already running there.
 class Tweens {
 public:
     TweenHandle MoveTo(GameObject& target, Vec2 to, double seconds);
     TweenHandle MoveBy(GameObject& target, Vec2 by, double seconds);
     TweenHandle ScaleTo(GameObject& target, Vec2 to, double seconds);
     TweenHandle ScaleBy(GameObject& target, Vec2 factor, double seconds);
+    // Every picture and label of the target and its children to `alpha`, from the alpha the
+    // target (or its first coloured child) has when the fade starts.
+    TweenHandle FadeTo(GameObject& target, float alpha, double seconds);
 
     void Advance(double dt);
     // Jumps the target's tweens to their end (callbacks run); Kill drops them where they are.

@@ -26,10 +26,11 @@ namespace orchard {
 
 namespace {
 
+// The locale as the system names it ("fr_FR.UTF-8"): the texts read its language's catalog.
 std::string LanguageFromEnvironment() {
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(var);
-        if (v && *v) return std::string(v).rfind("zh", 0) == 0 ? "zh" : "en";
+        if (v && *v) return v;
     }
     return "en";
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <string>
 
 namespace orchard {
 
@@ -18,6 +19,27 @@ bool ParseSeconds(const std::string& text, double& out) {
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return !text.empty() && end == text.c_str() + text.size() && out > 0 && out <= 1;
+}
+
+// A locale's name as systems write them: "fr", "zh_TW", "sr-Latn", "de_DE.UTF-8", "ca@valencia".
+bool IsLanguageCode(const std::string& code) {
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto word = [&](char c) { return letter(c) || (c >= '0' && c <= '9'); };
+    const auto charset = [&](char c) { return word(c) || c == '-'; };
+    std::size_t i = 0;
+    // Passes the run of characters that `part` accepts and says whether its length is in range.
+    const auto run = [&](auto part, std::size_t least, std::size_t most) {
+        const std::size_t from = i;
+        while (i < code.size() && part(code[i])) ++i;
+        return i - from >= least && i - from <= most;
+    };
+    const auto after = [&](char mark) { return i < code.size() && code[i] == mark && ++i; };
+    if (!run(letter, 2, 3)) return false;
+    while (after('_') || after('-'))
+        if (!run(word, 1, 8)) return false;
+    if (after('.') && !run(charset, 1, 20)) return false;
+    if (after('@') && !run(word, 1, 20)) return false;
+    return i == code.size();
 }
 
 void AppendEscaped(std::string& out, unsigned char c) {
@@ -138,8 +160,8 @@ void Parse(const std::vector<std::string>& args, ParsedCommandLine& result) {
             if (!path(o.dataDir)) return;
         } else if (a == "--lang") {
             if (!value(v)) return;
-            if (v != "zh" && v != "en") {
-                result.error = "--lang is zh or en, not \"" + v + "\"";
+            if (!IsLanguageCode(v)) {
+                result.error = "--lang needs a language code such as zh, en or fr_FR, not \"" + v + "\"";
                 return;
             }
             o.language = v;
@@ -219,7 +241,8 @@ Usage: orchard [options]
   --seed N             seed of the random source (a run with the same seed replays exactly)
   --data-dir DIR       where the profile and saved games live
                        (default $XDG_DATA_HOME/orchard, else ~/.local/share/orchard)
-  --lang zh|en         language of the texts (default: from $LANG)
+  --lang CODE          language of the texts, any code: zh, zh_TW, en, fr_FR... (fr_FR reads
+                       texts/fr.po; English where it has no file or no text; default: $LANG)
   --device NAME|WxH    screen: phone (720x1280, default), tablet (1536x2048), full (1080x2160),
                        long (1080x2340), or a size in pixels such as 800x1280
   --scene NAME         the first scene (default: the first scene of the game)

@@ -18,7 +18,7 @@ struct AppOptions {
     bool headless = false;
     std::optional<std::uint64_t> seed;
     std::optional<std::string> dataDir;
-    std::optional<std::string> language;  // "zh" or "en"
+    std::optional<std::string> language;  // a language code: "zh", "en", "fr_FR", ...
     std::string device = "phone";
     engine::Vec2 screenSize{720, 1280};
     std::optional<std::string> scene;

@@ -8,7 +8,7 @@
 #include "engine/Prefs.h"
 #include "game2048/SavedGame2048.h"
 #include "game2048/ScoreTracker.h"
-#include "kit/Leave.h"
+#include "kit/SaveOnLeave.h"
 #include "kit/StoredValue.h"
 
 namespace orchard::game2048 {
@@ -18,6 +18,14 @@ namespace {
 constexpr double kLeavingSeconds = 0.5;
 
 }  // namespace
+
+void GameManager::Awake() {
+    leave_ = gameObject().GetComponent<SaveOnLeave>();
+    if (!leave_) leave_ = &gameObject().AddComponent<SaveOnLeave>();
+    leave_->save = [this](LeaveMoment) { SaveGameState(); };
+}
+
+bool GameManager::leaving() const { return leave_ && leave_->leaving(); }
 
 void GameManager::Start() {
     ScoreTracker* scoreTracker = nullptr;
@@ -56,10 +64,6 @@ void GameManager::Start() {
         Generate();
     }
 }
-
-void GameManager::OnApplicationPause(bool) { SaveGameState(); }
-
-void GameManager::OnApplicationQuit() { SaveGameState(); }
 
 void GameManager::Load(const SavedGame2048& game) {
     model_.Load(game);
@@ -153,11 +157,13 @@ bool GameManager::CanMove() const { return model_.CanMove(); }
 
 void GameManager::YouWin() {
     view_.ShowEndCard(true, view_.shownScore());
+    endCard_.Open(time());
     state = GameState2048::GameOver;
 }
 
 void GameManager::GameOver() {
     view_.ShowEndCard(false, model_.score());
+    endCard_.Open(time());
     state = GameState2048::GameOver;
     ClearGameState();
     overCleared_ = true;
@@ -165,26 +171,21 @@ void GameManager::GameOver() {
 }
 
 void GameManager::NewGameButtonHandler() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (leaving()) return;
     // Whatever was saved since this scene started belongs to the game being abandoned.
     newGameAsked_ = true;
     ClearGameState();
     if (soundManager) PlaySound(soundManager->clickButton, 1);
-    StartRoutine(LeaveFor(scenes(), kSceneName, kLeavingSeconds));
+    // A scene that fails to load leaves this game going, saved again from its next move.
+    leave_->LeaveFor(kSceneName, kLeavingSeconds, [this] { newGameAsked_ = false; });
 }
 
 void GameManager::BackToMainMenu() {
-    if (!enableTouch || leaving_) return;
+    if (!enableTouch || leaving()) return;
     enableTouch = false;
-    leaving_ = true;
-    SaveGameState();
     if (soundManager) PlaySound(soundManager->clickButton, 1);
-    // A menu that fails to load leaves this game going, and Back may be tried again.
-    StartRoutine(BackToMenu(scenes(), kLeavingSeconds, [this] {
-        leaving_ = false;
-        enableTouch = true;
-    }));
+    // Saves first; a menu that fails to load leaves this game going, and Back may be tried again.
+    leave_->BackToMenu(kLeavingSeconds, [this] { enableTouch = true; });
 }
 
 void GameManager::PlaySound(const std::shared_ptr<const engine::AudioClip>& clip, float) { view_.Play(clip); }

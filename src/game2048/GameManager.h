@@ -12,9 +12,14 @@
 #include "game2048/Rules2048.h"
 #include "game2048/SoundManager.h"
 #include "game2048/Tile.h"
+#include "kit/EndCard.h"
 
 namespace engine {
 class Label;
+}
+
+namespace orchard {
+class SaveOnLeave;
 }
 
 namespace orchard::game2048 {
@@ -42,9 +47,9 @@ public:
     SoundManager* soundManager = nullptr;
     bool enableTouch = true;
 
+    // Saves on every leave (the app paused, resumed or quitting, Back to the menu).
+    void Awake() override;
     void Start() override;
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
 
     void Move(MoveDirection moveDirection);
     void Generate();
@@ -61,7 +66,9 @@ public:
     void ClearGameState();
 
     // A scene change that New Game or Back started is under way: no more moves or buttons.
-    bool leaving() const { return leaving_; }
+    bool leaving() const;
+    // The end panel: Restart its default button, Back its other.
+    const EndCard& endCard() const { return endCard_; }
     // The game as the model holds it (a move under way already counts whole).
     const Game2048& model() const { return model_; }
     Board2048 Snapshot() const { return model_.board(); }
@@ -80,7 +87,8 @@ private:
     BoardView2048 view_;
     std::vector<std::uint64_t> moveRoutines_;
     bool moveInProgress_ = false;
-    bool leaving_ = false;
+    SaveOnLeave* leave_ = nullptr;
+    EndCard endCard_{{"RestartButton", "BackButton"}};
     bool newGameAsked_ = false;
     bool overCleared_ = false;  // the game is lost and its save already cleared
 };

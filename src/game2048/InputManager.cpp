@@ -34,6 +34,29 @@ void InputManager::Update() {
         }
 }
 
+void Game2048Buttons::Start() {
+    presses_ = {
+        {"NewGameButton", {}, [this] { gameManager->NewGameButtonHandler(); }},
+        {"BackButton", {}, [this] { gameManager->BackToMainMenu(); }},
+    };
+}
+
+void Game2048Buttons::Update() {
+    if (!gameManager) return;
+    const EndCard& card = gameManager->endCard();
+    if (card.settling(time())) return;  // a press in its first moment was aimed at the board
+    switch (card.Read(*this)) {
+        case CardAnswer::Default: gameManager->NewGameButtonHandler(); return;
+        case CardAnswer::Other: gameManager->BackToMainMenu(); return;
+        case CardAnswer::None: break;
+    }
+    if (BackPressed()) {
+        gameManager->BackToMainMenu();
+        return;
+    }
+    if (const auto tap = TapThisFrame()) presses_.Dispatch(tap->name);
+}
+
 std::optional<MoveDirection> SwipeMove(engine::Vec2 d, double seconds, float minDistance, float maxSeconds) {
     if (!(seconds < maxSeconds) || !(d.Length() > minDistance)) return std::nullopt;
     if (std::abs(d.x) > std::abs(d.y)) return d.x > 0 ? MoveDirection::Right : MoveDirection::Left;

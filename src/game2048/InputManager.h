@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 #include "game2048/Rules2048.h"
+#include "kit/Presses.h"
 
 namespace orchard::game2048 {
 
@@ -16,6 +17,20 @@ public:
     GameManager* gameManager = nullptr;
 
     void Update() override;
+};
+
+// The scene's buttons and the back key: a press on a button acts at once, one action a press.
+// Once the game has ended its card takes the presses: Return or Space press its Restart, which
+// shows the focus, and the back key its Back.
+class Game2048Buttons : public engine::Behaviour {
+public:
+    GameManager* gameManager = nullptr;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    PressTable presses_;
 };
 
 // The move a finished swipe asks for: `d` from the press to the release in screen pixels (y up),

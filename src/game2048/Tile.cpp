@@ -49,7 +49,7 @@ void Tile::ApplyStyle(int num) {
 }
 
 void Tile::ApplyStyleFromHolder(int index) {
-    const TileStyleHolder* holder = TileStyleHolder::Instance.get();
+    const TileStyleHolder* holder = styles.get();
     if (!holder || index < 0 || index >= TileStyleHolder::kStyleCount) return;
     const TileStyle& style = holder->TileStyles[static_cast<std::size_t>(index)];
     if (tileText) {

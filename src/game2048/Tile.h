@@ -24,6 +24,7 @@ struct TileStyle {
 class TileStyleHolder : public engine::Behaviour {
 public:
     static constexpr int kStyleCount = 12;
+    // The last scene's holder; the tiles read the one their builder gave them.
     static inline engine::Ref<TileStyleHolder> Instance;
 
     std::array<TileStyle, kStyleCount> TileStyles{};
@@ -40,6 +41,7 @@ public:
     engine::Label* tileText = nullptr;
     engine::SpriteRenderer* tileImage = nullptr;
     engine::Animator* animationTile = nullptr;
+    engine::Ref<TileStyleHolder> styles;  // the scene's holder, wired by the builder
 
     // Finds the animator, the text among the children and the image of "NumberedCell".
     void Awake() override;

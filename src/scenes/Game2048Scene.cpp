@@ -105,33 +105,6 @@ engine::GameObject& TextButton(engine::SceneBuilder& scene, engine::GameObject* 
     return button;
 }
 
-// The scene's buttons and the back key: a press on a button acts at once, one action a press.
-// Once the game has ended, Return or Space presses the end panel's Restart, which shows the focus.
-class Game2048Buttons : public engine::Behaviour {
-public:
-    GameManager* gameManager = nullptr;
-
-    void Update() override {
-        if (!gameManager) return;
-        if (BackPressed()) {
-            gameManager->BackToMainMenu();
-            return;
-        }
-        if (gameManager->state == GameState2048::GameOver && PressesReachMe() &&
-            (input().GetKeyDown(engine::Key::Return) || input().GetKeyDown(engine::Key::Space))) {
-            gameManager->NewGameButtonHandler();
-            return;
-        }
-        const auto tap = TapThisFrame();
-        if (!tap) return;
-        const std::string& name = tap->name;
-        if (name == "NewGameButton" || name == "RestartButton")
-            gameManager->NewGameButtonHandler();
-        else if (name == "BackButton")
-            gameManager->BackToMainMenu();
-    }
-};
-
 void BuildGame2048(engine::SceneBuilder& scene) {
     engine::Engine& engine = scene.engine();
     scene.Camera().GetComponent<engine::Camera>()->background = Color::Hex(kPage);
@@ -157,6 +130,9 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     TextButton(scene, &root, "BackButton", {-2.3f, 3.85f}, "BackText", "返回", "Back", 0x8f7a66);
     TextButton(scene, &root, "NewGameButton", {2.3f, 3.85f}, "NewGameText", "新游戏", "New Game", 0xe9894a);
 
+    auto& styles = scene.Object("TileStyleHolder").AddComponent<TileStyleHolder>();
+    std::copy(std::begin(kStyles), std::end(kStyles), styles.TileStyles.begin());
+
     // The board: its wooden frame, the empty slots, then the sixteen tiles over them.
     auto boardBox = engine.resources().GetSprite(art::kGame2048Board);
     auto& board = scene.Sprite(&root, "Board", kBoardCentre, boardBox, 0);
@@ -175,6 +151,7 @@ void BuildGame2048(engine::SceneBuilder& scene) {
             auto& tile = tileObject.AddComponent<Tile>();
             tile.indRow = row;
             tile.indCol = col;
+            tile.styles = &styles;
         }
 
     // The end panel over the board, hidden until the game ends.
@@ -193,8 +170,6 @@ void BuildGame2048(engine::SceneBuilder& scene) {
     panel.SetActive(false);
 
     // The controllers.
-    auto& styles = scene.Object("TileStyleHolder").AddComponent<TileStyleHolder>();
-    std::copy(std::begin(kStyles), std::end(kStyles), styles.TileStyles.begin());
 
     auto& sounds = scene.Object("SoundManager").AddComponent<SoundManager>();
     sounds.mergeTile = engine.resources().GetClip(art::kGame2048MergeClip);

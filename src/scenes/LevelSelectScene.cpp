@@ -7,7 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
-#include "scenes/MainMenuKit.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/ShellArt.h"
 #include "menu/LevelElement.h"
@@ -17,7 +17,7 @@ namespace orchard {
 
 namespace {
 
-using namespace shellscene;
+using namespace scenekit;
 namespace sh = art::shell;
 
 constexpr int kBoard = 0, kTile = 5, kChrome = 40;

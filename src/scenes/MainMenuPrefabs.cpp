@@ -5,7 +5,7 @@
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
-#include "scenes/MainMenuKit.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/Pictures.h"
 #include "scenes/art/ShellArt.h"
@@ -16,7 +16,7 @@ namespace orchard {
 
 namespace {
 
-using namespace shellscene;
+using namespace scenekit;
 namespace sh = art::shell;
 
 constexpr Color kInk = Color::Hex(0x5d3a1a);

@@ -8,7 +8,7 @@
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
 #include "profile/Config.h"
-#include "scenes/MainMenuKit.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/Pictures.h"
 #include "scenes/art/ShellArt.h"
@@ -22,7 +22,7 @@ namespace orchard {
 
 namespace {
 
-using namespace shellscene;
+using namespace scenekit;
 namespace sh = art::shell;
 
 // "UI Root" counts 2048 units for the screen's height.

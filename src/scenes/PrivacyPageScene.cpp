@@ -2,15 +2,16 @@
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
 #include "profile/Config.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/StoreArt.h"
-#include "scenes/art/StoreKit.h"
 #include "menu/PrivacyPage.h"
 
 namespace orchard {
 
 namespace {
 
+using namespace scenekit;
 using engine::Color;
 using engine::GameObject;
 
@@ -19,17 +20,16 @@ using engine::GameObject;
 void BuildPrivacyPage(engine::SceneBuilder& scene) {
     engine::Engine& e = scene.engine();
     scene.MarkOverlay();
-    art::OverlayCamera(scene, "PrivacyCamera");
-    art::OverlayShade(scene, "PrivacyShade");
-    GameObject& root = art::OverlayRoot(scene, PrivacyPage::kRootName, art::kStorePanel.x / 2);
-    const int o = art::kOverlayOrder;
-    art::OverlayPicture(e, &root, "PrivacyPanel", {0, -0.4f}, "Store/Panel", o + 1);
-    art::OverlayText(e, &root, "PrivacyTitle", {0, 6.5f}, "隐私政策", "Privacy", 0.72f, Color::Hex(0x5a2e12), o + 4);
+    OverlayCamera(scene, "PrivacyCamera");
+    OverlayShade(scene, "PrivacyShade");
+    GameObject& root = OverlayRoot(scene, PrivacyPage::kRootName, art::kStorePanel.x / 2);
+    const int o = kOverlayOrder;
+    Picture(e, &root, "PrivacyPanel", {0, -0.4f}, "Store/Panel", o + 1);
+    Text(e, &root, "PrivacyTitle", {0, 6.5f}, "隐私政策", "Privacy", {0.72f, Color::Hex(0x5a2e12), o + 4, true});
     const bool chinese = Config::Of(e).IsChinese();
-    art::OverlayText(e, &root, "PrivacyText", {0, 0.2f}, PrivacyPage::Statement(e, true), PrivacyPage::Statement(e, false),
-                     chinese ? 0.4f : 0.36f, Color::Hex(0x5a2e12), o + 4, false);
-    GameObject& close = art::OverlayButton(e, &root, PrivacyPage::kCloseButton, {0, -6.6f}, "Sprites/ButtonOrange", o + 4);
-    art::OverlayText(e, &close, "PrivacyCloseText", {0, 0.02f}, "关闭", "Close", 0.46f, Color::White(), o + 5);
+    Text(e, &root, "PrivacyText", {0, 0.2f}, PrivacyPage::Statement(e, true), PrivacyPage::Statement(e, false), {chinese ? 0.4f : 0.36f, Color::Hex(0x5a2e12), o + 4, false});
+    GameObject& close = Button(e, &root, PrivacyPage::kCloseButton, {0, -6.6f}, "Sprites/ButtonOrange", o + 4);
+    Text(e, &close, "PrivacyCloseText", {0, 0.02f}, "关闭", "Close", {0.46f, Color::White(), o + 5, true});
     root.AddComponent<PrivacyPage>();
 }
 

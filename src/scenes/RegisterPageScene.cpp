@@ -3,9 +3,9 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/StoreArt.h"
-#include "scenes/art/StoreKit.h"
 #include "store/Overlay.h"
 #include "store/RegisterPage.h"
 
@@ -13,10 +13,7 @@ namespace orchard {
 
 namespace {
 
-using art::kOverlayOrder;
-using art::OverlayButton;
-using art::OverlayPicture;
-using art::OverlayText;
+using namespace scenekit;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
@@ -43,21 +40,20 @@ GameObject& BuildDay(engine::Engine& e, GameObject& root, int day) {
     const int o = kOverlayOrder;
     const bool big = day == 7;
     const Vec2 cell = big ? art::kBigDayCell : art::kDayCell;
-    GameObject& card = OverlayPicture(e, &root, "Register" + std::to_string(day), DayPlace(day), big ? "Store/BigDay" : "Store/Day", o + 2);
+    GameObject& card = Picture(e, &root, "Register" + std::to_string(day), DayPlace(day), big ? "Store/BigDay" : "Store/Day", o + 2);
     // The button's picture reaches below the card for its pill, so it sits that much lower.
     constexpr float below = art::kDayPickBelow;
-    GameObject& button = OverlayButton(e, &card, RegisterPage::RegButtonNames[static_cast<std::size_t>(day - 1)], {0, -below / 2},
+    GameObject& button = Button(e, &card, RegisterPage::RegButtonNames[static_cast<std::size_t>(day - 1)], {0, -below / 2},
                                        big ? "Store/BigDayPick" : "Store/DayPick", o + 6);
-    OverlayText(e, &button, "CollectText", {0, (below - cell.y) / 2 + 0.03f}, "领取", "Collect", 0.4f, Color::White(), o + 7);
+    Text(e, &button, "CollectText", {0, (below - cell.y) / 2 + 0.03f}, "领取", "Collect", {0.4f, Color::White(), o + 7, true});
     button.SetActive(false);
-    GameObject& done = OverlayPicture(e, &card, "Done", {cell.x / 2 - 0.5f, -0.1f}, "Store/Tick", o + 5);
+    GameObject& done = Picture(e, &card, "Done", {cell.x / 2 - 0.5f, -0.1f}, "Store/Tick", o + 5);
     done.SetActive(false);
 
     const std::string n = std::to_string(day);
-    OverlayText(e, &card, "DayName", {0, cell.y / 2 - 0.4f}, "第" + n + "天", "Day " + n, 0.42f, Color::White(), o + 4);
-    OverlayPicture(e, &card, "DayCoins", {0, 0.12f}, DayCoins(day), o + 3);
-    OverlayText(e, &card, "DayBonus", {0, -0.86f}, std::to_string(RegisterPage::regBonus[static_cast<std::size_t>(day - 1)]), "",
-                0.5f, Color::Hex(kInk), o + 4);
+    Text(e, &card, "DayName", {0, cell.y / 2 - 0.4f}, "第" + n + "天", "Day " + n, {0.42f, Color::White(), o + 4, true});
+    Picture(e, &card, "DayCoins", {0, 0.12f}, DayCoins(day), o + 3);
+    Text(e, &card, "DayBonus", {0, -0.86f}, std::to_string(RegisterPage::regBonus[static_cast<std::size_t>(day - 1)]), "", {0.5f, Color::Hex(kInk), o + 4, true});
     return card;
 }
 
@@ -65,20 +61,19 @@ GameObject& BuildDay(engine::Engine& e, GameObject& root, int day) {
 void BuildRegisterPage(engine::SceneBuilder& scene) {
     engine::Engine& e = scene.engine();
     scene.MarkOverlay();
-    art::OverlayCamera(scene, RegisterPage::kRoots[0]);
-    engine::SpriteRenderer& shade = art::OverlayShade(scene, RegisterPage::kRoots[1]);
-    GameObject& root = art::OverlayRoot(scene, RegisterPage::kRoots[2], art::kCheckInPanel.x / 2);
+    OverlayCamera(scene, RegisterPage::kRoots[0]);
+    engine::SpriteRenderer& shade = OverlayShade(scene, RegisterPage::kRoots[1]);
+    GameObject& root = OverlayRoot(scene, RegisterPage::kRoots[2], art::kCheckInPanel.x / 2);
     const int o = kOverlayOrder;
 
-    OverlayPicture(e, &root, "RegisterPanel", {0, 0.5f}, "Store/CheckInPanel", o + 1);
-    GameObject& ribbon = OverlayPicture(e, &root, "RegisterRibbon", {0, 6.95f}, "Store/Ribbon", o + 5);
-    OverlayText(e, &ribbon, "RegisterTitle", {0, 0.22f}, "每日签到", "Daily Check-in", 0.78f, Color::White(), o + 6);
-    OverlayText(e, &root, "RegisterSubtitle", {0, 5.45f}, "连续签到，奖励越来越多", "Check in every day for bigger rewards", 0.42f,
-                Color::Hex(0x8a5a2b), o + 3, false);
+    Picture(e, &root, "RegisterPanel", {0, 0.5f}, "Store/CheckInPanel", o + 1);
+    GameObject& ribbon = Picture(e, &root, "RegisterRibbon", {0, 6.95f}, "Store/Ribbon", o + 5);
+    Text(e, &ribbon, "RegisterTitle", {0, 0.22f}, "每日签到", "Daily Check-in", {0.78f, Color::White(), o + 6, true});
+    Text(e, &root, "RegisterSubtitle", {0, 5.45f}, "连续签到，奖励越来越多", "Check in every day for bigger rewards", {0.42f, Color::Hex(0x8a5a2b), o + 3, false});
     for (int day = 1; day <= 7; ++day) BuildDay(e, root, day);
-    GameObject& hint = OverlayText(e, &root, "Success", {0, -2.9f}, "点击发光的一天，领取今天的金币",
-                                   "Tap the glowing day to collect today's coins", 0.4f, Color::Hex(0x7a4a22), o + 3, false);
-    OverlayButton(e, &root, "btnHomeReg", {0, -4.75f}, "Store/Home", o + 4);
+    GameObject& hint = Text(e, &root, "Success", {0, -2.9f}, "点击发光的一天，领取今天的金币",
+                                   "Tap the glowing day to collect today's coins", {0.4f, Color::Hex(0x7a4a22), o + 3, false});
+    Button(e, &root, "btnHomeReg", {0, -4.75f}, "Store/Home", o + 4);
 
     auto& page = root.AddComponent<RegisterPage>();
     page.Success = &hint;

@@ -1,7 +1,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/SceneBuilder.h"
-#include "scenes/MainMenuKit.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "kit/PauseController.h"
 #include "menu/SplashScene.h"
@@ -10,7 +10,7 @@ namespace orchard {
 
 namespace {
 
-using namespace shellscene;
+using namespace scenekit;
 
 void BuildSplash(engine::SceneBuilder& scene) {
     engine::Engine& e = scene.engine();
@@ -18,8 +18,8 @@ void BuildSplash(engine::SceneBuilder& scene) {
     GameObject& bg = scene.Object("bg");
     Scenery(e, &bg, false);
     GameObject& logo = Picture(e, nullptr, "SplashLogo", {0, 1.5f}, "Shell/Logo", 40);
-    Text(e, &logo, "SplashTitle", {0, 0}, "果园连连看", "Orchard", {1.15f, Color::White(), 43, true, engine::TextAlign::Center, Color::Hex(0x3e2410, 0.55f)});
-    Text(e, nullptr, "SplashLoading", {0, -1.6f}, "加载中…", "Loading…", {0.45f, Color::Hex(0x4e6b2e), 40});
+    Text(e, &logo, "SplashTitle", {0, 0}, "splash.title", {1.15f, Color::White(), 43, true, engine::TextAlign::Center, Color::Hex(0x3e2410, 0.55f)});
+    Text(e, nullptr, "SplashLoading", {0, -1.6f}, "splash.loading", {0.45f, Color::Hex(0x4e6b2e), 40});
     scene.Object(PauseController::kObjectName).AddComponent<PauseController>();
     scene.Object("SplashScene").AddComponent<SplashScene>();
 }

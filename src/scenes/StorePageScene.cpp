@@ -3,9 +3,9 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/StoreArt.h"
-#include "scenes/art/StoreKit.h"
 #include "store/Overlay.h"
 #include "store/StorePage.h"
 
@@ -13,10 +13,7 @@ namespace orchard {
 
 namespace {
 
-using art::kOverlayOrder;
-using art::OverlayButton;
-using art::OverlayPicture;
-using art::OverlayText;
+using namespace scenekit;
 using engine::Color;
 using engine::GameObject;
 using store::StorePage;
@@ -40,38 +37,38 @@ constexpr PackLook kPackLooks[] = {
 void BuildStorePage(engine::SceneBuilder& scene) {
     engine::Engine& e = scene.engine();
     scene.MarkOverlay();
-    art::OverlayCamera(scene, StorePage::kRoots[0]);
-    engine::SpriteRenderer& shade = art::OverlayShade(scene, StorePage::kRoots[1]);
-    GameObject& root = art::OverlayRoot(scene, StorePage::kRoots[2], art::kStorePanel.x / 2);
+    OverlayCamera(scene, StorePage::kRoots[0]);
+    engine::SpriteRenderer& shade = OverlayShade(scene, StorePage::kRoots[1]);
+    GameObject& root = OverlayRoot(scene, StorePage::kRoots[2], art::kStorePanel.x / 2);
     const int o = kOverlayOrder;
 
-    OverlayPicture(e, &root, "StorePanel", {0, -0.4f}, "Store/Panel", o + 1);
-    GameObject& ribbon = OverlayPicture(e, &root, "StoreRibbon", {0, 7.4f}, "Store/Ribbon", o + 5);
-    OverlayText(e, &ribbon, "StoreTitle", {0, 0.22f}, "金币商店", "Coin Store", 0.78f, Color::White(), o + 6);
+    Picture(e, &root, "StorePanel", {0, -0.4f}, "Store/Panel", o + 1);
+    GameObject& ribbon = Picture(e, &root, "StoreRibbon", {0, 7.4f}, "Store/Ribbon", o + 5);
+    Text(e, &ribbon, "StoreTitle", {0, 0.22f}, "金币商店", "Coin Store", {0.78f, Color::White(), o + 6, true});
 
-    GameObject& balance = OverlayPicture(e, &root, "StoreBalance", {0, 5.55f}, "Store/Balance", o + 2);
-    OverlayPicture(e, &balance, "StoreCoinIcon", {-2.2f, 0.02f}, "Store/Coin", o + 3);
-    OverlayText(e, &balance, "StoreBalanceCaption", {-0.95f, 0.02f}, "余额", "Balance", 0.42f, Color::Hex(0xffe9b8), o + 4, false);
-    GameObject& coins = OverlayText(e, &balance, "CoinLabel", {1.15f, 0.03f}, "0", "", 0.7f, Color::Hex(0xffd54a), o + 4);
+    GameObject& balance = Picture(e, &root, "StoreBalance", {0, 5.55f}, "Store/Balance", o + 2);
+    Picture(e, &balance, "StoreCoinIcon", {-2.2f, 0.02f}, "Store/Coin", o + 3);
+    Text(e, &balance, "StoreBalanceCaption", {-0.95f, 0.02f}, "余额", "Balance", {0.42f, Color::Hex(0xffe9b8), o + 4, false});
+    GameObject& coins = Text(e, &balance, "CoinLabel", {1.15f, 0.03f}, "0", "", {0.7f, Color::Hex(0xffd54a), o + 4, true});
 
     auto& page = root.AddComponent<StorePage>();
     page.CoinLabel = coins.GetComponent<engine::Label>();
     for (std::size_t i = 0; i < StorePage::kPacks.size(); ++i) {
         const PackLook& look = kPackLooks[i];
         const float y = 3.05f - 3.1f * static_cast<float>(i);
-        GameObject& card = OverlayButton(e, &root, StorePage::kPacks[i].button, {0, y}, "Store/Pack" + std::to_string(i + 1), o + 2);
-        OverlayText(e, &card, "Amount", {0.55f, 0.3f}, look.amount, "", 0.82f, Color::Hex(kInk), o + 4);
-        OverlayText(e, &card, "Unit", {0.55f, -0.55f}, "金币", "coins", 0.42f, Color::Hex(0x8a5a2b), o + 4, false);
-        OverlayText(e, &card, "BuyText", {3.2f, 0.12f}, "购买", "Buy", 0.52f, Color::White(), o + 4);
+        GameObject& card = Button(e, &root, StorePage::kPacks[i].button, {0, y}, "Store/Pack" + std::to_string(i + 1), o + 2);
+        Text(e, &card, "Amount", {0.55f, 0.3f}, look.amount, "", {0.82f, Color::Hex(kInk), o + 4, true});
+        Text(e, &card, "Unit", {0.55f, -0.55f}, "金币", "coins", {0.42f, Color::Hex(0x8a5a2b), o + 4, false});
+        Text(e, &card, "BuyText", {3.2f, 0.12f}, "购买", "Buy", {0.52f, Color::White(), o + 4, true});
         if (look.tag) {
-            GameObject& tag = OverlayPicture(e, &card, "Tag", {3.35f, 1.32f}, look.tag, o + 5);
-            OverlayText(e, &tag, "TagText", {0.12f, 0.02f}, look.tagChinese, look.tagEnglish, 0.36f, Color::White(), o + 6);
+            GameObject& tag = Picture(e, &card, "Tag", {3.35f, 1.32f}, look.tag, o + 5);
+            Text(e, &tag, "TagText", {0.12f, 0.02f}, look.tagChinese, look.tagEnglish, {0.36f, Color::White(), o + 6, true});
         }
         page.PackCards[i] = &card;
     }
-    GameObject& status = OverlayText(e, &root, "StoreStatus", {0, -5.4f}, "", "", 0.36f, Color::Hex(0x7a4a22), o + 3, false);
+    GameObject& status = Text(e, &root, "StoreStatus", {0, -5.4f}, "", "", {0.36f, Color::Hex(0x7a4a22), o + 3, false});
     page.StatusLabel = status.GetComponent<engine::Label>();
-    OverlayButton(e, &root, "btnHomeStore", {0, -7.05f}, "Store/Home", o + 4);
+    Button(e, &root, "btnHomeStore", {0, -7.05f}, "Store/Home", o + 4);
 
     auto& motion = root.AddComponent<store::PageMotion>();
     motion.shade = &shade;

@@ -181,7 +181,8 @@ TEST_F(ScriptFixture, RunsRefuseWhatTheyCannotCountOrShow) {
 TEST(CommandLine, RefusesEmptyPathsAndShowsWhatWasTypedSafely) {
     for (const char* option : {"--data-dir", "--script", "--screenshot", "--log", "--assets"})
         EXPECT_EQ(ParseCommandLine({option, ""}).error, std::string(option) + " needs a path, not \"\"");
-    EXPECT_EQ(ParseCommandLine({"--lang", "\x1b[31mzh"}).error, "--lang is zh or en, not \"\\x1b[31mzh\"");
+    EXPECT_EQ(ParseCommandLine({"--lang", "\x1b[31mzh"}).error,
+              "--lang needs a language code such as zh, en or fr_FR, not \"\\x1b[31mzh\"");
     EXPECT_EQ(ParseCommandLine({"--bogus\n"}).error, "unknown option \"--bogus\\x0a\" (see --help)");
     const auto p = ParseCommandLine({"--frame-time", "0.5", "--frame-time", "2"});
     EXPECT_NE(p.error, "");
@@ -201,6 +202,13 @@ TEST(CommandLine, RefusesEmptyPathsAndShowsWhatWasTypedSafely) {
     for (const auto& c : cases) EXPECT_EQ(ShownText(c.text), c.shown) << c.text;
 }
 
+TEST(CommandLine, LangTakesAnyLanguageCode) {
+    for (const char* good : {"zh", "en", "fr", "fil", "zh_TW", "zh-Hans", "sr-Latn-RS", "de_DE.UTF-8", "ca@valencia", "pt_BR.utf8@x"})
+        EXPECT_EQ(ParseCommandLine({"--lang", good}).options.language, good);
+    for (const char* bad : {"", "f", "fren", "zh_", "zh__TW", "../fr", "fr/x", "fr.", "zh TW", "1fr", "fr_TW_123456789"})
+        EXPECT_NE(ParseCommandLine({"--lang", bad}).error, "") << bad;
+}
+
 TEST(CommandLine, OptionsAndDevices) {
     auto p = ParseCommandLine({"--headless", "--seed", "42", "--device", "tablet", "--lang", "zh", "--frames", "10"});
     ASSERT_EQ(p.error, "");
@@ -214,7 +222,7 @@ TEST(CommandLine, OptionsAndDevices) {
     EXPECT_EQ(ParseCommandLine({"--renderer", "accelerated"}).options.renderer, orchard::RendererKind::Accelerated);
     for (auto bad : std::vector<std::vector<std::string>>{{"--device", "huge"},
                                                           {"--seed", "x"},
-                                                          {"--lang", "fr"},
+                                                          {"--lang", "f"},
                                                           {"--frames"},
                                                           {"--bogus"},
                                                           {"--frame-time", "0"},

@@ -544,6 +544,30 @@ TEST_F(Game2048SceneTest, AfterALossTheCardStaysUntilReturnOrSpaceRestarts) {
     }
 }
 
+// A tap or key that lands as the card comes up was meant for the board, a last swipe or tap;
+// once the card has settled, Restart and the back key answer it.
+TEST_F(Game2048SceneTest, TheCardTakesNoPressInItsFirstMomentThenBackLeavesForTheMenu) {
+    GameManager& gm = StartScene();
+    SetBoard(gm, BoardOf("2 4 2 4  4 2 4 2  16 4 2 4  8 16 . 32"), 100);
+    e().input().KeyDown(engine::Key::Right);
+    Frames(1);
+    e().input().KeyUp(engine::Key::Right);
+    while (gm.state != GameState2048::GameOver) Frames(1);
+    MarkScene();
+    Tap("RestartButton");
+    Key(engine::Key::Return);
+    Key(engine::Key::Escape);
+    Wait(1);
+    ASSERT_FALSE(Reloaded());
+    EXPECT_EQ(e().Find("MenuMarker"), nullptr);
+    EXPECT_TRUE(Active("GameOverPanel"));
+
+    Key(engine::Key::Escape);
+    Wait(1);
+    EXPECT_NE(e().Find("MenuMarker"), nullptr);
+    EXPECT_EQ(prefs().GetInt("Game2048State"), 0) << "an ended game is nothing to come back to";
+}
+
 // The scene plays the model: a seeded run of keys on the real scene and the same moves on a
 // bare model with the same seed end with the same board, score and tiles on the screen.
 TEST_F(Game2048SceneTest, ASeededRunOnTheSceneMatchesTheModelMoveForMove) {

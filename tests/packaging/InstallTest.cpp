@@ -74,6 +74,8 @@ TEST_F(InstalledTree, PutsEachFileWhereDebianAndFreedesktopLookAndNothingElse) {
         games_ / "orchard-levels",
         prefix_ / "share/orchard/Maps/Easy1.txt",
         prefix_ / "share/orchard/MapsHD/Challenge10.txt",
+        prefix_ / "share/orchard/texts/en.po",
+        prefix_ / "share/orchard/texts/zh.po",
         prefix_ / "share/applications" / (id + ".desktop"),
         prefix_ / "share/metainfo" / (id + ".metainfo.xml"),
         prefix_ / "share/icons/hicolor/scalable/apps" / (id + ".svg"),
