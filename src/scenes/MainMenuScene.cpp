@@ -58,7 +58,7 @@ GameObject& GameTile(engine::Engine& e, GameObject* parent, const std::string& n
     GameObject& tile = Tappable(e, parent, name, at, sprite, kTiles, face);
     auto& animator = tile.AddComponent<engine::Animator>();
     animator.AddState(Idle());
-    animator.AddState(shellscene::Press("click"));
+    animator.AddState(scenekit::Press("click"));
     AddFocus(e, tile, face, 0.55f, kTiles + 8);
     return tile;
 }
