@@ -18,6 +18,7 @@
 #include "menu/MenuState.h"
 #include "menu/ModeBanner.h"
 #include "kit/SoundEffect.h"
+#include "kit/Texts.h"
 
 namespace orchard {
 
@@ -63,7 +64,7 @@ engine::Vec2 LevelSelect::ToWorld(engine::Vec2 screen) const {
 void LevelSelect::Start() {
     Config& config = Config::Of(engine());
     const int mode = config.CurrentMode();
-    if (Title && mode >= 1 && mode <= 3) Title->text = ModeName(mode, config.IsChinese());
+    if (const char* name = ModeNameKey(mode); Title && name) Title->text = Text(engine(), name);
     if (StarCount) StarCount->text = std::to_string(config.StarMode()) + "/300";
     InitLevels();
     // Its place, kept inside a screen narrower than a phone's.

@@ -20,6 +20,7 @@
 #include "menu/MenuState.h"
 #include "menu/ModeBanner.h"
 #include "kit/SoundEffect.h"
+#include "kit/Texts.h"
 
 namespace orchard {
 
@@ -489,11 +490,8 @@ engine::Routine MainMenu::GoRegister() {
     co_await engine::Seconds(0.5);
     const int today = engine().DayNumber();
     if (prefs().HasKey("LastRegisterDate") && prefs().GetInt("LastRegisterDate") == today) {
-        const bool chinese = Config::Of(engine()).IsChinese();
-        if (chinese)
-            AdsManager::ShowTile(engine(), 1, 100, "今日已签到", "您今天已经签过到了，明天再来吧", "好的");
-        else
-            AdsManager::ShowTile(engine(), 1, 100, "Checked in today", "You have checked in today. Come back tomorrow!", "OK");
+        engine::Engine& e = engine();
+        AdsManager::ShowTile(e, 1, 100, Text(e, "checkin.done_today_title"), Text(e, "checkin.done_today_text"), Text(e, "notice.ok"));
         currentPage = Page::Main;
         co_return;
     }
@@ -643,24 +641,17 @@ int BannerStars(engine::Engine& engine, const char* banner) {
 
 // The notices name the stars a mode needs and the stars the player has toward them.
 void MainMenu::ShowClassicLocked() {
-    const std::string held = std::to_string(BannerStars(engine(), "EasyModeBanner"));
-    if (Config::Of(engine()).IsChinese())
-        AdsManager::ShowTile(engine(), 1, 100, "经典模式未解锁", "您需要在休闲模式中获得30颗星星才能解锁经典模式，您现在有" + held + "颗。",
-                             "知道了");
-    else
-        AdsManager::ShowTile(engine(), 1, 100, "Normal Mode is locked",
-                             "You need 30 stars in Easy Mode to unlock it. You have " + held + ".", "OK");
+    engine::Engine& e = engine();
+    const std::string held = std::to_string(BannerStars(e, "EasyModeBanner"));
+    AdsManager::ShowTile(e, 1, 100, Text(e, "mode.normal_locked_title"), Text(e, "mode.normal_locked_text", {{"stars", held}}),
+                         Text(e, "mode.locked_ok"));
 }
 
 void MainMenu::ShowChallengeLocked() {
-    const std::string held =
-        std::to_string(BannerStars(engine(), "EasyModeBanner") + BannerStars(engine(), "ClassicModeBanner"));
-    if (Config::Of(engine()).IsChinese())
-        AdsManager::ShowTile(engine(), 1, 100, "挑战模式未解锁",
-                             "您需要在休闲和经典模式中共获得50颗星星才能解锁挑战模式，您现在有" + held + "颗。", "知道了");
-    else
-        AdsManager::ShowTile(engine(), 1, 100, "Hard Mode is locked",
-                             "You need 50 stars in Easy and Normal Mode together to unlock it. You have " + held + ".", "OK");
+    engine::Engine& e = engine();
+    const std::string held = std::to_string(BannerStars(e, "EasyModeBanner") + BannerStars(e, "ClassicModeBanner"));
+    AdsManager::ShowTile(e, 1, 100, Text(e, "mode.hard_locked_title"), Text(e, "mode.hard_locked_text", {{"stars", held}}),
+                         Text(e, "mode.locked_ok"));
 }
 
 }  // namespace orchard

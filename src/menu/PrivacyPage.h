@@ -26,7 +26,7 @@ public:
     static constexpr const char* kCloseButton = "btnPrivacyClose";
 
     // The statement in the player's language, for this installation.
-    static std::string Statement(engine::Engine& engine, bool chinese);
+    static std::string Statement(engine::Engine& engine);
 
     PrivacyPage();
     void Update() override;

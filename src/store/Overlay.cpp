@@ -7,20 +7,9 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/Tween.h"
-#include "profile/Config.h"
-#include "kit/LanguageSwitch.h"
 #include "kit/SoundEffect.h"
 
 namespace orchard::store {
-
-std::string Say(engine::Engine& engine, const char* chinese, const char* english) {
-    return Config::Of(engine).IsChinese() ? chinese : english;
-}
-
-void SetText(engine::GameObject& object, const std::string& chinese, const std::string& english) {
-    if (auto* englishText = object.GetComponent<LabelEn>()) englishText->text = english;
-    if (auto* label = object.GetComponent<engine::Label>()) label->text = Config::Of(object.engine()).IsChinese() ? chinese : english;
-}
 
 engine::GameObject* PageObject(const engine::Behaviour& page, std::string_view name) {
     const engine::Scene* scene = page.gameObject().scene();

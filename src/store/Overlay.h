@@ -11,13 +11,6 @@
 
 namespace orchard::store {
 
-// The Chinese or the English text, by the player's language.
-std::string Say(engine::Engine& engine, const char* chinese, const char* english);
-
-// Puts the text of the player's language on the object's label, and the English one on its
-// LabelEn (which may yet start and would put its own there).
-void SetText(engine::GameObject& object, const std::string& chinese, const std::string& english);
-
 // A pressed button: the click sound and its "btnClicked" state.
 void ClickButton(engine::GameObject& button);
 

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Renderers.h"
+#include "kit/Texts.h"
 #include "kit/OverlayReturn.h"
 #include "profile/Config.h"
 #include "store/Overlay.h"
@@ -64,13 +65,15 @@ void RegisterPage::Start() {
         return;
     }
     engine::Engine& e = engine();
-    if (Success) SetText(*Success, "今日已签到，明天再来吧", "Checked in today. Come back tomorrow!");
+    if (Success) {
+        // The hint's own key would put the hint back when its label starts.
+        constexpr const char* kComeBack = "checkin.come_back";
+        if (auto* text = Success->GetComponent<LabelText>()) text->key = kComeBack;
+        if (auto* label = Success->GetComponent<engine::Label>()) label->text = Text(e, kComeBack);
+    }
     if (last != today) return;
     MarkCollected(today >= first ? StreakDay(today, first) : 0);
-    if (Config::Of(e).IsChinese())
-        AdsManager::ShowTile(e, 1, 100, "今日已签到", "您今天已经签过到了，明天再来吧", "好的");
-    else
-        AdsManager::ShowTile(e, 1, 100, "Checked in today", "You have checked in today. Come back tomorrow!", "OK");
+    AdsManager::ShowTile(e, 1, 100, Text(e, "checkin.done_today_title"), Text(e, "checkin.done_today_text"), Text(e, "notice.ok"));
 }
 
 RegisterPage::RegisterPage() : presses_(MakePresses()) {}
@@ -115,10 +118,8 @@ void RegisterPage::Collect(engine::GameObject& button, int day) {
         if (std::int64_t{today} - last != 1) prefs().SetInt(kFirstKey, today);
     }
     const std::string amount = std::to_string(bonus);
-    if (config.IsChinese())
-        AdsManager::ShowTile(e, 1, 100, "签到成功", amount + "金币已放入您的账户中", "好的");
-    else
-        AdsManager::ShowTile(e, 1, 100, "Checked in", amount + " coins are in your account now.", "OK");
+    AdsManager::ShowTile(e, 1, 100, Text(e, "checkin.collected_title"), Text(e, "checkin.collected_text", {{"coins", amount}}),
+                         Text(e, "notice.ok"));
     log().Info("check-in: day " + std::to_string(day) + " collected, " + amount + " coins");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "kit/OverlayReturn.h"
+#include "kit/Texts.h"
 #include "profile/Config.h"
 #include "store/Overlay.h"
 
@@ -169,14 +170,10 @@ void StorePage::ShowState() {
     for (std::size_t i = 0; i < kPacks.size(); ++i)
         if (engine::GameObject* card = PackCards[i].get()) Tint(*card, waiting && kPacks[i].coins != coin2buy ? 0.4f : 1.0f);
     if (!StatusLabel) return;
-    const std::string amount = std::to_string(coin2buy);
-    if (waiting)
-        StatusLabel->text = Say(e, "正在等待 ", "Waiting for the payment of ") + amount +
-                            Say(e, " 金币的支付\n再点一次这个礼包可重新支付", " coins.\nTap the same pack to try again.");
-    else if (lastCredited_ != 0)
-        StatusLabel->text = std::to_string(lastCredited_) + Say(e, " 金币已到账\n谢谢惠顾！", " coins are in your balance.\nThank you!");
-    else
-        StatusLabel->text = Say(e, "价格在支付页面显示\n确认支付后才会扣款", "The price is shown on the payment page.\nNothing is charged until you confirm.");
+    const std::string status = waiting               ? Text(e, "store.waiting", {{"coins", std::to_string(coin2buy)}})
+                               : lastCredited_ != 0 ? Text(e, "store.credited", {{"coins", std::to_string(lastCredited_)}})
+                                                    : Text(e, "store.price_note");
+    StatusLabel->text = status;
 }
 
 }  // namespace orchard::store
