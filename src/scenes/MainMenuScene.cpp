@@ -37,7 +37,7 @@ constexpr int kTiles = 10, kTools = 30, kLogo = 40, kCorner = 45, kPanels = 100;
 TextStyle Title(float size, int order) { return {size, Color::White(), order, true, engine::TextAlign::Center, kShadow}; }
 
 // A round button of the corners and the tool bar, with its pressed state and focus ring.
-GameObject& RoundButton(engine::Engine& e, GameObject* parent, const std::string& name, Vec2 at, const std::string& sprite, int order) {
+GameObject& CornerButton(engine::Engine& e, GameObject* parent, const std::string& name, Vec2 at, const std::string& sprite, int order) {
     GameObject& b = Tappable(e, parent, name, at, sprite, order, {sh::kRoundButton * 0.9f, sh::kRoundButton * 0.9f});
     PressAnimator(b);
     AddFocus(e, b, {sh::kRoundButton * 0.9f, sh::kRoundButton * 0.9f}, sh::kRoundButton * 0.45f, order + 5);
@@ -123,12 +123,12 @@ void BuildToolBar(engine::Engine& e, MainMenu& menu) {
 
     GameObject& audio = e.CreateObject("audioOn", &tools);
     audio.localPosition = {-3.9f, 0.1f};
-    RoundButton(e, &audio, "audioOnPNG", {}, "Shell/AudioOn", kTools + 2);
+    CornerButton(e, &audio, "audioOnPNG", {}, "Shell/AudioOn", kTools + 2);
     GameObject& music = e.CreateObject("music", &tools);
     music.localPosition = {-1.3f, 0.1f};
-    RoundButton(e, &music, "musicPNG", {}, "Shell/MusicOn", kTools + 2);
-    RoundButton(e, &tools, "btnHelp", {3.9f, 0.1f}, "Shell/BtnHelp", kTools + 2);
-    RoundButton(e, &tools, "btnStore", {1.3f, 0.1f}, "Shell/BtnStore", kTools + 2);
+    CornerButton(e, &music, "musicPNG", {}, "Shell/MusicOn", kTools + 2);
+    CornerButton(e, &tools, "btnHelp", {3.9f, 0.1f}, "Shell/BtnHelp", kTools + 2);
+    CornerButton(e, &tools, "btnStore", {1.3f, 0.1f}, "Shell/BtnStore", kTools + 2);
     menu.goAudio = &audio;
     menu.goMusic = &music;
     menu.AudioOn = e.resources().GetSprite("Shell/AudioOn");
@@ -155,19 +155,19 @@ void BuildCorners(engine::Engine& e, MainMenu& menu, float half) {
     GameObject& back = e.CreateObject("BenifitBack", &benifit);
     const float x = std::min(4.35f, (half - 0.95f) / groupScale - shift);
 
-    GameObject& checkIn = RoundButton(e, &back, "btnRegister", {-x, 0}, "Shell/BtnRegister", kCorner);
+    GameObject& checkIn = CornerButton(e, &back, "btnRegister", {-x, 0}, "Shell/BtnRegister", kCorner);
     Text(e, &checkIn, "btnRegisterText", {0, -0.95f}, "menu.checkin", Title(0.36f, kCorner + 2));
     menu.redDot = &Picture(e, &checkIn, "redDot", {0.5f, 0.5f}, "Shell/RedDot", kCorner + 3);
 
     GameObject& gift = e.CreateObject("btnGift", &back);
     gift.localPosition = {x, 0};
-    GameObject& bonus = RoundButton(e, &gift, "btnBonus", {}, "Shell/BtnGift", kCorner);
+    GameObject& bonus = CornerButton(e, &gift, "btnBonus", {}, "Shell/BtnGift", kCorner);
     Text(e, &bonus, "btnBonusText", {0, -0.95f}, "menu.gifts", Title(0.36f, kCorner + 2));
     gift.SetActive(false);
     menu.btnGift = &gift;
 
     // Sharing has no picture here; its place answers a tap all the same.
-    menu.btnShare = &RoundButton(e, &back, "btnShare", {x, -1.85f}, "Shell/BtnShare", kCorner);
+    menu.btnShare = &CornerButton(e, &back, "btnShare", {x, -1.85f}, "Shell/BtnShare", kCorner);
 }
 
 void BuildLinks(engine::Engine& e, MainMenu& menu, float half) {
@@ -185,11 +185,11 @@ void BuildLinks(engine::Engine& e, MainMenu& menu, float half) {
     GameObject& more = e.CreateObject("BtnGameMore", &links);
     more.localPosition = {x, -8.05f};
     more.localScale = {0.7f, 0.7f};
-    RoundButton(e, &more, "btnGameMore", {}, "Shell/BtnGameMore", kTools);
+    CornerButton(e, &more, "btnGameMore", {}, "Shell/BtnGameMore", kTools);
     more.SetActive(false);
     menu.BtnGameMore = &more;
 
-    GameObject& home = RoundButton(e, nullptr, "btnHome", {-4, -12}, "Shell/BtnHome", kTools + 5);
+    GameObject& home = CornerButton(e, nullptr, "btnHome", {-4, -12}, "Shell/BtnHome", kTools + 5);
     menu.btnHome = &home;
 }
 
