@@ -1,6 +1,8 @@
 #include "menu/MainMenu.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 #include "blocks1010/Create.h"
 #include "bridge/AdsManager.h"
@@ -327,22 +329,22 @@ PressTable MainMenu::MakePresses() {
             return std::find(modals.begin(), modals.end(), ModalNow()) != modals.end();
         };
     };
-    const auto free = in({Modal::None});
+    const auto onMenu = in({Modal::None});
     const auto loginTips = in({Modal::LoginTips});
-    auto tile = [this, free](const char* name, engine::Routine (MainMenu::*go)()) {
-        return Press{name, free, [this, name, go] { Tile(name, go); }};
+    auto tile = [this, onMenu](const char* name, engine::Routine (MainMenu::*go)()) {
+        return Press{name, onMenu, [this, name, go] { Tile(name, go); }};
     };
     // A button of the menu: its "btnClicked" (after the tool bar's freeze) and its routine.
-    auto button = [this, free](const char* name, engine::Routine (MainMenu::*go)(), bool freeze, bool click) {
-        return Press{name, free, [this, name, go, freeze, click] { Button(name, go, freeze, click); }};
+    auto button = [this, onMenu](const char* name, engine::Routine (MainMenu::*go)(), bool freeze, bool click) {
+        return Press{name, onMenu, [this, name, go, freeze, click] { Button(name, go, freeze, click); }};
     };
-    auto clicked = [this, free](const char* name, void (MainMenu::*act)()) {
-        return Press{name, free, [this, act] {
+    auto clicked = [this, onMenu](const char* name, void (MainMenu::*act)()) {
+        return Press{name, onMenu, [this, act] {
                          PlayClick();
                          (this->*act)();
                      }};
     };
-    auto banner = [this, free](const char* name) { return Press{name, free, [this, name] { ChooseMode(name); }}; };
+    auto banner = [this, onMenu](const char* name) { return Press{name, onMenu, [this, name] { ChooseMode(name); }}; };
     return {
         {"btnClose", in({Modal::Opinion, Modal::None}),
          [this] {
@@ -355,11 +357,11 @@ PressTable MainMenu::MakePresses() {
         tile("TapStart1010", &MainMenu::Go1010),
         tile("TapStart2048", &MainMenu::Go2048),
         tile("TapStartStar", &MainMenu::GoPopStar),
-        {"logo2en", free, [this] { LogoTapped(); }},
-        {"btnStore", [this, free] { return free() && Config::Of(engine()).IsSupportIAP(); },
+        {"logo2en", onMenu, [this] { LogoTapped(); }},
+        {"btnStore", [this, onMenu] { return onMenu() && Config::Of(engine()).IsSupportIAP(); },
          [this] { Button("btnStore", &MainMenu::GoStore, true, true); }},
         button("btnHelp", &MainMenu::GoHelp, true, true),
-        {"btnRegister", free,
+        {"btnRegister", onMenu,
          [this] {
              if (LoginGate()) Button("btnRegister", &MainMenu::GoRegister, false, true);
          }},
@@ -369,12 +371,12 @@ PressTable MainMenu::MakePresses() {
         button("btnShare", &MainMenu::DoShare, false, true),
         button("audioOnPNG", &MainMenu::ToggleAudio, true, false),
         button("musicPNG", &MainMenu::ToggleMusic, true, false),
-        {"hexaIcon", free,
+        {"hexaIcon", onMenu,
          [this] {
              Play(btnHexa.get(), "btnClicked");
              StartRoutine(GoHexa());
          }},
-        {"btnHome", free,
+        {"btnHome", onMenu,
          [this] {
              Play(btnHome.get(), "btnClicked");
              PlayClick();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "kit/Presses.h"
 #include "store/Overlay.h"
 
 namespace engine {

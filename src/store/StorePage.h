@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Renderers.h"
+#include "kit/Presses.h"
 #include "store/Overlay.h"
 
 namespace orchard::store {
