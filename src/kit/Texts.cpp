@@ -53,10 +53,7 @@ Texts::Texts(const engine::Resources& resources, std::string_view platformLangua
     english_ = Load(resources, "en", found);
     if (!found && log_) log_->Error("The English texts (" + CatalogPath("en") + ") are missing");
     language_ = LanguageCode(platformLanguage);
-    if (language_ == "en") {
-        texts_ = english_;
-        return;
-    }
+    if (language_ == "en") return;
     texts_ = Load(resources, language_, found);
     if (!found) language_ = "en";
 }
@@ -124,7 +121,9 @@ std::string Text(engine::Engine& engine, std::string_view key, const TextArgs& a
 }
 
 void LabelText::Start() {
-    if (auto* label = gameObject().GetComponent<engine::Label>()) label->text = Text(engine(), key, args);
+    auto* label = gameObject().GetComponent<engine::Label>();
+    if (!label || (placed && label->text != *placed)) return;
+    label->text = Text(engine(), key, args);
 }
 
 }  // namespace orchard

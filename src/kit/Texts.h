@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -50,8 +51,8 @@ private:
 
     std::string platformLanguage_;
     std::string language_;
-    Catalog texts_;    // the language's own, empty and fuzzy entries left out
-    Catalog english_;  // the fallback (the same as texts_ for English)
+    Catalog texts_;    // the language's own, empty and fuzzy entries left out; none for English
+    Catalog english_;  // the fallback
     engine::Log* log_;
     std::set<std::string, std::less<>> missingLogged_;
 };
@@ -61,11 +62,13 @@ std::string Text(engine::Engine& engine, std::string_view key);
 std::string Text(engine::Engine& engine, std::string_view key, const TextArgs& args);
 
 // On a label's object: puts its key's text there when the object starts, in the language in
-// use then (as LabelEn does for English).
+// use then (as LabelEn does for English). Made with the text already `placed` on the label (the
+// scene kit does so), it leaves a label that a controller has written since alone.
 class LabelText : public engine::Behaviour {
 public:
     std::string key;
     TextArgs args;
+    std::optional<std::string> placed;
     void Start() override;
 };
 

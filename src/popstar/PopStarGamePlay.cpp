@@ -3,17 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "bridge/AdsManager.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/Prefs.h"
+#include "kit/SaveOnLeave.h"
+#include "kit/StoredValue.h"
 #include "popstar/SavedGamePopStar.h"
 #include "profile/Config.h"
-#include "kit/Leave.h"
-#include "kit/StoredValue.h"
 
 namespace orchard::popstar {
 
@@ -21,20 +24,10 @@ namespace {
 
 constexpr const char* kBestKey = "PopStarBestRecord";
 constexpr const char* kDoubleClickKey = "PopStarDoubleClick";
-// The star art is drawn for this scale at a slot pitch of 1.08.
-constexpr float kStarArtScale = 1.6875f;
-
 void PlayState(engine::GameObject* object, std::string_view state) {
     if (!object) return;
     if (auto* animator = object->GetComponent<engine::Animator>()) animator->Play(state);
 }
-
-void SetLabel(engine::GameObject* object, const std::string& text) {
-    if (!object) return;
-    if (auto* label = object->GetComponentInChildren<engine::Label>()) label->text = text;
-}
-
-bool Chinese() { return Config::SharedConfig().IsChinese(); }
 
 // The nearest slot index, exact halves going to the even one; none outside the board.
 std::optional<int> NearestIndex(float v, int size) {
@@ -64,178 +57,120 @@ int PopStarGamePlay::TargetCalc(int level) {
     return static_cast<int>(std::min<std::int64_t>(std::int64_t{level} * 1000, std::numeric_limits<int>::max()));
 }
 
+void PopStarGamePlay::Awake() {
+    leave_ = gameObject().GetComponent<SaveOnLeave>();
+    if (!leave_) leave_ = &gameObject().AddComponent<SaveOnLeave>();
+    leave_->save = [this](LeaveMoment moment) { SaveOnLeaving(moment); };
+    pause_.onResume = [this] {
+        if (PausePanel) engine().Destroy(*PausePanel, 0.5);
+    };
+}
+
+void PopStarGamePlay::SaveOnLeaving(LeaveMoment moment) {
+    switch (moment) {
+        case LeaveMoment::AppPaused: KeepBestRecord(); break;
+        case LeaveMoment::AppResumed: break;
+        case LeaveMoment::AppQuit:
+        case LeaveMoment::SceneLeft: SaveGameState(); break;
+    }
+}
+
 void PopStarGamePlay::Start() {
     Instance = this;
-    Layout();
-    StartRoutine(StarInit());
-    if (ScoreLabel) ScoreLabelPosistion = ScoreLabel->gameObject().WorldPosition() + engine::Vec2{0, -5.5f};
-}
-
-void PopStarGamePlay::Layout() {
-    Config& config = Config::SharedConfig();
+    view_.emplace(engine(), *this);
+    BuildPresses();
+    Config& config = Config::Of(engine());
     const engine::Vec2 screen = engine().platform().screenSize;
     config.SetScreenClass(screen.x, screen.y);
-
-    AudioFireworks.clear();
-    if (engine::GameObject* fireworks = engine().Find("AudioFireworks"))
-        for (const auto& c : fireworks->components())
-            if (auto* source = dynamic_cast<engine::AudioSource*>(c.get())) AudioFireworks.emplace_back(source);
-    if (Background && screen.y > 0) Background->localScale = {screen.x / screen.y * 16.0f / 9.0f, 1};
-
-    auto place = [](engine::GameObject* o, engine::Vec2 at) {
-        if (o) o->localPosition = at;
-    };
-    if (config.isPad) {
-        StarScale = 1.25f;
-        geometry.yOffset = 5;
-        geometry.delta = 1.35f;
-        geometry.xOffset = -4.5f * geometry.delta;
-        if (BlockState) BlockState->SetWorldPosition({0, 6});
-        place(ScoreLabel ? &ScoreLabel->gameObject() : nullptr, {0, 6});
-        place(LevelLabel ? &LevelLabel->gameObject() : nullptr, {-3.11f, 7.6f});
-        place(TargetLabel ? &TargetLabel->gameObject() : nullptr, {2.22f, 7.6f});
-        place(PauseButton.get(), {-4.25f, 6});
-    }
-    if (config.isLongScreen || config.isFullScreen) {
-        StarScale = config.isLongScreen ? 0.8f : 0.88f;
-        engine::Vec2 pause = config.isLongScreen ? engine::Vec2{-3.8f, 5} : engine::Vec2{-4, 5.36f};
-        // Narrower than the long phone it was placed for (9:21), the button moves in to stay whole.
-        if (screen.y > 0) pause.x = std::max(pause.x, -(10 * screen.x / screen.y - 0.75f));
-        place(PauseButton.get(), pause);
-        geometry.yOffset = 3;
-        geometry.delta = StarScale * 1.08f;
-        geometry.xOffset = -4.5f * geometry.delta;
-    }
-    if (Cursor) Cursor->localScale = {StarScale * kStarArtScale, StarScale * kStarArtScale};
+    view_->Layout(config);
+    StartRoutine(StarInit());
+    view_->NoteScoreTarget();
 }
-
-void PopStarGamePlay::Play(const engine::Ref<engine::AudioSource>& source) const {
-    if (AudioOn && source) source->Play();
-}
-
-void PopStarGamePlay::PlayBoardSound(Sound sound) { Play(sound == Sound::Pop ? AudioPop : AudioLanding); }
-
-void PopStarGamePlay::AddScore(int score, double delay) { StartRoutine(DoUpdateScore(score, delay)); }
-
-int PopStarGamePlay::SettledScore() const { return engine::SaturatingAdd(CurrentScore, pendingScore_); }
 
 void PopStarGamePlay::ReplaceBoard() {
     // A sequence of the old board must never run on after the board is gone.
     for (std::uint64_t id : sequences_) StopRoutine(id);
     sequences_.clear();
     // What the last board left (stars of empty slots show nothing) goes with it.
-    if (StarBack)
-        for (const auto& child : StarBack->children()) engine().Destroy(*child);
+    view_->ClearStars();
     map = std::make_unique<PopStarMap>(engine(), *this, geometry);
+    model.Deal(random());
     levelOver_ = false;
 }
 
 engine::Routine PopStarGamePlay::StarInit() {
-    AudioOn = Config::SharedConfig().AudioOn();
+    AudioOn = Config::Of(engine()).AudioOn();
     co_await engine::Seconds(0.1);
 
-    Play(AudioStart);
+    view_->Play(AudioStart);
     ReplaceBoard();
     // Only the scene's first set-up resumes a saved game; later ones start the next level.
     const bool restored = !recalled_ && RecallGameState();
     recalled_ = true;
     if (!restored) StartRoutine(ShowApplause(-1));
     // The save stays until this one replaces it: a kill during the set-up finds this board.
-    WriteSave({currentLevel, SettledScore(), map->States()});
+    WriteSave(model.Save());
 
-    const bool chinese = Chinese();
-    const std::string level = (chinese ? "关卡:" : "Level: ") + std::to_string(currentLevel);
-    if (LevelLabel1) LevelLabel1->text = level;
-    if (LevelLabel) LevelLabel->text = level;
-    TargetScore = GetTargetScore(currentLevel);
-    const std::string target = (chinese ? "目标:" : "Target: ") + std::to_string(TargetScore);
-    if (TargetLabel) TargetLabel->text = target;
-    if (TargetLabel1) TargetLabel1->text = target;
-
-    if (!restored) {
-        if (currentLevel > 1) PlayState(StartWindowGo.get(), "StartWindow");
-        co_await engine::Seconds(3.3);
-    } else {
-        PlayState(StartWindowGo.get(), "StartWindowIdle");
-        PlayState(ToolBar.get(), "ToolBarIdle");
-    }
-    if (CurrentScore < TargetScore) {
-        PlayState(StageClearGo.get(), "StageClearIdle");
+    view_->ShowLevel(model.level(), model.target());
+    view_->ShowStartWindow(restored, model.level());
+    if (!restored) co_await engine::Seconds(3.3);
+    if (CurrentScore < model.target()) {
+        view_->HideStageClear();
         StageCleared = false;
     }
-    MakeStars(restored);
+    map->MakeStars(model.board(), StarBack.get(), StarScale * PopStarView::kStarArtScale, !restored);
     co_await engine::Seconds(2);
     isLevelUp = false;
 
     // A board with no group left (a restored one, say) goes on to the end of its level.
-    if (map && !map->isPoping && !levelOver_ && !map->CheckCanContinue()) StartLevelEnd();
-}
-
-void PopStarGamePlay::MakeStars(bool restored) {
-    const float scale = StarScale * kStarArtScale;
-    for (PopStarSlot& slot : map->slots) {
-        engine::GameObject* star = engine().Instantiate("Prefabs/PopStar/Star1", StarBack.get());
-        if (!star) continue;
-        PopStarItem* item = star->GetComponent<PopStarItem>();
-        slot.StarItem = item;
-        if (item) {
-            if (item->Star) item->Star->sprite = resources().GetSprite("PopStarPng/star" + std::to_string(slot.state));
-            item->Unselect();
-            if (item->Star) item->Star->gameObject().localScale = {scale, scale};
-            if (item->SelectFrame) item->SelectFrame->gameObject().localScale = {scale, scale};
-        }
-        star->SetName("star(" + std::to_string(slot.xIndex) + "," + std::to_string(slot.yIndex) + ")");
-        const engine::Vec2 home = slot.GetPosition();
-        star->SetWorldPosition({home.x, 20.0f - static_cast<float>(slot.yIndex)});
-        if (restored) {
-            star->SetWorldPosition(home);
-        } else {
-            // The bottom row lands first and the top row last, left before right.
-            const double delay = std::sqrt(static_cast<double>(slot.xIndex)) * 0.1 + std::sqrt(10.0 - slot.yIndex) * 0.3;
-            tweens().MoveTo(*star, home, 1).Delay(delay);
-        }
-        slot.Star = star;
-    }
+    if (map && !map->isPoping && !levelOver_ && !model.CanContinue()) StartLevelEnd();
 }
 
 void PopStarGamePlay::Update() {
     if (!enableTouch) return;
-    if (BackPressed()) {
-        if (isPaused)
-            StartRoutine(GoBack());
-        else
-            StartRoutine(DoPause());
+    // The back key pauses, and on the panel leaves; the Pause key only pauses; Return or Space
+    // on the panel carries on playing.
+    switch (pause_.Ask(PlayPause::KeysOf(*this))) {
+        case PauseAsk::Pause: StartRoutine(DoPause()); return;
+        case PauseAsk::Leave: StartRoutine(GoBack()); return;
+        case PauseAsk::Resume:
+            if (PausePanel) ClosePause();
+            return;
+        case PauseAsk::None: break;
+    }
+    const std::optional<engine::Tap> tap = TapThisFrame();
+    if (tap && presses_.Dispatch(tap->name)) {
+        PlayState(tap->object.get(), "btnClicked");
         return;
     }
-    // A game controller's Start (or the Pause key) opens the pause panel; it never leaves.
-    if (input().GetKeyDown(engine::Key::Pause) && PressesReachMe() && !isPaused) {
-        StartRoutine(DoPause());
+    if (isPaused()) return;
+    if (isGameOver()) {
+        if (endCard_.Read(*this) == CardAnswer::Default) NewGame();
         return;
     }
     HandleKeys();
-    const std::optional<engine::Tap> tap = TapThisFrame();
-    if (!tap || !enableTouch) return;
-    if (isPaused) {
-        PanelTapped(*tap);
-        return;
-    }
-    if (tap->name == "PauseButton") {
-        PlayState(tap->object.get(), "btnClicked");
-        StartRoutine(DoPause());
-        return;
-    }
-    StartRoutine(TouchBegun(tap->world));
+    if (tap && enableTouch) StartRoutine(TouchBegun(tap->world));
+}
+
+void PopStarGamePlay::BuildPresses() {
+    auto paused = [this] { return isPaused(); };
+    presses_ = {
+        {"PauseButton", [this] { return !isPaused(); }, [this] { StartRoutine(DoPause()); }},
+        {"PauseClose", paused, [this] { ClosePause(); }},
+        {"btnContinue", paused, [this] { ClosePause(); }},
+        {"btnClick", paused, [this] {
+             SetDoubleClick(!DoubleClick());
+             view_->ShowTapMode(PausePanel.get(), DoubleClick());
+         }},
+        {"btnExit", paused, [this] { StartRoutine(GoBack()); }},
+        {"btnRetry", paused, [this] { StartRoutine(DoRetry()); }},
+    };
 }
 
 void PopStarGamePlay::HandleKeys() {
     if (!PressesReachMe()) return;
     const auto& in = input();
     const bool tap = in.GetKeyDown(engine::Key::Space) || in.GetKeyDown(engine::Key::Return);
-    if (isPaused) {
-        // The panel's own button for the keyboard: carry on playing.
-        if (tap && PausePanel) ClosePause();
-        return;
-    }
     constexpr struct {
         engine::Key key;
         int dx, dy;
@@ -247,66 +182,29 @@ void PopStarGamePlay::HandleKeys() {
                 cursorX = std::clamp(cursorX + m.dx, 0, kColumns - 1);
                 cursorY = std::clamp(cursorY + m.dy, 0, kRows - 1);
             }
-            PlaceCursor();
+            view_->ShowCursor(CursorPoint());
         }
     if (tap) {
-        PlaceCursor();
-        const engine::Vec2 at{static_cast<float>(cursorX) * geometry.delta + geometry.xOffset,
-                              geometry.yOffset - geometry.delta * static_cast<float>(cursorY)};
-        StartRoutine(TouchBegun(at));
+        view_->ShowCursor(CursorPoint());
+        StartRoutine(TouchBegun(CursorPoint()));
     }
 }
 
-void PopStarGamePlay::PlaceCursor() {
-    if (!Cursor) return;
-    Cursor->SetActive(true);
-    Cursor->SetWorldPosition({static_cast<float>(cursorX) * geometry.delta + geometry.xOffset,
-                              geometry.yOffset - geometry.delta * static_cast<float>(cursorY)});
+engine::Vec2 PopStarGamePlay::CursorPoint() const {
+    return {static_cast<float>(cursorX) * geometry.delta + geometry.xOffset,
+            geometry.yOffset - geometry.delta * static_cast<float>(cursorY)};
 }
 
-void PopStarGamePlay::PanelTapped(const engine::Tap& tap) {
-    const std::string& name = tap.name;
-    if (name == "PauseClose" || name == "btnContinue") {
-        PlayState(tap.object.get(), "btnClicked");
-        ClosePause();
-    } else if (name == "btnClick") {
-        PlayState(tap.object.get(), "btnClicked");
-        SetDoubleClick(!DoubleClick());
-        ShowTapMode();
-    } else if (name == "btnExit") {
-        PlayState(tap.object.get(), "btnClicked");
-        StartRoutine(GoBack());
-    } else if (name == "btnRetry") {
-        PlayState(tap.object.get(), "btnClicked");
-        StartRoutine(DoRetry());
-    }
-}
+void PopStarGamePlay::ClosePause() { pause_.Resume(); }
 
-void PopStarGamePlay::ClosePause() {
-    if (PausePanel) engine().Destroy(*PausePanel, 0.5);
-    isPaused = false;
-}
-
-void PopStarGamePlay::ShowTapMode() {
-    engine::GameObject* panel = PausePanel.get();
-    if (!panel) return;
-    const bool twice = DoubleClick();
-    const bool chinese = Chinese();
-    SetLabel(panel->FindDescendant("LabelClick"),
-             twice ? (chinese ? "单击选择，双击消除" : "Double Tap to Pop") : (chinese ? "单击消除" : "Tap to Pop"));
-    if (engine::GameObject* button = panel->FindDescendant("btnClick"))
-        if (auto* picture = button->GetComponent<engine::SpriteRenderer>())
-            picture->sprite = resources().GetSprite(twice ? "PopStarPng/DoubleClick" : "PopStarPng/oneClick");
+void PopStarGamePlay::NewGame() {
+    endCard_.Close();
+    scenes().Load(kSceneName);
 }
 
 engine::Routine PopStarGamePlay::TouchBegun(engine::Vec2 pos) {
-    if (isGameOver) {
-        if (time().time - gameOverAt_ < kGameOverGrace) co_return;
-        isGameOver = false;
-        scenes().Load(kSceneName);
-        co_return;
-    }
-    if (isLevelUp || !map) co_return;
+    // The end card takes the taps once the game is over.
+    if (isGameOver() || isLevelUp || !map) co_return;
     const auto x = NearestIndex((pos.x - geometry.xOffset) / geometry.delta, kColumns);
     const auto y = NearestIndex((pos.y - geometry.yOffset) / -geometry.delta, kRows);
     if (!x || !y) co_return;
@@ -315,23 +213,21 @@ engine::Routine PopStarGamePlay::TouchBegun(engine::Vec2 pos) {
         co_await engine::Seconds(0.05);
     }
     // The sequence the tap waited for may have ended the level, or the player paused or left.
-    if (isGameOver || isLevelUp || isPaused || !enableTouch || !map) co_return;
+    if (isGameOver() || isLevelUp || isPaused() || !enableTouch || !map) co_return;
 
-    PopStarSlot& slot = map->GetSlot(*x, *y);
-    if (slot.state == 0) co_return;
-    if (slot.isSelected()) {
-        StartRoutine(ShowApplause(map->SelectedNumber));
+    const int index = IndexOf(*x, *y);
+    if (model.board()[static_cast<std::size_t>(index)] == 0) co_return;
+    if (model.IsSelected(index)) {
+        StartRoutine(ShowApplause(model.SelectedNumber()));
         StartPop();
-        SetPreview("");
+        view_->ClearPreview();
         co_return;
     }
-    map->Select(slot);
-    const int n = map->SelectedNumber;
+    const int n = model.Select(index);
+    map->ShowSelection(model.selected());
     if (DoubleClick()) {
         if (n >= 2) {
-            SetPreview(PreviewText(n, Chinese()));
-            if (ScoreState) PlayState(&ScoreState->gameObject(), "ScoreShow");
-            Play(AudioClick);
+            view_->ShowPreview(n, ScoreCalc(n));
             co_return;
         }
     } else if (n >= 2) {
@@ -339,55 +235,49 @@ engine::Routine PopStarGamePlay::TouchBegun(engine::Vec2 pos) {
         StartRoutine(ShowApplause(n));
         StartPop();
     }
-    SetPreview("");
-}
-
-void PopStarGamePlay::SetPreview(const std::string& text) {
-    if (ScoreState) ScoreState->text = text;
+    view_->ClearPreview();
 }
 
 void PopStarGamePlay::StartPop() {
-    beforeSequence_ = SavePoint{currentLevel, SettledScore(), map->States()};
-    sequences_.push_back(StartRoutine(map->DoPop()));
+    beforeSequence_ = model.Save();
+    PopPlan plan = model.Pop();
+    std::optional<LevelEndPlan> end;
+    if (!plan.canContinue) end = model.EndLevel();
+    sequences_.push_back(StartRoutine(map->DoPop(std::move(plan), std::move(end))));
 }
 
 void PopStarGamePlay::StartLevelEnd() {
-    beforeSequence_ = SavePoint{currentLevel, SettledScore(), map->States()};
-    sequences_.push_back(StartRoutine(map->DoLevelEnd()));
+    beforeSequence_ = model.Save();
+    sequences_.push_back(StartRoutine(map->DoLevelEnd(model.EndLevel())));
 }
 
 engine::Routine PopStarGamePlay::DoUpdateScore(int score2Add, double delay) {
-    pendingScore_ = engine::SaturatingAdd(pendingScore_, score2Add);
     co_await engine::Seconds(delay);
-    pendingScore_ = engine::SaturatingAdd(pendingScore_, -score2Add);
     CurrentScore = engine::SaturatingAdd(CurrentScore, score2Add);
-    if (ScoreLabel) ScoreLabel->text = (Chinese() ? "当前分数:\r\n" : "Score: ") + std::to_string(CurrentScore);
-    if (CurrentScore >= TargetScore && !StageCleared) {
-        PlayState(StageClearGo.get(), "StageClearShow");
+    view_->ShowScore(CurrentScore);
+    if (CurrentScore >= model.target() && !StageCleared) {
         StageCleared = true;
-        Play(AudioStageClear);
+        view_->ShowStageClear();
     }
 }
 
 void PopStarGamePlay::LevelDone() {
     levelOver_ = true;
-    if (CurrentScore < TargetScore) {
+    if (!model.Passed()) {
         GameOver();
         return;
     }
     isLevelUp = true;
-    if (currentLevel < std::numeric_limits<int>::max()) ++currentLevel;
+    model.NextLevel();
     StartRoutine(StarInit());
 }
 
 void PopStarGamePlay::GameOver() {
-    isGameOver = true;
-    gameOverAt_ = time().time;
+    endCard_.Open(time());
     KeepBestRecord();
     // An ended game is nothing to come back to.
     ClearGameState();
-    Play(AudioGameOver);
-    engine().Instantiate("Prefabs/PopStar/GameOver");
+    view_->ShowGameOver();
     AdsManager::SHowIntl(engine(), "GameOverPopStar");
 }
 
@@ -395,75 +285,27 @@ void PopStarGamePlay::KeepBestRecord() {
     if (CurrentScore > BestRecord()) SetBestRecord(CurrentScore);
 }
 
-engine::Routine PopStarGamePlay::ShowApplause(int nStar) {
-    if (nStar == -1) {
-        co_await engine::Seconds(2);
-        co_await Fireworks();
-        co_return;
-    }
-    if (nStar < 8) co_return;
-    co_await engine::Seconds(nStar * 0.1 + 1);
-    if (engine::GameObject* praise = engine().Instantiate("Prefabs/PopStar/Applause")) {
-        const char* picture = nStar >= 20 ? "PopStarPng/combo_fantastic"
-                              : nStar >= 16 ? "PopStarPng/combo_awesome"
-                              : nStar >= 12 ? "PopStarPng/combo_cool"
-                                            : nullptr;
-        if (picture)
-            if (auto* renderer = praise->GetComponent<engine::SpriteRenderer>()) renderer->sprite = resources().GetSprite(picture);
-        engine().Destroy(*praise, 2.1);
-    }
-    co_await engine::Seconds(2);
-    co_await Fireworks();
-}
-
-engine::Routine PopStarGamePlay::Fireworks() {
-    Burst(random().RangeInclusive(0, 2), 0);
-    co_await engine::Seconds(random().Range(0.2f, 0.5f));
-    Burst(random().RangeInclusive(1, 2), 1);
-    co_await engine::Seconds(random().Range(0.1f, 0.3f));
-    Burst(random().RangeInclusive(0, 1), 2);
-    co_await engine::Seconds(random().Range(0.2f, 0.4f));
-    Burst(1, 1);
-}
-
-void PopStarGamePlay::Burst(int index, int source) {
-    static constexpr const char* kBursts[] = {"Prefabs/PopStar/fireworks_purple", "Prefabs/PopStar/fireworks_red",
-                                              "Prefabs/PopStar/fireworks_yellow"};
-    engine::GameObject* burst = engine().Instantiate(kBursts[index]);
-    const int x = random().RangeInclusive(-5, 4);
-    const float y = random().Range(-3.0f, 6.0f);
-    if (burst) {
-        burst->SetWorldPosition({static_cast<float>(x), y});
-        engine().Destroy(*burst, 2);
-    }
-    if (static_cast<std::size_t>(source) < AudioFireworks.size()) Play(AudioFireworks[static_cast<std::size_t>(source)]);
-}
-
 engine::Routine PopStarGamePlay::DoPause() {
-    isPaused = true;
+    if (!pause_.Pause()) co_return;
     co_await engine::Seconds(0.2);
     // Closed from the keyboard or left in the meantime: no panel.
-    if (!isPaused || !enableTouch) co_return;
-    engine::GameObject* panel = engine().Instantiate("Prefabs/PopStar/PausePanel", UIRoot.get());
-    if (!panel) co_return;
-    PausePanel = panel;
-    const Config& config = Config::SharedConfig();
+    if (!isPaused() || !enableTouch) co_return;
+    const Config& config = Config::Of(engine());
     const float scale = config.isLongScreen ? 80.0f : config.isFullScreen ? 88.0f : 100.0f;
-    panel->localScale = {scale, scale};
-    ShowTapMode();
-    SetLabel(panel->FindDescendant("labelRecord"), std::to_string(BestRecord()));
+    PausePanel = view_->OpenPausePanel(scale, DoubleClick(), BestRecord());
+    if (!PausePanel) co_return;
     AdsManager::SHowIntl(engine(), "PausePopStar");
 }
 
 engine::Routine PopStarGamePlay::GoBack() {
     if (!enableTouch) co_return;
     enableTouch = false;
-    SaveGameState();
     // A menu that fails to load leaves the game going, and a kill must still find it.
-    co_await BackToMenu(scenes(), 0.4, [this] {
+    leave_->BackToMenu(0.4, [this] {
         WriteSave(PointToSave());
         enableTouch = true;
     });
+    co_return;
 }
 
 engine::Routine PopStarGamePlay::DoRetry() {
@@ -472,25 +314,18 @@ engine::Routine PopStarGamePlay::DoRetry() {
     KeepBestRecord();
     // The new scene starts a new game at level 1, not this one.
     ClearGameState();
-    engine::SceneLoad load = scenes().LoadInBackground(kSceneName);
-    co_await engine::Seconds(0.2);
-    load.AllowSwitch();
+    leave_->LeaveFor(kSceneName, 0.2, [this] { enableTouch = true; });
+    co_return;
 }
 
-void PopStarGamePlay::OnApplicationPause(bool paused) {
-    if (paused) KeepBestRecord();
-}
-
-void PopStarGamePlay::OnApplicationQuit() { SaveGameState(); }
-
-PopStarGamePlay::SavePoint PopStarGamePlay::PointToSave() const {
+SavedGamePopStar PopStarGamePlay::PointToSave() const {
     if (beforeSequence_ && (levelOver_ || (map && map->isPoping))) return *beforeSequence_;
-    return {currentLevel, SettledScore(), map ? map->States() : Board{}};
+    return model.Save();
 }
 
 int PopStarGamePlay::checkState() {
     KeepBestRecord();
-    const SavePoint point = PointToSave();
+    const SavedGamePopStar point = PointToSave();
     return point.score >= GetTargetScore(point.level) ? 1 : 0;
 }
 
@@ -506,12 +341,12 @@ void PopStarGamePlay::SaveGameState() {
 }
 
 void PopStarGamePlay::MoveDone() {
-    if (isGameOver || !map) return;
+    if (isGameOver() || !map) return;
     WriteSave(PointToSave());
 }
 
-void PopStarGamePlay::WriteSave(const SavePoint& point) {
-    const StoredValuesPopStar values = WriteSavedGamePopStar({point.level, point.score, point.board});
+void PopStarGamePlay::WriteSave(const SavedGamePopStar& game) {
+    const StoredValuesPopStar values = WriteSavedGamePopStar(game);
     engine::PrefsBatch batch(prefs());
     prefs().SetInt(kStateKey, *values.state);
     prefs().SetInt(kLevelKey, *values.level);
@@ -529,12 +364,10 @@ bool PopStarGamePlay::RecallGameState() {
         if (!read.error.empty()) log().Warning("PopStar: the saved game is ignored, a new game starts: " + read.error);
         return false;
     }
-    currentLevel = read.game->level;
-    CurrentScore = read.game->score;
+    model.Restore(*read.game);
+    CurrentScore = model.score();
     StartRoutine(DoUpdateScore(0, 0));
-    TargetScore = GetTargetScore(currentLevel);
-    SetStageClearShown(CurrentScore >= TargetScore);
-    if (map) map->SetStates(read.game->board);
+    view_->SetStageClearShown(model.Passed());
     log().Info("PopStar State Recalled");
     return true;
 }
@@ -542,10 +375,6 @@ bool PopStarGamePlay::RecallGameState() {
 void PopStarGamePlay::ClearGameState() {
     prefs().SetInt(kStateKey, 0);
     log().Info("PopStar State Cleared");
-}
-
-void PopStarGamePlay::SetStageClearShown(bool shown) {
-    if (StageClearGo) StageClearGo->SetActive(shown);
 }
 
 }  // namespace orchard::popstar

@@ -6,59 +6,47 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Audio.h"
 #include "engine/Behaviour.h"
-#include "engine/Renderers.h"
+#include "kit/EndCard.h"
+#include "kit/PlayPause.h"
+#include "kit/Presses.h"
 #include "popstar/PopStarMap.h"
+#include "popstar/PopStarModel.h"
 #include "popstar/PopStarRules.h"
+#include "popstar/PopStarView.h"
+
+namespace orchard {
+class SaveOnLeave;
+enum class LeaveMoment;
+}
 
 namespace orchard::popstar {
 
 inline constexpr const char* kSceneName = "PopStar";
 
-// The PopStar scene's game: the layout for the screen, each level's set-up, taps and keys on
-// the board, the running score and the level chain, the best record, the pause panel and the
-// saved game.
-class PopStarGamePlay : public engine::Behaviour, public PopStarHost {
+// The PopStar scene's controller. It routes: taps and keys to the game's moves (the model),
+// each move's plan to the board that plays it (the map) and to the view around it, and the
+// game as the model holds it to the save. Pause and resume, the end card and the ways out are
+// the kit's pieces every game shares; the timed level set-up is its own.
+class PopStarGamePlay : public engine::Behaviour, public PopStarHost, public PopStarSceneParts {
 public:
     static inline engine::Ref<PopStarGamePlay> Instance;
     static constexpr const std::array<int, 9>& TargetScoreList = kTargetScores;
 
-    // Scene objects, wired by the scene.
-    engine::Ref<engine::GameObject> StarBack;
-    engine::Ref<engine::Label> ScoreState;
-    engine::Ref<engine::Label> BonusState;
-    engine::Ref<engine::Label> ScoreLabel;
-    engine::Ref<engine::Label> LevelLabel;
-    engine::Ref<engine::Label> TargetLabel;
-    engine::Ref<engine::Label> LevelLabel1;
-    engine::Ref<engine::Label> TargetLabel1;
-    engine::Ref<engine::GameObject> StageClearGo;
-    engine::Ref<engine::GameObject> StartWindowGo;
-    engine::Ref<engine::AudioSource> AudioClick, AudioPop, AudioGameOver, AudioStageClear, AudioLanding, AudioStart;
-    engine::Ref<engine::GameObject> Background;  // "background"
-    engine::Ref<engine::GameObject> BlockState;
-    engine::Ref<engine::GameObject> PauseButton;
-    engine::Ref<engine::GameObject> ToolBar;
-    engine::Ref<engine::GameObject> UIRoot;  // "UI Root"
-    engine::Ref<engine::GameObject> Cursor;  // the keyboard's cursor on the board
-    // The sources of the object "AudioFireworks", found at start.
-    std::vector<engine::Ref<engine::AudioSource>> AudioFireworks;
-
+    // The game itself: board, selection, level, target and score.
+    PopStarModel model;
+    // The running score as its label shows it: the points of a pop reach it as they land.
     int CurrentScore = 0;
-    engine::Vec2 ScoreLabelPosistion;
-    int currentLevel = 1;
-    int TargetScore = 1000;
-    bool AudioOn = true;
-    float StarScale = 1;
-    // Where the slots stand: the same for every board of this game.
-    PopStarGeometry geometry;
+    int currentLevel() const { return model.level(); }
+    int TargetScore() const { return model.target(); }
+    // The board on the screen.
     std::unique_ptr<PopStarMap> map;
     bool enableTouch = true;
-    bool isPaused = false;
+    bool isPaused() const { return pause_.paused(); }
     bool StageCleared = false;
     bool isLevelUp = false;
-    bool isGameOver = false;
+    // The game-over card is up; the next tap or key starts a new game.
+    bool isGameOver() const { return endCard_.open(); }
     engine::Ref<engine::GameObject> PausePanel;
     // The slot the keyboard's cursor is on.
     int cursorX = 4;
@@ -71,10 +59,9 @@ public:
     int BestRecord() const;
     void SetBestRecord(int value);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
 
     engine::Routine StarInit();
     engine::Routine TouchBegun(engine::Vec2 pos);
@@ -84,7 +71,7 @@ public:
     static int TargetCalc(int level);
     void LevelDone() override;
     void GameOver();
-    engine::Routine ShowApplause(int nStar);
+    engine::Routine ShowApplause(int nStar) { return view_->ShowApplause(nStar); }
     engine::Routine DoPause();
     engine::Routine GoBack();
     engine::Routine DoRetry();
@@ -94,54 +81,43 @@ public:
     void ClearGameState();
 
     // What the board asks of the game.
-    void PlayBoardSound(Sound sound) override;
+    void PlayBoardSound(Sound sound) override { view_->Play(sound == Sound::Pop ? AudioPop : AudioLanding); }
     engine::Label* BonusLabel() override { return BonusState.get(); }
     engine::Vec2 ScoreTarget() const override { return ScoreLabelPosistion; }
-    void AddScore(int score, double delay) override;
+    void AddScore(int score, double delay) override { StartRoutine(DoUpdateScore(score, delay)); }
     // Saves the game as it stands, so that a kill from now on resumes here.
     void MoveDone() override;
 
     // The running score with the points already on their way to it.
-    int SettledScore() const;
+    int SettledScore() const { return model.score(); }
 
 private:
-    // The game as a save holds it.
-    struct SavePoint {
-        int level = 1;
-        int score = 0;
-        Board board{};
-    };
-
-    void Layout();
-    void Play(const engine::Ref<engine::AudioSource>& source) const;
+    void BuildPresses();
+    // Saves as the moment asks: nothing but the best score when the app only pauses.
+    void SaveOnLeaving(LeaveMoment moment);
+    void NewGame();
     void ReplaceBoard();
-    void MakeStars(bool restored);
     void StartPop();
     void StartLevelEnd();
     void KeepBestRecord();
-    // Writes the save point in one batch; the log says "Saved" only when it reached the disk.
-    void WriteSave(const SavePoint& point);
-    // A pop or end sequence changes the board over seconds; until it is over a save keeps the
-    // game as it stood when the sequence began.
-    SavePoint PointToSave() const;
-    void SetPreview(const std::string& text);
-    void SetStageClearShown(bool shown);
-    void ShowTapMode();
-    void PanelTapped(const engine::Tap& tap);
+    // Writes the game in one batch; the log says "Saved" only when it reached the disk.
+    void WriteSave(const SavedGamePopStar& game);
+    // A pop or end sequence shows a move over seconds; until it is over a save keeps the
+    // game as it stood before the move.
+    SavedGamePopStar PointToSave() const;
     void ClosePause();
     void HandleKeys();
-    void PlaceCursor();
-    engine::Routine Fireworks();
-    void Burst(int index, int source);
+    engine::Vec2 CursorPoint() const;
 
+    std::optional<PopStarView> view_;  // made at start, when the engine is known
+    PressTable presses_;
+    PlayPause pause_;
+    // A tap within its first second was aimed at the last stars, not at the card.
+    EndCard endCard_{{"GameOver", "", true, 1.0}};
+    SaveOnLeave* leave_ = nullptr;
     std::vector<std::uint64_t> sequences_;  // the running board's pop and end sequences
-    std::optional<SavePoint> beforeSequence_;
+    std::optional<SavedGamePopStar> beforeSequence_;
     bool levelOver_ = false;
-    // When the game-over card came up: a tap within kGameOverGrace seconds was aimed at the
-    // last stars, not at the card, and does not skip it.
-    double gameOverAt_ = 0;
-    static constexpr double kGameOverGrace = 1.0;
-    int pendingScore_ = 0;
     bool recalled_ = false;  // the scene's first set-up has looked for a saved game
 };
 

@@ -1,12 +1,14 @@
 #include "popstar/PopStarMap.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
-#include "profile/Config.h"
+#include "kit/Texts.h"
 
 namespace orchard::popstar {
 
@@ -35,7 +37,7 @@ void Play(engine::GameObject& object, std::string_view state) {
 
 bool PopStarSlot::isSelected() const {
     const PopStarItem* item = StarItem.get();
-    return state != 0 && item && item->FrameShown();
+    return item && item->FrameShown();
 }
 
 void PopStarSlot::SetSelected(bool selected) {
@@ -52,11 +54,10 @@ engine::Vec2 PopStarSlot::GetPosition() const {
     return {static_cast<float>(xIndex) * g.delta + g.xOffset, g.yOffset - g.delta * static_cast<float>(yIndex)};
 }
 
-void PopStarSlot::Pop(int index) {
-    if (state <= 0 || state > kColours) return;
-    const char* effect = kBursts[static_cast<std::size_t>(state - 1)];
+void PopStarSlot::Pop(int index, int colour) {
+    if (colour <= 0 || colour > kColours) return;
+    const char* effect = kBursts[static_cast<std::size_t>(colour - 1)];
     if (PopStarItem* item = StarItem.get()) item->Unselect();
-    state = 0;
 
     engine::Engine& engine = map_->engine();
     if (engine::GameObject* star = Star.get()) {
@@ -85,81 +86,57 @@ void PopStarSlot::Pop(int index) {
 
 PopStarMap::PopStarMap(engine::Engine& engine, PopStarHost& host, const PopStarGeometry& geometry)
     : engine_(engine), host_(host), geometry_(geometry) {
-    const Board colours = RandomFill(engine.random());
     for (int i = 0; i < kSlots; ++i) {
         PopStarSlot& s = slots[static_cast<std::size_t>(i)];
         s.map_ = this;
         s.xIndex = ColumnOf(i);
         s.yIndex = RowOf(i);
-        s.state = colours[static_cast<std::size_t>(i)];
     }
-    TotalBlocks = xMax * yMax;
-    randomIndex = RandomOrder(engine.random());
 }
 
-Board PopStarMap::States() const {
-    Board board{};
-    for (std::size_t i = 0; i < slots.size(); ++i) board[i] = slots[i].state;
-    return board;
+void PopStarMap::MakeStars(const Board& board, engine::GameObject* parent, float scale, bool flyIn) {
+    for (PopStarSlot& slot : slots) {
+        engine::GameObject* star = engine_.Instantiate("Prefabs/PopStar/Star1", parent);
+        if (!star) continue;
+        PopStarItem* item = star->GetComponent<PopStarItem>();
+        slot.StarItem = item;
+        if (item) {
+            const int colour = board[static_cast<std::size_t>(IndexOf(slot.xIndex, slot.yIndex))];
+            if (item->Star) item->Star->sprite = engine_.resources().GetSprite("PopStarPng/star" + std::to_string(colour));
+            item->Unselect();
+            if (item->Star) item->Star->gameObject().localScale = {scale, scale};
+            if (item->SelectFrame) item->SelectFrame->gameObject().localScale = {scale, scale};
+        }
+        star->SetName("star(" + std::to_string(slot.xIndex) + "," + std::to_string(slot.yIndex) + ")");
+        const engine::Vec2 home = slot.GetPosition();
+        star->SetWorldPosition({home.x, 20.0f - static_cast<float>(slot.yIndex)});
+        if (!flyIn) {
+            star->SetWorldPosition(home);
+        } else {
+            // The bottom row lands first and the top row last, left before right.
+            const double delay = std::sqrt(static_cast<double>(slot.xIndex)) * 0.1 + std::sqrt(10.0 - slot.yIndex) * 0.3;
+            engine_.tweens().MoveTo(*star, home, 1).Delay(delay);
+        }
+        slot.Star = star;
+    }
 }
 
-void PopStarMap::SetStates(const Board& board) {
-    for (std::size_t i = 0; i < slots.size(); ++i) slots[i].state = board[i];
-}
-
-void PopStarMap::Select(PopStarSlot& s) {
-    for (PopStarSlot& slot : slots)
-        if (slot.state > 0 && slot.StarItem) slot.SetSelected(false);
-    if (!HasEqualNeighbour(States(), IndexOf(s.xIndex, s.yIndex))) {
-        SelectedNumber = 0;
-        return;
-    }
-    s.SetSelected(true);
-    while (Expand(s.state) > 0) {
-    }
-    CalculateSelectedNumber();
-}
-
-int PopStarMap::Expand(int /*state*/) {
-    // A star is selected by its frame, so a slot without a star object can never join.
-    Mask selected{}, selectable{};
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        selected[i] = slots[i].isSelected();
-        selectable[i] = slots[i].StarItem.get() != nullptr;
-    }
-    const Mask before = selected;
-    const int added = ExpandPass(States(), selected, &selectable);
+void PopStarMap::ShowSelection(const Mask& selected) {
+    for (PopStarSlot& slot : slots) slot.SetSelected(false);
     for (std::size_t i = 0; i < slots.size(); ++i)
-        if (selected[i] && !before[i]) slots[i].SetSelected(true);
-    return added;
+        if (selected[i]) slots[i].SetSelected(true);
 }
 
-void PopStarMap::CalculateSelectedNumber() {
-    SelectedNumber = 0;
-    for (const PopStarSlot& s : slots)
-        if (s.state > 0 && s.isSelected()) ++SelectedNumber;
-}
-
-engine::Routine PopStarMap::DoPop() {
-    bool waited = false;
-    while (isPoping) {
-        waited = true;
-        co_await engine::Seconds(0.01);
-    }
-    if (waited) {
-        CalculateSelectedNumber();
-        if (SelectedNumber == 0) co_return;
-    }
+engine::Routine PopStarMap::DoPop(PopPlan plan, std::optional<LevelEndPlan> end) {
+    // A sequence that is still playing goes first; a pop planned behind it with its group
+    // already gone has nothing to show.
+    while (isPoping) co_await engine::Seconds(0.01);
+    if (plan.popped.empty()) co_return;
     isPoping = true;
     co_await engine::Seconds(0.01);
 
-    // Nothing touches the board while it pops, so the whole pop is planned at once and played.
-    Mask selected{};
-    for (std::size_t i = 0; i < slots.size(); ++i) selected[i] = slots[i].isSelected();
-    const PopPlan plan = PlanPop(States(), selected, randomIndex);
-    int popped = 0;
-    for (int k : plan.popped) {
-        GetSlot(k).Pop(popped++);
+    for (std::size_t n = 0; n < plan.popped.size(); ++n) {
+        GetSlot(plan.popped[n]).Pop(static_cast<int>(n), plan.colours[n]);
         host_.PlayBoardSound(PopStarHost::Sound::Pop);
         if (!SpeedUp) co_await engine::Seconds(0.1);
     }
@@ -173,15 +150,15 @@ engine::Routine PopStarMap::DoPop() {
     if (!SpeedUp) co_await engine::Seconds(0.2);
 
     SpeedUp = false;
-    if (plan.canContinue) {
+    if (!end) {
         isPoping = false;
         host_.MoveDone();
         co_return;
     }
-    co_await DoLevelEnd();
+    co_await DoLevelEnd(std::move(*end));
 }
 
-engine::Routine PopStarMap::DoLevelEnd() {
+engine::Routine PopStarMap::DoLevelEnd(LevelEndPlan plan) {
     isPoping = true;
     engine::Label* bonus = host_.BonusLabel();
     if (bonus) {
@@ -191,20 +168,21 @@ engine::Routine PopStarMap::DoLevelEnd() {
 
     // Ten steps, hidden first, ending visible.
     for (int t = 0; t < 10; ++t) {
-        for (PopStarSlot& s : slots)
-            if (s.state > 0 && s.StarItem) s.StarItem->SetStarVisible(t % 2 == 1);
+        for (int k : plan.remaining)
+            if (PopStarItem* item = GetSlot(k).StarItem.get()) item->SetStarVisible(t % 2 == 1);
         co_await engine::Seconds(0.1);
     }
 
-    const bool chinese = Config::SharedConfig().IsChinese();
-    const LevelEndPlan plan = PlanLevelEnd(States());
     int remaining = 0;
-    for (int k : plan.remaining) {
-        GetSlot(k).Pop(-1);
+    for (std::size_t n = 0; n < plan.remaining.size(); ++n) {
+        GetSlot(plan.remaining[n]).Pop(-1, plan.colours[n]);
         ++remaining;
         if (remaining <= 10) {
             if (bonus) {
-                bonus->text = BonusText(remaining, chinese);
+                const std::string text =
+                    Text(engine_, remaining == 1 ? "popstar.bonusOne" : "popstar.bonus",
+                         {{"left", std::to_string(remaining)}, {"score", std::to_string(BonusShown(remaining))}});
+                bonus->text = text;
                 Play(bonus->gameObject(), "ScoreIdle");
                 Play(bonus->gameObject(), "ScoreShowBonus");
             }
@@ -212,7 +190,8 @@ engine::Routine PopStarMap::DoLevelEnd() {
         }
         host_.PlayBoardSound(PopStarHost::Sound::Pop);
     }
-    engine_.log().Info("Game Ended， Remaining Star = " + std::to_string(remaining));
+    // The comma is the full-width one, as the log line has always had it.
+    engine_.log().Info("Game Ended\uFF0C Remaining Star = " + std::to_string(remaining));
     if (bonus) engine_.tweens().MoveTo(bonus->gameObject(), {-10, 3.3f}, 0.01).Delay(0.01);
 
     const int award = plan.bonus;
@@ -232,30 +211,16 @@ engine::Routine PopStarMap::DoLevelEnd() {
     isPoping = false;
 }
 
-bool PopStarMap::DoMoveDown() {
-    const auto moves = FallMoves(States());
-    Make(moves, true);
-    return !moves.empty();
-}
-
-bool PopStarMap::DoMoveLeft() {
-    const auto moves = ShiftLeftMoves(States());
-    Make(moves, false);
-    return !moves.empty();
-}
-
 void PopStarMap::Make(const std::vector<StarMove>& moves, bool up) {
     for (const StarMove& m : moves) MoveSlot(GetSlot(m.from), GetSlot(m.to), up);
 }
 
 void PopStarMap::MoveSlot(PopStarSlot& s, PopStarSlot& s_d, bool up) {
     if (&s == &s_d) return;
-    s_d.state = s.state;
     s_d.Star = s.Star;
     s_d.StarItem = s.StarItem;
     s.Star = nullptr;
     s.StarItem = nullptr;
-    s.state = 0;
     engine::GameObject* star = s_d.Star.get();
     if (!star) return;
     // A star still waiting to fly in must not fly to its old slot after this move.
@@ -265,7 +230,5 @@ void PopStarMap::MoveSlot(PopStarSlot& s, PopStarSlot& s_d, bool up) {
     else
         engine_.tweens().MoveTo(*star, s_d.GetPosition(), 0.1);
 }
-
-bool PopStarMap::CheckCanContinue() const { return CanContinue(States()); }
 
 }  // namespace orchard::popstar

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -30,7 +32,7 @@ public:
     // A label on its own object, which has the animations "ScoreIdle" and "ScoreShowBonus".
     virtual engine::Label* BonusLabel() = 0;
     virtual engine::Vec2 ScoreTarget() const = 0;
-    // Adds `score` to the running score after `delay` seconds.
+    // Shows `score` more on the running score after `delay` seconds.
     virtual void AddScore(int score, double delay) = 0;
     // No group is left and the end sequence with its bonus is over.
     virtual void LevelDone() = 0;
@@ -46,67 +48,60 @@ struct PopStarGeometry {
     float yOffset = 2.5f;
 };
 
+// A place on the board and the star object that stands there, if any.
 struct PopStarSlot {
     static constexpr std::array<const char*, kColours> FXList = {"StarBlue", "StarGreen", "StarPurple", "StarRed",
                                                                  "StarYellow"};
 
     int xIndex = 0;
     int yIndex = 0;
-    int state = 0;  // 0 empty, 1 to 5 a colour
     engine::Ref<engine::GameObject> Star;
     engine::Ref<PopStarItem> StarItem;
 
-    // False for an empty slot or one without a star object; otherwise whether its frame shows.
+    // Whether the star here shows its selection frame.
     bool isSelected() const;
     void SetSelected(bool selected);
     engine::Vec2 GetPosition() const;
-    // Removes the star: with `index` 0 or more it is the index-th of its group and scores;
-    // -1 pops it without points.
-    void Pop(int index);
+    // Removes the star of colour `colour`: with `index` 0 or more it is the index-th of its
+    // group and its score flies to the running score; -1 pops it without points.
+    void Pop(int index, int colour);
 
 private:
     friend class PopStarMap;
     PopStarMap* map_ = nullptr;
 };
 
-// One level's board: the stars, the selection, the timed pop sequence with its scores, the
-// fall and the left shift, and the end of the level with its bonus. It works on its slots and
-// tells the star objects what to show through animators and tweens, so it runs headless alike.
+// One level's board as the player sees it: a star object in each slot, which plays what the
+// game's moves planned (the selection, the pop with its flying scores, the fall, the shift,
+// the end of the level with its bonus) through templates, animators and tweens.
 class PopStarMap {
 public:
     static constexpr int xMax = kColumns;
     static constexpr int yMax = kRows;
 
-    // Fills the board with random colours and draws the sweep order.
     PopStarMap(engine::Engine& engine, PopStarHost& host, const PopStarGeometry& geometry);
     PopStarMap(const PopStarMap&) = delete;
     PopStarMap& operator=(const PopStarMap&) = delete;
 
     std::array<PopStarSlot, kSlots> slots;
-    int TotalBlocks = 0;
-    std::array<int, kSlots> randomIndex{};
-    int SelectedNumber = 0;
+    int TotalBlocks = kSlots;
     bool SpeedUp = false;
     bool isPoping = false;
 
     PopStarSlot& GetSlot(int x) { return slots[static_cast<std::size_t>(x)]; }
     PopStarSlot& GetSlot(int ix, int iy) { return GetSlot(ix + iy * xMax); }
 
-    void Select(PopStarSlot& s);
-    int Expand(int state);
-    void CalculateSelectedNumber();
-    // The pop sequence; the game starts it as one of its routines.
-    engine::Routine DoPop();
+    // A star object from "Prefabs/PopStar/Star1" for every slot, named "star(x,y)" under
+    // `parent`, starting above the screen: in its slot at once, or flying in row by row.
+    void MakeStars(const Board& board, engine::GameObject* parent, float scale, bool flyIn);
+    // Shows the frames of the selected stars, each newly framed star playing "StarSelect".
+    void ShowSelection(const Mask& selected);
+    // Plays a pop, then the end of the level when there is one; the game starts it as one of
+    // its routines.
+    engine::Routine DoPop(PopPlan plan, std::optional<LevelEndPlan> end = std::nullopt);
     // The end of the level: blink, pop what is left, show and add the bonus, then LevelDone.
-    engine::Routine DoLevelEnd();
-    bool DoMoveDown();
-    bool DoMoveLeft();
+    engine::Routine DoLevelEnd(LevelEndPlan plan);
     void MoveSlot(PopStarSlot& s, PopStarSlot& s_d, bool up);
-    bool CheckCanContinue() const;
-
-    Board States() const;
-    // Puts colours in the slots, as a restored game does before its stars are made.
-    void SetStates(const Board& board);
 
     engine::Engine& engine() const { return engine_; }
     PopStarHost& host() const { return host_; }

@@ -134,6 +134,7 @@ PopPlan PlanPop(const Board& board, const Mask& selected, const std::array<int, 
         const auto at = static_cast<std::size_t>(k);
         if (plan.after[at] <= 0 || !selected[at]) continue;
         plan.popped.push_back(k);
+        plan.colours.push_back(plan.after[at]);
         plan.after[at] = 0;
     }
     plan.falls = FallMoves(plan.after);
@@ -147,7 +148,10 @@ PopPlan PlanPop(const Board& board, const Mask& selected, const std::array<int, 
 LevelEndPlan PlanLevelEnd(const Board& board) {
     LevelEndPlan plan;
     for (int i = 0; i < kSlots; ++i)
-        if (board[static_cast<std::size_t>(i)] >= 1) plan.remaining.push_back(i);
+        if (board[static_cast<std::size_t>(i)] >= 1) {
+            plan.remaining.push_back(i);
+            plan.colours.push_back(board[static_cast<std::size_t>(i)]);
+        }
     plan.bonus = EndBonus(static_cast<int>(plan.remaining.size()));
     return plan;
 }
@@ -163,20 +167,6 @@ int TargetScore(int level) {
     // Saved data can hold any level: the target stops at the largest score there is.
     const std::int64_t target = (std::int64_t{level} - 9) * 4000 + 20000;
     return static_cast<int>(std::min<std::int64_t>(target, std::numeric_limits<int>::max()));
-}
-
-std::string BonusText(int remaining, bool chinese) {
-    const std::string r = std::to_string(remaining);
-    const std::string v = std::to_string(2000 - 20 * remaining * remaining);
-    if (chinese) return "剩余" + r + "个星星 " + v + "分";
-    return r + " star" + (remaining >= 2 ? "s" : "") + " left, Add score = " + v;
-}
-
-std::string PreviewText(int stars, bool chinese) {
-    const std::string n = std::to_string(stars);
-    const std::string score = std::to_string(GroupScore(stars));
-    if (chinese) return n + "个星星" + score + "分";
-    return n + " Stars, Score = " + score;
 }
 
 std::string ToSlots(const Board& board) {

@@ -63,6 +63,7 @@ void Apply(Board& board, const std::vector<StarMove>& moves);
 // falls left, and whether a group of two is still there afterwards.
 struct PopPlan {
     std::vector<int> popped;
+    std::vector<int> colours;  // of each popped star
     std::vector<StarMove> falls;
     std::vector<StarMove> shifts;
     Board after{};
@@ -73,6 +74,7 @@ PopPlan PlanPop(const Board& board, const Mask& selected, const std::array<int, 
 // The end of a level: the stars left, popped in slot order without points, and the bonus.
 struct LevelEndPlan {
     std::vector<int> remaining;
+    std::vector<int> colours;  // of each star left
     int bonus = 0;
 };
 LevelEndPlan PlanLevelEnd(const Board& board);
@@ -86,9 +88,9 @@ int EndBonus(int remaining);
 inline constexpr std::array<int, 9> kTargetScores = {1000, 3000, 6000, 8000, 10000, 13000, 15000, 17000, 20000};
 int TargetScore(int level);
 
-// The bonus label while the r-th remaining star pops, and the preview of a selected group.
-std::string BonusText(int remaining, bool chinese);
-std::string PreviewText(int stars, bool chinese);
+// What the bonus label counts while the r-th star left pops: 2000 - 20 * r^2, which the
+// label shows up to the tenth star only.
+constexpr int BonusShown(int remaining) { return 2000 - 20 * remaining * remaining; }
 
 // The saved form: one character '0' + colour per slot, in index order.
 std::string ToSlots(const Board& board);

@@ -5,109 +5,40 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
-#include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
+#include "engine/Tween.h"
+#include "kit/Texts.h"
 #include "popstar/PopStarGamePlay.h"
 #include "popstar/PopStarItem.h"
-#include "profile/Config.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
-#include "kit/LanguageSwitch.h"
 #include "scenes/art/PopStarArt.h"
 
 namespace orchard {
 
 namespace {
 
-using engine::AnimationState;
-using engine::Color;
-using engine::GameObject;
+using namespace scenekit;
 using engine::Label;
 using engine::SpriteRenderer;
-using engine::Vec2;
 using popstar::PopStarGamePlay;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr const char* kPrefabs = "Prefabs/PopStar/";
 constexpr unsigned kGold = 0xffd65c;
 constexpr unsigned kInk = 0x3a2a6e;
+// Its buttons squash a little deeper than the kit's.
+const Squash kSquash{.restLength = 0.1, .depth = 0.12f};
 
-std::shared_ptr<const engine::Sprite> Picture(engine::Engine& e, const std::string& name) {
-    return e.resources().GetSprite("PopStarPng/" + name);
-}
-
-// The Chinese or the English text, by the player's language.
-std::string Say(engine::Engine& e, const char* chinese, const char* english) {
-    return Config::Of(e).IsChinese() ? chinese : english;
-}
-
-float EaseOut(float t) { return 1 - (1 - t) * (1 - t); }
-float EaseOutBack(float t) {
-    const float u = t - 1;
-    return 1 + 2.7f * u * u * u + 1.7f * u * u;
-}
-
-AnimationState State(std::string name, double length, bool loop, std::function<void(GameObject&, float)> apply,
-                     std::string next = "") {
-    // A state without an effect has none, so that the window knows it changes nothing.
-    std::function<void(GameObject&, double, float)> effect;
-    if (apply) effect = [apply = std::move(apply)](GameObject& o, double, float t) { apply(o, t); };
-    return {std::move(name), length, loop, std::move(effect), std::move(next)};
-}
-
-void Fade(GameObject& o, float alpha) {
-    o.ForEach([alpha](GameObject& g) {
-        if (auto* s = g.GetComponent<SpriteRenderer>()) s->color.a = alpha;
-        if (auto* l = g.GetComponent<Label>()) l->color.a = alpha;
-    });
-}
-
-GameObject& AddLabel(engine::Engine& e, GameObject* parent, std::string name, Vec2 at, std::string text, float size,
-                     Color color, int order, bool bold = true) {
-    GameObject& o = e.CreateObject(std::move(name), parent);
-    o.localPosition = at;
-    auto& label = o.AddComponent<Label>(std::move(text), size, color, order);
-    label.bold = bold;
-    return o;
-}
-
-// A label with its Chinese text and, for every other language, its English one.
-GameObject& AddText(engine::Engine& e, GameObject* parent, std::string name, Vec2 at, std::string chinese,
-                    std::string english, float size, Color color, int order, bool bold = true) {
-    GameObject& o = AddLabel(e, parent, std::move(name), at, std::move(chinese), size, color, order, bold);
-    o.AddComponent<LabelEn>().text = std::move(english);
-    return o;
-}
-
-GameObject& AddSprite(engine::Engine& e, GameObject* parent, std::string name, Vec2 at,
-                      std::shared_ptr<const engine::Sprite> sprite, int order) {
-    GameObject& o = e.CreateObject(std::move(name), parent);
-    o.localPosition = at;
-    o.AddComponent<SpriteRenderer>(std::move(sprite), order);
-    return o;
-}
-
-// A button that squashes a little when it is pressed ("btnClicked").
-GameObject& AddButton(engine::Engine& e, GameObject* parent, std::string name, Vec2 at,
-                      std::shared_ptr<const engine::Sprite> sprite, int order, float scale = 1) {
-    const Vec2 size = sprite ? sprite->size : Vec2{1, 1};
-    GameObject& o = AddSprite(e, parent, std::move(name), at, std::move(sprite), order);
-    o.AddComponent<engine::Collider2D>(engine::Collider2D::Box(size));
-    auto& animator = o.AddComponent<engine::Animator>();
-    o.localScale = {scale, scale};
-    animator.AddState(State("btnIdle", 0.1, true, nullptr));
-    animator.AddState(State("btnClicked", 0.2, false, [scale](GameObject& g, float t) {
-        const float s = scale * (1 - 0.12f * std::sin(t * kPi));
-        g.localScale = {s, s};
-    }, "btnIdle"));
-    return o;
-}
+std::string Png(const std::string& name) { return "PopStarPng/" + name; }
 
 // The picture names the praise; its caption says it in words, whichever picture the game chose.
 class ApplauseCaption : public engine::Behaviour {
@@ -118,11 +49,11 @@ public:
     void Update() override {
         if (!picture || !caption || !picture->sprite || picture->sprite->name == shown_) return;
         shown_ = picture->sprite->name;
-        engine::Engine& e = engine();
-        if (shown_ == "combo_fantastic") caption->text = Say(e, "完美！", "Fantastic!");
-        else if (shown_ == "combo_awesome") caption->text = Say(e, "太棒了！", "Awesome!");
-        else if (shown_ == "combo_cool") caption->text = Say(e, "酷！", "Cool!");
-        else caption->text = Say(e, "不错！", "Good!");
+        const char* key = shown_ == "combo_fantastic" ? "popstar.fantastic"
+                          : shown_ == "combo_awesome" ? "popstar.awesome"
+                          : shown_ == "combo_cool"    ? "popstar.cool"
+                                                      : "popstar.good";
+        caption->text = orchard::Text(engine(), key);
     }
 
 private:
@@ -138,9 +69,9 @@ public:
     void Start() override {
         PopStarGamePlay* game = PopStarGamePlay::Instance.get();
         if (!game) return;
-        engine::Engine& e = engine();
         if (finalScore) finalScore->text = std::to_string(game->CurrentScore);
-        if (bestScore) bestScore->text = Say(e, "最高纪录: ", "Best: ") + std::to_string(game->BestRecord());
+        const std::string best = orchard::Text(engine(), "popstar.best", {{"score", std::to_string(game->BestRecord())}});
+        if (bestScore) bestScore->text = best;
     }
 };
 
@@ -163,8 +94,8 @@ public:
 GameObject& BuildStar(engine::Engine& e, GameObject* parent) {
     GameObject& star = e.CreateObject("Star1", parent);
     auto& item = star.AddComponent<popstar::PopStarItem>();
-    item.Star = AddSprite(e, &star, "Star", {}, Picture(e, "star1"), 5).GetComponent<SpriteRenderer>();
-    item.SelectFrame = AddSprite(e, &star, "SelectFrame", {}, Picture(e, "frame"), 6).GetComponent<SpriteRenderer>();
+    item.Star = Picture(e, &star, "Star", {}, Png("star1"), 5).GetComponent<SpriteRenderer>();
+    item.SelectFrame = Picture(e, &star, "SelectFrame", {}, Png("frame"), 6).GetComponent<SpriteRenderer>();
     item.SelectFrame->enabled = false;
     auto& animator = star.AddComponent<engine::Animator>();
     // Idle states hold their pose without looping: a looping state counts as moving and keeps
@@ -177,7 +108,7 @@ GameObject& BuildStar(engine::Engine& e, GameObject* parent) {
     animator.AddState(State("StarVanish", 0.3, false, [](GameObject& g, float t) {
         const float s = 1 + 0.45f * t;
         g.localScale = {s, s};
-        Fade(g, 1 - t);
+        SetAlpha(g, 1 - t);
     }));
     return star;
 }
@@ -187,7 +118,7 @@ GameObject& BuildBurst(engine::Engine& e, GameObject* parent, int kind, const ch
     GameObject& burst = e.CreateObject(name, parent);
     constexpr int kShards = 8;
     for (int i = 0; i < kShards; ++i) {
-        GameObject& shard = AddSprite(e, &burst, "Shard", {}, Picture(e, "shard" + std::to_string(kind)), 9);
+        GameObject& shard = Picture(e, &burst, "Shard", {}, Png("shard" + std::to_string(kind)), 9);
         shard.localRotation = static_cast<float>(i) * 37.0f;
     }
     auto& animator = burst.AddComponent<engine::Animator>();
@@ -195,7 +126,7 @@ GameObject& BuildBurst(engine::Engine& e, GameObject* parent, int kind, const ch
         const auto& shards = g.children();
         for (std::size_t i = 0; i < shards.size(); ++i) {
             const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(shards.size()) + 0.3f;
-            const float reach = (i % 2 ? 0.9f : 1.3f) * EaseOut(t);
+            const float reach = (i % 2 ? 0.9f : 1.3f) * EaseOutQuad(t);
             GameObject& s = *shards[i];
             s.localPosition = {std::cos(a) * reach, std::sin(a) * reach - 1.2f * t * t};
             const float size = 1 - 0.6f * t;
@@ -210,11 +141,11 @@ GameObject& BuildBurst(engine::Engine& e, GameObject* parent, int kind, const ch
 // A firework: a flash, then streaks of one colour that fly out, droop and fade.
 GameObject& BuildFirework(engine::Engine& e, GameObject* parent, const char* name, Color colour) {
     GameObject& burst = e.CreateObject(name, parent);
-    auto& flash = AddSprite(e, &burst, "Flash", {}, Picture(e, "spark"), 27);
+    auto& flash = Picture(e, &burst, "Flash", {}, Png("spark"), 27);
     flash.GetComponent<SpriteRenderer>()->color = Color{1, 1, 0.95f, 1};
     constexpr int kStreaks = 30;
     for (int i = 0; i < kStreaks; ++i) {
-        GameObject& streak = AddSprite(e, &burst, "Streak", {}, Picture(e, "streak"), 28);
+        GameObject& streak = Picture(e, &burst, "Streak", {}, Png("streak"), 28);
         streak.localRotation = 360.0f * static_cast<float>(i) / kStreaks;
         streak.GetComponent<SpriteRenderer>()->color = i % 4 ? colour : Color{1, 1, 0.9f, 1};
     }
@@ -227,7 +158,7 @@ GameObject& BuildFirework(engine::Engine& e, GameObject* parent, const char* nam
         for (std::size_t i = 1; i < parts.size(); ++i) {
             GameObject& s = *parts[i];
             const float a = s.localRotation * kPi / 180;
-            const float reach = (i % 2 ? 2.4f : 1.8f) * EaseOut(std::min(1.0f, t * 1.5f));
+            const float reach = (i % 2 ? 2.4f : 1.8f) * EaseOutQuad(std::min(1.0f, t * 1.5f));
             s.localPosition = {std::cos(a) * reach, std::sin(a) * reach - 0.8f * t * t};
             const float length = 1.3f - 0.9f * t;
             s.localScale = {length, 1.2f - 0.5f * t};
@@ -238,13 +169,13 @@ GameObject& BuildFirework(engine::Engine& e, GameObject* parent, const char* nam
 }
 
 GameObject& BuildScoreText(engine::Engine& e, GameObject* parent, const char* name, float size) {
-    GameObject& text = AddLabel(e, parent, name, {}, "+0", size, Color::Hex(kGold), 20);
+    GameObject& text = Plain(e, parent, name, {}, "+0", {size, Color::Hex(kGold), 20, true});
     return text;
 }
 
 GameObject& BuildApplause(engine::Engine& e, GameObject* parent) {
-    GameObject& praise = AddSprite(e, parent, "Applause", {0, 0.8f}, Picture(e, "combo_good"), 30);
-    auto& caption = AddLabel(e, &praise, "ApplauseText", {0, -0.45f}, "", 0.85f, Color::White(), 31);
+    GameObject& praise = Picture(e, parent, "Applause", {0, 0.8f}, Png("combo_good"), 30);
+    auto& caption = Plain(e, &praise, "ApplauseText", {0, -0.45f}, "", {0.85f, Color::White(), 31, true});
     auto& words = praise.AddComponent<ApplauseCaption>();
     words.picture = praise.GetComponent<SpriteRenderer>();
     words.caption = caption.GetComponent<Label>();
@@ -254,18 +185,18 @@ GameObject& BuildApplause(engine::Engine& e, GameObject* parent) {
         const float s = seconds < 0.3f ? EaseOutBack(seconds / 0.3f) : 1;
         g.localScale = {s, s};
         g.localPosition.y = 0.8f + 0.5f * t;
-        Fade(g, seconds > 1.7f ? 1 - (seconds - 1.7f) / 0.4f : 1);
+        SetAlpha(g, seconds > 1.7f ? 1 - (seconds - 1.7f) / 0.4f : 1);
     }));
     return praise;
 }
 
 GameObject& BuildGameOver(engine::Engine& e, GameObject* parent) {
-    GameObject& card = AddSprite(e, parent, "GameOver", {0, 0.5f}, Picture(e, "gameOver"), 40);
-    AddText(e, &card, "GameOverTitle", {0, 1.9f}, "游戏结束", "Game Over", 1.0f, Color::Hex(kGold), 41);
-    AddText(e, &card, "ScoreCaption", {0, 0.85f}, "最终得分", "Final score", 0.45f, Color::Hex(0xd9d2ff), 41, false);
-    auto& score = AddLabel(e, &card, "FinalScore", {0, 0.0f}, "0", 1.1f, Color::White(), 41);
-    auto& best = AddLabel(e, &card, "BestScore", {0, -1.0f}, "", 0.45f, Color::Hex(0xd9d2ff), 41, false);
-    AddText(e, &card, "TapAgain", {0, -2.15f}, "点击屏幕再玩一局", "Tap to play again", 0.5f, Color::Hex(kGold), 41);
+    GameObject& card = Picture(e, parent, "GameOver", {0, 0.5f}, Png("gameOver"), 40);
+    Text(e, &card, "GameOverTitle", {0, 1.9f}, "popstar.gameOver", {1.0f, Color::Hex(kGold), 41, true});
+    Text(e, &card, "ScoreCaption", {0, 0.85f}, "popstar.finalScore", {0.45f, Color::Hex(0xd9d2ff), 41, false});
+    auto& score = Plain(e, &card, "FinalScore", {0, 0.0f}, "0", {1.1f, Color::White(), 41, true});
+    auto& best = Plain(e, &card, "BestScore", {0, -1.0f}, "", {0.45f, Color::Hex(0xd9d2ff), 41, false});
+    Text(e, &card, "TapAgain", {0, -2.15f}, "popstar.tapAgain", {0.5f, Color::Hex(kGold), 41, true});
     auto& filler = card.AddComponent<GameOverCard>();
     filler.finalScore = score.GetComponent<Label>();
     filler.bestScore = best.GetComponent<Label>();
@@ -281,23 +212,22 @@ GameObject& BuildGameOver(engine::Engine& e, GameObject* parent) {
 // "UI Root".
 GameObject& BuildPausePanel(engine::Engine& e, GameObject* parent) {
     GameObject& panel = e.CreateObject("PausePanel", parent);
-    auto& dim = AddSprite(e, &panel, "PauseDim", {}, Picture(e, "white"), 50);
+    auto& dim = Picture(e, &panel, "PauseDim", {}, Png("white"), 50);
     dim.localScale = {60, 60};  // the whole screen, also with the panel at its smallest (0.8 on long screens)
     dim.GetComponent<SpriteRenderer>()->color = Color{0.02f, 0.01f, 0.08f, 0.6f};
-    GameObject& body = AddSprite(e, &panel, "PauseBack", {0, 0}, Picture(e, "pausePanel"), 51);
-    AddText(e, &body, "PauseTitle", {0, 4.05f}, "暂停", "Paused", 0.85f, Color::Hex(kInk), 52);
-    AddButton(e, &body, "PauseClose", {3.85f, 4.45f}, Picture(e, "btnClose"), 53);
-    AddText(e, &body, "RecordCaption", {0, 2.95f}, "最高纪录", "Best Score", 0.45f, Color::Hex(0x7a68b8), 52, false);
-    AddLabel(e, &body, "labelRecord", {0, 2.1f}, "0", 0.9f, Color::Hex(0xff7a1a), 52);
-    auto& resume = AddButton(e, &body, "btnContinue", {0, 0.5f}, Picture(e, "btnGreen"), 53);
-    AddText(e, &resume, "ContinueText", {0, 0.1f}, "继续游戏", "Continue", 0.55f, Color::White(), 54);
-    AddButton(e, &body, "btnClick", {-2.9f, -1.5f}, Picture(e, "DoubleClick"), 53);
-    auto& mode = AddLabel(e, &body, "LabelClick", {-1.75f, -1.5f}, "", 0.5f, Color::Hex(kInk), 52, false);
-    mode.GetComponent<Label>()->align = engine::TextAlign::Left;
-    auto& retry = AddButton(e, &body, "btnRetry", {-2.05f, -3.55f}, Picture(e, "btnOrange"), 53);
-    AddText(e, &retry, "RetryText", {0, 0.1f}, "重新开始", "Retry", 0.5f, Color::White(), 54);
-    auto& exit = AddButton(e, &body, "btnExit", {2.05f, -3.55f}, Picture(e, "btnBlue"), 53);
-    AddText(e, &exit, "ExitText", {0, 0.1f}, "退出", "Exit", 0.5f, Color::White(), 54);
+    GameObject& body = Picture(e, &panel, "PauseBack", {0, 0}, Png("pausePanel"), 51);
+    Text(e, &body, "PauseTitle", {0, 4.05f}, "popstar.paused", {0.85f, Color::Hex(kInk), 52, true});
+    Button(e, &body, "PauseClose", {3.85f, 4.45f}, Png("btnClose"), 53, kSquash);
+    Text(e, &body, "RecordCaption", {0, 2.95f}, "popstar.bestScore", {0.45f, Color::Hex(0x7a68b8), 52, false});
+    Plain(e, &body, "labelRecord", {0, 2.1f}, "0", {0.9f, Color::Hex(0xff7a1a), 52, true});
+    auto& resume = Button(e, &body, "btnContinue", {0, 0.5f}, Png("btnGreen"), 53, kSquash);
+    Text(e, &resume, "ContinueText", {0, 0.1f}, "popstar.continue", {0.55f, Color::White(), 54, true});
+    Button(e, &body, "btnClick", {-2.9f, -1.5f}, Png("DoubleClick"), 53, kSquash);
+    Plain(e, &body, "LabelClick", {-1.75f, -1.5f}, "", {0.5f, Color::Hex(kInk), 52, false, engine::TextAlign::Left});
+    auto& retry = Button(e, &body, "btnRetry", {-2.05f, -3.55f}, Png("btnOrange"), 53, kSquash);
+    Text(e, &retry, "RetryText", {0, 0.1f}, "popstar.retry", {0.5f, Color::White(), 54, true});
+    auto& exit = Button(e, &body, "btnExit", {2.05f, -3.55f}, Png("btnBlue"), 53, kSquash);
+    Text(e, &exit, "ExitText", {0, 0.1f}, "popstar.exit", {0.5f, Color::White(), 54, true});
     auto& animator = body.AddComponent<engine::Animator>();
     animator.AddState(State("PanelShow", 0.25, false, [](GameObject& g, float t) {
         const float s = 0.6f + 0.4f * EaseOutBack(t);
@@ -332,23 +262,18 @@ void RegisterTemplates(engine::Engine& engine) {
     add("PausePanel", BuildPausePanel);
 }
 
-// How the screen is shaped, as the game's layout reads it.
-struct ScreenShape {
-    float halfWidth = 5.625f;
-    bool pad = false;
-};
-
-ScreenShape ShapeOf(engine::Engine& e) {
+// A tablet, as the game's layout reads the screen.
+bool IsPad(engine::Engine& e) {
     const Vec2 s = e.platform().screenSize;
-    if (!(s.x > 0) || !(s.y > 0)) return {};
-    return {10 * s.x / s.y, s.y / s.x < 1.5f};
+    return s.x > 0 && s.y > 0 && s.y / s.x < 1.5f;
 }
 
 void BuildPopStar(engine::SceneBuilder& scene) {
     engine::Engine& e = scene.engine();
-    const ScreenShape shape = ShapeOf(e);
+    const bool pad = IsPad(e);
+    const float halfWidth = HalfWidth(e);
     scene.Camera().GetComponent<engine::Camera>()->background = Color::Hex(0x0e1440);
-    auto& background = scene.Sprite(nullptr, "background", {}, Picture(e, "background"), -100);
+    auto& background = Picture(e, nullptr, "background", {}, Png("background"), -100);
 
     auto& game = scene.Object("PopStarGamePlay").AddComponent<PopStarGamePlay>();
     game.Background = &background;
@@ -358,9 +283,9 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     auto& toolBar = scene.Object("ToolBar");
     // On a tablet the bar's content moves up over the larger board and shrinks to fit above
     // it, so its texts and button are drawn larger to make up for it.
-    const float textScale = shape.pad ? 1.5f : 1.0f;
-    auto& toolBack = scene.Sprite(&toolBar, "ToolBarBack", {0, shape.pad ? 8.9f : 8.4f}, Picture(e, "toolbar"), -50);
-    toolBack.localScale = {shape.halfWidth * 2 / 11.25f, shape.pad ? 0.62f : 1.0f};
+    const float textScale = pad ? 1.5f : 1.0f;
+    auto& toolBack = Picture(e, &toolBar, "ToolBarBack", {0, pad ? 8.9f : 8.4f}, Png("toolbar"), -50);
+    toolBack.localScale = {halfWidth * 2 / 11.25f, pad ? 0.62f : 1.0f};
     auto& toolAnimator = toolBar.AddComponent<engine::Animator>();
     toolAnimator.AddState(State("ToolBarShow", 0.6, false, [](GameObject& g, float t) {
         g.localPosition.y = 4 * (1 - EaseOutBack(t));
@@ -369,40 +294,38 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     game.ToolBar = &toolBar;
 
     auto& blockState = scene.Object("BlockState", {}, &toolBar);
-    if (shape.pad) blockState.localScale = {0.45f, 0.45f};
+    if (pad) blockState.localScale = {0.45f, 0.45f};
     game.BlockState = &blockState;
-    auto& score = scene.Label(&blockState, "ScoreLabel", {0, 8.85f}, "当前分数:\r\n0", 0.8f * std::min(textScale, 1.4f), Color::White(), 12);
-    score.AddComponent<LabelEn>().text = "Score: 0";
-    score.GetComponent<Label>()->bold = true;
-    game.ScoreLabel = score.GetComponent<Label>();
-    auto& level = scene.Label(&blockState, "LevelLabel", {-3.0f, 7.55f}, "", 0.52f * textScale, Color::Hex(0xd9d2ff), 12);
-    game.LevelLabel = level.GetComponent<Label>();
-    auto& target = scene.Label(&blockState, "TargetLabel", {2.75f, 7.55f}, "", 0.52f * textScale, Color::Hex(kGold), 12);
-    target.GetComponent<Label>()->bold = true;
-    game.TargetLabel = target.GetComponent<Label>();
+    const std::string noScore = orchard::Text(e, "popstar.score", {{"score", "0"}});
+    game.ScoreLabel =
+        Plain(e, &blockState, "ScoreLabel", {0, 8.85f}, noScore, {0.8f * std::min(textScale, 1.4f), Color::White(), 12, true})
+            .GetComponent<Label>();
+    game.LevelLabel =
+        Plain(e, &blockState, "LevelLabel", {-3.0f, 7.55f}, "", {0.52f * textScale, Color::Hex(0xd9d2ff), 12}).GetComponent<Label>();
+    game.TargetLabel =
+        Plain(e, &blockState, "TargetLabel", {2.75f, 7.55f}, "", {0.52f * textScale, Color::Hex(kGold), 12, true}).GetComponent<Label>();
     // On a narrow phone the button keeps clear of the left edge.
-    const float pauseX = shape.pad ? -4.55f : -std::min(4.55f, shape.halfWidth - 0.75f);
-    game.PauseButton = &AddButton(e, &blockState, "PauseButton", {pauseX, 5.3f}, Picture(e, "pause"), 12, textScale);
+    const float pauseX = pad ? -4.55f : -std::min(4.55f, halfWidth - 0.75f);
+    game.PauseButton = &Button(e, &blockState, "PauseButton", {pauseX, 5.3f}, Png("pause"), 12, kSquash, textScale);
 
     // The badge of the target reached, beside the bar on a tablet and above the board elsewhere.
-    auto& badge = scene.Sprite(nullptr, "StageClear", shape.pad ? Vec2{shape.halfWidth - 2.0f, 8.4f} : Vec2{shape.halfWidth - 1.6f, 5.3f},
-                               Picture(e, "stageClear"), 13);
-    AddText(e, &badge, "StageClearText", {0, 0.02f}, "过关", "Stage Clear", 0.45f, Color::Hex(0x7a2e00), 14);
+    auto& badge = Picture(e, nullptr, "StageClear", pad ? Vec2{halfWidth - 2.0f, 8.4f} : Vec2{halfWidth - 1.6f, 5.3f},
+                          Png("stageClear"), 13);
+    Text(e, &badge, "StageClearText", {0, 0.02f}, "popstar.stageClear", {0.45f, Color::Hex(0x7a2e00), 14, true});
     auto& badgeAnimator = badge.AddComponent<engine::Animator>();
     badgeAnimator.AddState(State("StageClearIdle", 0.1, false, [](GameObject& g, float) { g.SetActive(false); }));
     badgeAnimator.AddState(State("StageClearShow", 0.45, false, [](GameObject& g, float t) {
         g.SetActive(true);
         const float s = 2.4f - 1.4f * EaseOutBack(t);
         g.localScale = {s, s};
-        Fade(g, std::min(1.0f, t * 2.5f));
+        SetAlpha(g, std::min(1.0f, t * 2.5f));
     }));
     badgeAnimator.SetDefault("");
     badge.SetActive(false);
     game.StageClearGo = &badge;
 
     // The preview of a selected group, and the bonus label that the end of a level brings in.
-    auto& preview = scene.Label(nullptr, "ScoreState", {0, shape.pad ? 6.2f : 4.35f}, "", 0.55f, Color::White(), 15);
-    preview.GetComponent<Label>()->bold = true;
+    auto& preview = Plain(e, nullptr, "ScoreState", {0, pad ? 6.2f : 4.35f}, "", {0.55f, Color::White(), 15, true});
     auto& previewAnimator = preview.AddComponent<engine::Animator>();
     previewAnimator.AddState(State("ScoreIdle", 0.1, true, nullptr));
     previewAnimator.AddState(State("ScoreShow", 0.25, false, [](GameObject& g, float t) {
@@ -410,9 +333,8 @@ void BuildPopStar(engine::SceneBuilder& scene) {
         g.localScale = {s, s};
     }, "ScoreIdle"));
     game.ScoreState = preview.GetComponent<Label>();
-    auto& bonus = scene.Label(nullptr, "BonusState", {BonusBanner::kOutOfSightX, 3.3f}, "", 0.6f, Color::Hex(kGold), 15);
-    bonus.GetComponent<Label>()->bold = true;
-    auto& banner = scene.Sprite(&bonus, "BonusBanner", {0, 0}, Picture(e, "bonusBanner"), 14);
+    auto& bonus = Plain(e, nullptr, "BonusState", {BonusBanner::kOutOfSightX, 3.3f}, "", {0.6f, Color::Hex(kGold), 15, true});
+    auto& banner = Picture(e, &bonus, "BonusBanner", {0, 0}, Png("bonusBanner"), 14);
     banner.GetComponent<SpriteRenderer>()->enabled = false;
     auto& showBanner = bonus.AddComponent<BonusBanner>();
     showBanner.label = bonus.GetComponent<Label>();
@@ -420,24 +342,22 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     auto& bonusAnimator = bonus.AddComponent<engine::Animator>();
     bonusAnimator.AddState(State("ScoreIdle", 0.1, false, [](GameObject& g, float) { g.localScale = {1, 1}; }));
     bonusAnimator.AddState(State("ScoreShowBonus", 0.3, false, [](GameObject& g, float t) {
-        const float s = 1 + 0.3f * (1 - EaseOut(t));
+        const float s = 1 + 0.3f * (1 - EaseOutQuad(t));
         g.localScale = {s, s};
     }));
     game.BonusState = bonus.GetComponent<Label>();
 
     // The window that names each new level and its target.
-    auto& window = scene.Sprite(nullptr, "StartWindow", {20, 0.8f}, Picture(e, "startWindow"), 35);
-    auto& windowLevel = scene.Label(&window, "LevelLabel1", {0, 0.65f}, "", 0.9f, Color::Hex(kInk), 36);
-    windowLevel.GetComponent<Label>()->bold = true;
-    auto& windowTarget = scene.Label(&window, "TargetLabel1", {0, -0.6f}, "", 0.65f, Color::Hex(0xc2410c), 36);
-    windowTarget.GetComponent<Label>()->bold = true;
+    auto& window = Picture(e, nullptr, "StartWindow", {20, 0.8f}, Png("startWindow"), 35);
+    auto& windowLevel = Plain(e, &window, "LevelLabel1", {0, 0.65f}, "", {0.9f, Color::Hex(kInk), 36, true});
+    auto& windowTarget = Plain(e, &window, "TargetLabel1", {0, -0.6f}, "", {0.65f, Color::Hex(0xc2410c), 36, true});
     auto& windowAnimator = window.AddComponent<engine::Animator>();
     // It plays by itself when the scene opens, so the first level is named too.
     windowAnimator.AddState(State("StartWindow", 2.9, false, [](GameObject& g, float t) {
         const float seconds = t * 2.9f;
         float x = 0;
         if (seconds < 0.45f) x = 12 * (1 - EaseOutBack(seconds / 0.45f));
-        else if (seconds > 2.4f) x = -12 * EaseOut((seconds - 2.4f) / 0.5f);
+        else if (seconds > 2.4f) x = -12 * EaseOutQuad((seconds - 2.4f) / 0.5f);
         g.localPosition.x = x;
     }, "StartWindowIdle"));
     windowAnimator.AddState(State("StartWindowIdle", 0.1, false, [](GameObject& g, float) { g.localPosition.x = 20; }));
@@ -446,7 +366,7 @@ void BuildPopStar(engine::SceneBuilder& scene) {
     game.TargetLabel1 = windowTarget.GetComponent<Label>();
 
     // The keyboard's cursor, shown from the first arrow key on.
-    auto& cursor = scene.Sprite(nullptr, "Cursor", {}, Picture(e, "cursor"), 8);
+    auto& cursor = Picture(e, nullptr, "Cursor", {}, Png("cursor"), 8);
     cursor.SetActive(false);
     game.Cursor = &cursor;
 

@@ -52,10 +52,12 @@ float HalfWidth(engine::Engine& engine) {
 
 GameObject& Text(engine::Engine& engine, GameObject* parent, const std::string& name, Vec2 at, const std::string& key,
                  const TextStyle& style, const TextArgs& args) {
-    return StyledLabel(engine, parent, name, at, orchard::Text(engine, key, args), style, [&](GameObject& o) {
+    const std::string shown = orchard::Text(engine, key, args);
+    return StyledLabel(engine, parent, name, at, shown, style, [&](GameObject& o) {
         auto& text = o.AddComponent<LabelText>();
         text.key = key;
         text.args = args;
+        text.placed = shown;
     });
 }
 

@@ -52,7 +52,8 @@ struct TextStyle {
 };
 
 // A label showing the catalog's text for `key` (placeholders filled from `args`), put there
-// now and again when the label starts, in the language in use then.
+// now and again when the label starts, in the language in use then, unless a controller has
+// written the label before that.
 GameObject& Text(engine::Engine& engine, GameObject* parent, const std::string& name, Vec2 at, const std::string& key,
                  const TextStyle& style, const TextArgs& args = {});
 // A label whose text the controller writes (a score, a count): no catalog text.

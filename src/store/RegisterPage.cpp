@@ -65,12 +65,11 @@ void RegisterPage::Start() {
         return;
     }
     engine::Engine& e = engine();
-    if (Success) {
-        // The hint's own key would put the hint back when its label starts.
-        constexpr const char* kComeBack = "checkin.come_back";
-        if (auto* text = Success->GetComponent<LabelText>()) text->key = kComeBack;
-        if (auto* label = Success->GetComponent<engine::Label>()) label->text = Text(e, kComeBack);
-    }
+    if (Success)
+        if (auto* label = Success->GetComponent<engine::Label>()) {
+            const std::string comeBack = Text(e, "checkin.come_back");
+            label->text = comeBack;
+        }
     if (last != today) return;
     MarkCollected(today >= first ? StreakDay(today, first) : 0);
     AdsManager::ShowTile(e, 1, 100, Text(e, "checkin.done_today_title"), Text(e, "checkin.done_today_text"), Text(e, "notice.ok"));

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -95,25 +94,49 @@ bool HasChinese(const std::string& s) {
     return false;
 }
 
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsWordChar(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
+
+// Two letters in a row: a word, not a number, a sign or a lone "x".
 bool HasEnglishWord(const std::string& s) {
-    static const std::regex kWord("[A-Za-z]{2,}");
-    return std::regex_search(s, kWord);
+    for (std::size_t i = 0; i + 1 < s.size(); ++i)
+        if (IsLetter(s[i]) && IsLetter(s[i + 1])) return true;
+    return false;
 }
 
 // A key the code reads: "area.name" of a known area, and not a file's name.
 bool IsKey(const std::string& s) {
-    static const std::regex kKey("([a-z0-9]+)\\.[A-Za-z0-9_]+(\\.[A-Za-z0-9_]+)*");
     static const std::set<std::string> kFileEndings = {"conf", "po", "txt", "png", "wav", "ogg", "json", "sqlite3", "ttf", "ttc"};
-    std::smatch m;
-    if (!std::regex_match(s, m, kKey) || !kAreas.contains(m[1].str())) return false;
+    const std::size_t dot = s.find('.');
+    if (dot == std::string::npos || !kAreas.contains(s.substr(0, dot))) return false;
+    for (std::size_t i = dot; i < s.size(); ++i) {
+        if (s[i] == '.' && (i + 1 == s.size() || s[i + 1] == '.')) return false;
+        if (s[i] != '.' && !IsWordChar(s[i])) return false;
+    }
     return !kFileEndings.contains(s.substr(s.rfind('.') + 1));
 }
 
 // The text arguments of label makers: which argument of which call is the label's text.
 struct TextArgument {
-    std::regex call;
+    std::string call;  // up to its '('
     int index;
 };
+
+// Where `name` stands in the code as a whole word, as in `label->text` but not `subtext`.
+std::vector<std::size_t> WordsAt(const std::string& code, const std::string& name) {
+    std::vector<std::size_t> at;
+    for (std::size_t i = code.find(name); i != std::string::npos; i = code.find(name, i + 1)) {
+        const bool before = i > 0 && IsWordChar(code[i - 1]);
+        const bool after = i + name.size() < code.size() && IsWordChar(code[i + name.size()]) && IsWordChar(name.back());
+        if (!before && !after) at.push_back(i);
+    }
+    return at;
+}
+
+std::size_t SkipBlanks(const std::string& code, std::size_t i) {
+    while (i < code.size() && (code[i] == ' ' || code[i] == '\n' || code[i] == '\t')) ++i;
+    return i;
+}
 
 // The arguments of the call whose '(' is at `open`, split at its top-level commas.
 std::vector<std::string> Arguments(const std::string& code, std::size_t open) {
@@ -148,22 +171,27 @@ std::vector<std::string> Arguments(const std::string& code, std::size_t open) {
 std::vector<std::string> EnglishLabelTexts(const std::string& code, const std::vector<Literal>& literals) {
     std::vector<std::string> found;
     auto lineOf = [&](std::size_t at) { return 1 + std::count(code.begin(), code.begin() + static_cast<long>(at), '\n'); };
-    static const std::regex kAssign(R"((\.|->)\s*text\s*(=|\+=)[^=])");
-    for (auto it = std::sregex_iterator(code.begin(), code.end(), kAssign); it != std::sregex_iterator(); ++it) {
-        const std::size_t from = static_cast<std::size_t>(it->position());
+    for (const std::size_t from : WordsAt(code, "text")) {
+        // A member `text` (after . or ->) given a value with = or +=.
+        std::size_t before = from;
+        while (before > 0 && (code[before - 1] == ' ' || code[before - 1] == '\n')) --before;
+        const bool member = (before >= 1 && code[before - 1] == '.') || (before >= 2 && code.compare(before - 2, 2, "->") == 0);
+        std::size_t op = SkipBlanks(code, from + 4);
+        if (op < code.size() && code[op] == '+') ++op;
+        if (!member || op + 1 >= code.size() || code[op] != '=' || code[op + 1] == '=') continue;
         const std::size_t to = code.find(';', from);
         for (const Literal& l : literals)
             if (l.at > from && l.at < to && HasEnglishWord(l.text))
                 found.push_back(std::to_string(l.line) + ": \"" + l.text + "\" set as a label's text");
     }
     static const std::vector<TextArgument> kMakers = {
-        {std::regex(R"(\b(scene|builder|b|s)\s*\.\s*Label\s*\()"), 3},
-        {std::regex(R"(AddComponent\s*<\s*(engine::)?Label\s*>\s*\()"), 0},
-        {std::regex(R"(\bPlain\s*\()"), 4},
+        {"scene.Label", 3}, {"builder.Label", 3}, {"b.Label", 3}, {"s.Label", 3},
+        {"AddComponent<engine::Label>", 0}, {"AddComponent<Label>", 0}, {"Plain", 4},
     };
     for (const TextArgument& maker : kMakers) {
-        for (auto it = std::sregex_iterator(code.begin(), code.end(), maker.call); it != std::sregex_iterator(); ++it) {
-            const std::size_t open = static_cast<std::size_t>(it->position() + it->length() - 1);
+        for (const std::size_t at : WordsAt(code, maker.call)) {
+            const std::size_t open = SkipBlanks(code, at + maker.call.size());
+            if (open >= code.size() || code[open] != '(') continue;
             const std::vector<std::string> args = Arguments(code, open);
             if (static_cast<int>(args.size()) <= maker.index) continue;
             for (const Literal& l : Literals(args[static_cast<std::size_t>(maker.index)]))
@@ -257,10 +285,12 @@ Catalog ReadCatalog(const std::string& name) {
 }
 
 std::set<std::string> Placeholders(const std::string& text) {
-    static const std::regex kPlaceholder(R"(\{([A-Za-z_][A-Za-z0-9_]*)\})");
     std::set<std::string> names;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), kPlaceholder); it != std::sregex_iterator(); ++it)
-        names.insert((*it)[1].str());
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        std::size_t end = open + 1;
+        while (end < text.size() && IsWordChar(text[end])) ++end;
+        if (end < text.size() && text[end] == '}' && end > open + 1) names.insert(text.substr(open + 1, end - open - 1));
+    }
     return names;
 }
 

@@ -195,6 +195,27 @@ TEST_F(TextsInFolder, NoCatalogsAtAllShowKeysAndSaySo) {
     EXPECT_TRUE(e->log().Contains("texts/en.po"));
 }
 
+// A controller above a label starts first and may write it: the label's catalog text must not
+// come back over what the controller wrote.
+class WritesScore : public engine::Behaviour {
+public:
+    void Start() override { engine().Find("Level")->GetComponent<engine::Label>()->text = "12 / 300"; }
+};
+
+TEST_F(TextsInFolder, ALabelKeepsWhatItsControllerWroteAtTheStart) {
+    auto e = Make("en");
+    e->scenes().Register("S", [](engine::SceneBuilder& b) {
+        auto& root = b.Object("Root");
+        root.AddComponent<WritesScore>();
+        orchard::scenekit::Text(b.engine(), &root, "Level", {}, "popstar.level", {}, {{"level", "1"}});
+        orchard::scenekit::Text(b.engine(), &root, "Start", {}, "menu.start", {});
+    });
+    e->scenes().LoadNow("S");
+    e->Step(1.0 / 60);
+    EXPECT_EQ(e->Find("Level")->GetComponent<engine::Label>()->text, "12 / 300");
+    EXPECT_EQ(e->Find("Start")->GetComponent<engine::Label>()->text, "Start");
+}
+
 TEST_F(TextsInFolder, TheCatalogFollowsALanguageChangeForLabelsStartedLater) {
     Write("zh.po", "msgid \"menu.start\"\nmsgstr \"开始\"\n");
     auto e = Make("zh_CN");

@@ -86,7 +86,7 @@ TEST_F(PageKeys, PauseOnlyPausesAndNeverLeaves) {
     Start("PopStar");
     Run("wait 1\nkey Pause\nwait 1\nkey Pause\nwait 1\n");
     ASSERT_TRUE(orchard::popstar::PopStarGamePlay::Instance);
-    EXPECT_TRUE(orchard::popstar::PopStarGamePlay::Instance->isPaused);
+    EXPECT_TRUE(orchard::popstar::PopStarGamePlay::Instance->isPaused());
     EXPECT_NE(engine_->scenes().Get("PopStar"), nullptr);
 
     Start(orchard::blocks1010::kSceneName);

@@ -49,4 +49,36 @@ inline std::string PictureOf(const Mask& mask) {
     return out;
 }
 
+// Four 1s (an L), three 4s in a row, and lone stars along the bottom.
+inline constexpr const char* kGroups = R"(
+    . . . . . . . . . .
+    . . . . . . . . . .
+    . . . . . . . . . .
+    . . . . . . . . . .
+    . . . . . . . . . .
+    . . . . . . . . . .
+    . . . . . . . . . .
+    1 1 . . . . . . . .
+    1 4 4 4 . . . . . .
+    1 2 5 3 5 . . . . .)";
+
+// The crafted saved game of the session tests: level 1 at 900 points, a pair of 2s on the left,
+// five 1s in a hook, and lone stars that the pop of the 1s makes fall and shift left.
+inline constexpr const char* kCrafted = R"(
+    . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .
+    2 . . . . . . . . .
+    2 . . . . . . . . .
+    3 1 . . . . . . . .
+    4 1 5 . . . . . . .
+    2 1 1 1 4 . . 3 . 5)";
+
+// After the 1s: the 5 has fallen, and the columns on the right have closed up to the left.
+inline constexpr const char* kAfterTheOnes = R"(
+    . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .
+    2 . . . . . . . . .
+    2 . . . . . . . . .
+    3 . . . . . . . . .
+    4 . . . . . . . . .
+    2 5 4 3 5 . . . . .)";
+
 }  // namespace orchard::popstar

@@ -13,7 +13,7 @@
 #include "engine/Renderers.h"
 #include "popstar/PopStarItem.h"
 #include "popstar/PopStarMap.h"
-#include "profile/Config.h"
+#include "popstar/PopStarModel.h"
 
 using namespace orchard::popstar;
 
@@ -69,7 +69,8 @@ engine::Animator& AnimatorWith(engine::GameObject& o, std::initializer_list<cons
     return animator;
 }
 
-// One board in an engine of its own, with plain stand-ins for the star and label templates.
+// One board on the screen in an engine of its own, with plain stand-ins for the star and label
+// templates, and the game whose moves it plays.
 class PopStarBoardTest : public ::testing::Test {
 protected:
     static engine::Engine::Options Seeded() {
@@ -79,7 +80,6 @@ protected:
     }
 
     void SetUp() override {
-        orchard::Config::SharedConfig().SetSystemLanguage("en");
         auto& resources = engine_.resources();
         for (const char* fx : PopStarSlot::FXList)
             resources.AddTemplate(std::string("Prefabs/PopStar/") + fx,
@@ -99,10 +99,12 @@ protected:
         Frames(1);
     }
 
-    // A board of these colours, with a star object in every slot.
-    PopStarMap& MakeBoard(const char* picture) {
+    // A game on a board of these colours, with a star object in every slot.
+    PopStarMap& MakeBoard(const Board& board) {
+        engine::Random random(5);
+        model_.Deal(random);
+        model_.Restore({1, 0, board});
         map_ = std::make_unique<PopStarMap>(engine_, host_, geometry_);
-        map_->SetStates(BoardOf(picture));
         for (PopStarSlot& slot : map_->slots) {
             auto& star = engine_.CreateObject("star");
             star.SetWorldPosition(slot.GetPosition());
@@ -116,19 +118,31 @@ protected:
         }
         return *map_;
     }
+    PopStarMap& MakeBoard(const char* picture) { return MakeBoard(BoardOf(picture)); }
+    void Select(int x, int y) {
+        model_.Select(IndexOf(x, y));
+        map_->ShowSelection(model_.selected());
+    }
+    // Whether each slot's star has begun to vanish.
+    using StarObjects = std::vector<engine::Ref<engine::GameObject>>;
+    // Whether each slot's star has begun to vanish (or is gone).
+    static Mask Vanishing(const StarObjects& stars) {
+        Mask m{};
+        for (std::size_t i = 0; i < stars.size(); ++i)
+            m[i] = !stars[i] || stars[i]->GetComponent<engine::Animator>()->HasPlayed("StarVanish");
+        return m;
+    }
+    static StarObjects Stars(PopStarMap& map) {
+        StarObjects stars;
+        for (PopStarSlot& slot : map.slots) stars.emplace_back(slot.Star);
+        return stars;
+    }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine_.Step(kFrame);
     }
     void Wait(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }
     double Now() const { return engine_.clock().time; }
-    // Runs the pop sequence to its end; returns how long it took.
-    double PopAll(PopStarMap& map, double limit = 20) {
-        const double start = Now();
-        runner_->StartRoutine(map.DoPop());
-        while (map.isPoping && Now() - start < limit) Frames(1);
-        return Now() - start;
-    }
     std::vector<std::string> Texts(const std::string& name) {
         std::vector<std::string> texts;
         engine_.ForEachObject([&](engine::GameObject& o) {
@@ -145,6 +159,7 @@ protected:
     engine::Engine engine_{Seeded()};
     RecordingHost host_{engine_};
     PopStarGeometry geometry_;
+    PopStarModel model_;
     Runner* runner_ = nullptr;
     std::unique_ptr<PopStarMap> map_;
 };
@@ -163,27 +178,17 @@ constexpr const char* kThreeAndTwo = R"(
 
 }  // namespace
 
-TEST_F(PopStarBoardTest, ATapSelectsTheWholeGroupAndALoneStarClearsTheSelection) {
+TEST_F(PopStarBoardTest, TheSelectionShowsAsFramesAndEveryNewlyFramedStarPlaysItsSelect) {
     PopStarMap& map = MakeBoard(kThreeAndTwo);
-    map.Select(map.GetSlot(2, 9));
-    EXPECT_EQ(map.SelectedNumber, 3);
-    EXPECT_EQ(PictureOf(Selected(map)), PictureOf(GroupOf(map.States(), IndexOf(1, 8))));
+    Select(2, 9);
+    EXPECT_EQ(PictureOf(Selected(map)), PictureOf(model_.selected()));
+    EXPECT_EQ(CountOf(Selected(map)), 3);
     EXPECT_TRUE(map.GetSlot(1, 8).Star->GetComponent<engine::Animator>()->HasPlayed("StarSelect"));
+    EXPECT_FALSE(map.GetSlot(0, 8).Star->GetComponent<engine::Animator>()->HasPlayed("StarSelect"));
 
-    // The 2 and the 3 at the left touch no star of their colour.
-    for (auto [x, y] : {std::pair{0, 8}, std::pair{0, 9}}) {
-        map.Select(map.GetSlot(1, 8));
-        map.Select(map.GetSlot(x, y));
-        EXPECT_EQ(map.SelectedNumber, 0);
-        EXPECT_EQ(CountOf(Selected(map)), 0);
-    }
-}
-
-TEST_F(PopStarBoardTest, AStarWithoutItsObjectIsNeverSelectedAndTheGrowthStillEnds) {
-    PopStarMap& map = MakeBoard(kThreeAndTwo);
-    map.GetSlot(2, 8).StarItem = nullptr;
-    map.Select(map.GetSlot(1, 8));
-    EXPECT_EQ(map.SelectedNumber, 1) << "only the tapped star shows its frame; (2,9) is reached through (2,8) only";
+    // A lone star takes the old frames away and shows none.
+    Select(0, 9);
+    EXPECT_EQ(CountOf(Selected(map)), 0);
 }
 
 constexpr const char* kPlayGoesOn = R"(
@@ -212,19 +217,21 @@ constexpr const char* kAfterThePop = R"(
 
 TEST_F(PopStarBoardTest, APopSweepsTheGroupStarByStarThenTheRestFallsAndShiftsLeft) {
     PopStarMap& map = MakeBoard(kPlayGoesOn);
-    map.Select(map.GetSlot(1, 8));
-    ASSERT_EQ(map.SelectedNumber, 3);
+    Select(1, 8);
+    ASSERT_EQ(model_.SelectedNumber(), 3);
     std::vector<int> order;
-    for (int k : map.randomIndex)
-        if (map.GetSlot(k).isSelected()) order.push_back(k);
+    for (int k : model_.sweepOrder())
+        if (model_.IsSelected(k)) order.push_back(k);
+    const StarObjects stars = Stars(map);
 
     const double start = Now();
     std::vector<int> popped;
-    runner_->StartRoutine(map.DoPop());
+    runner_->StartRoutine(map.DoPop(model_.Pop()));
     while (map.isPoping && Now() - start < 5) {
         Frames(1);
+        const Mask vanishing = Vanishing(stars);
         for (int k : order)
-            if (map.GetSlot(k).state == 0 && std::find(popped.begin(), popped.end(), k) == popped.end()) popped.push_back(k);
+            if (vanishing[static_cast<std::size_t>(k)] && std::find(popped.begin(), popped.end(), k) == popped.end()) popped.push_back(k);
     }
     const double took = Now() - start;
     EXPECT_EQ(popped, order) << "the group is swept in the board's random order";
@@ -242,20 +249,19 @@ TEST_F(PopStarBoardTest, APopSweepsTheGroupStarByStarThenTheRestFallsAndShiftsLe
     }
     EXPECT_EQ(host_.Total(), GroupScore(3));
 
-    EXPECT_EQ(PictureOf(map.States()), PictureOf(BoardOf(kAfterThePop)));
     EXPECT_FALSE(map.isPoping);
     EXPECT_TRUE(host_.levelDone.empty());
-    // Every star object stands where its slot is, and the popped ones are gone.
+    // Every star object stands where the game's board has its star, and the popped ones are gone.
     Wait(0.6);
-    int stars = 0;
+    int left = 0;
     for (PopStarSlot& slot : map.slots) {
-        if (slot.state == 0) continue;
-        ++stars;
+        if (model_.board()[static_cast<std::size_t>(IndexOf(slot.xIndex, slot.yIndex))] == 0) continue;
+        ++left;
         ASSERT_TRUE(slot.Star) << slot.xIndex << "," << slot.yIndex;
         EXPECT_NEAR(slot.Star->WorldPosition().x, slot.GetPosition().x, 1e-4);
         EXPECT_NEAR(slot.Star->WorldPosition().y, slot.GetPosition().y, 1e-4);
     }
-    EXPECT_EQ(stars, 8);
+    EXPECT_EQ(left, 8);
     EXPECT_EQ(engine_.FindAll("star").size(), 100u - 3u);
 }
 
@@ -273,17 +279,16 @@ TEST_F(PopStarBoardTest, SpeedUpDropsTheShortWaitsOfTheRestOfTheSequence) {
         SCOPED_TRACE(c.name);
         host_.Reset();
         PopStarMap& map = MakeBoard(kPlayGoesOn);
-        map.Select(map.GetSlot(1, 8));
+        Select(1, 8);
         if (c.popsBeforeSpeedUp == 0) map.SpeedUp = true;
         const double start = Now();
-        runner_->StartRoutine(map.DoPop());
+        runner_->StartRoutine(map.DoPop(model_.Pop()));
         while (map.isPoping && Now() - start < 5) {
             Frames(1);
             if (c.popsBeforeSpeedUp > 0 && static_cast<int>(host_.pops.size()) == c.popsBeforeSpeedUp) map.SpeedUp = true;
         }
         EXPECT_NEAR(Now() - start, c.took, 0.02);
         EXPECT_EQ(host_.Total(), 45) << "every star still scores";
-        EXPECT_EQ(PictureOf(map.States()), PictureOf(BoardOf(kAfterThePop)));
         EXPECT_FALSE(map.SpeedUp) << "the next sequence keeps its timing";
         // The stars still end in their slots.
         Wait(0.5);
@@ -291,16 +296,16 @@ TEST_F(PopStarBoardTest, SpeedUpDropsTheShortWaitsOfTheRestOfTheSequence) {
     }
 }
 
-TEST_F(PopStarBoardTest, ASecondPopThatHadToWaitRecountsAndPopsNothingWhenTheGroupIsGone) {
+TEST_F(PopStarBoardTest, ASecondPopPlannedBehindTheFirstWaitsAndShowsNothingWhenItsGroupIsGone) {
     PopStarMap& map = MakeBoard(kPlayGoesOn);
-    map.Select(map.GetSlot(1, 8));
-    runner_->StartRoutine(map.DoPop());
-    runner_->StartRoutine(map.DoPop());
+    Select(1, 8);
+    runner_->StartRoutine(map.DoPop(model_.Pop()));
+    runner_->StartRoutine(map.DoPop(model_.Pop()));
     Wait(2);
     EXPECT_FALSE(map.isPoping);
     EXPECT_EQ(host_.added.size(), 3u);
-    EXPECT_EQ(map.SelectedNumber, 0);
-    EXPECT_EQ(PictureOf(map.States()), PictureOf(BoardOf(kAfterThePop)));
+    EXPECT_EQ(host_.pops.size(), 3u);
+    EXPECT_EQ(PictureOf(model_.board()), PictureOf(BoardOf(kAfterThePop)));
 }
 
 namespace {
@@ -333,14 +338,18 @@ TEST_F(PopStarBoardTest, TheLevelEndsWithTheBlinkThenABonusForFewStarsLeft) {
         SCOPED_TRACE(std::to_string(c.left) + " stars left");
         host_.Reset();
         engine_.log().Clear();
-        PopStarMap& map = MakeBoard("");
-        map.SetStates(EndBoard(c.left));
-        map.Select(map.GetSlot(0, 9));
-        ASSERT_EQ(map.SelectedNumber, 2);
+        PopStarMap& map = MakeBoard(EndBoard(c.left));
+        StarObjects starred;
+        for (PopStarSlot& slot : map.slots)
+            if (model_.board()[static_cast<std::size_t>(IndexOf(slot.xIndex, slot.yIndex))] > 0) starred.emplace_back(slot.Star);
+        Select(0, 9);
+        ASSERT_EQ(model_.SelectedNumber(), 2);
         // SpeedUp leaves the blink and the bonus as slow as ever.
         map.SpeedUp = true;
         const double start = Now();
-        runner_->StartRoutine(map.DoPop());
+        PopPlan pop = model_.Pop();
+        ASSERT_FALSE(pop.canContinue);
+        runner_->StartRoutine(map.DoPop(std::move(pop), model_.EndLevel()));
         Wait(0.5);
         EXPECT_TRUE(map.isPoping) << "the end sequence holds the board";
         EXPECT_NEAR(host_.bonus->gameObject().WorldPosition().x, 0, 1e-4);
@@ -364,17 +373,18 @@ TEST_F(PopStarBoardTest, TheLevelEndsWithTheBlinkThenABonusForFewStarsLeft) {
         }
         EXPECT_EQ(endTexts, EndBonus(c.left) > 0 ? std::vector<std::string>{"+" + std::to_string(EndBonus(c.left))}
                                                                : std::vector<std::string>{});
-        EXPECT_EQ(PictureOf(map.States()), PictureOf(Board{})) << "every star is gone";
+        Wait(0.5);
+        EXPECT_EQ(CountOf(Vanishing(starred)), static_cast<int>(starred.size())) << "every star is gone";
+        EXPECT_EQ(PictureOf(model_.board()), PictureOf(Board{}));
         EXPECT_LT(host_.bonus->gameObject().WorldPosition().x, -9) << "the bonus label is out of sight again";
         Wait(1);
     }
 }
 
 TEST_F(PopStarBoardTest, TheBlinkHidesTheStarsOnEvenStepsAndEndsWithThemShown) {
-    PopStarMap& map = MakeBoard("");
-    map.SetStates(EndBoard(3));
+    PopStarMap& map = MakeBoard(EndBoard(3));
     PopStarItem& item = *map.GetSlot(2, 9).StarItem;
-    runner_->StartRoutine(map.DoLevelEnd());
+    runner_->StartRoutine(map.DoLevelEnd(model_.EndLevel()));
     std::vector<bool> seen{item.Star->enabled};
     for (int step = 1; step < 10; ++step) {
         Wait(0.1);

@@ -20,22 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCrafted = R"(
-    . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .
-    2 . . . . . . . . .
-    2 . . . . . . . . .
-    3 1 . . . . . . . .
-    4 1 5 . . . . . . .
-    2 1 1 1 4 . . 3 . 5)";
-
-constexpr const char* kAfterTheOnes = R"(
-    . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .
-    2 . . . . . . . . .
-    2 . . . . . . . . .
-    3 . . . . . . . . .
-    4 . . . . . . . . .
-    2 5 4 3 5 . . . . .)";
-
 // The phone's board: slot (x, y) as a world point for a script's tap.
 std::string TapOn(int x, int y) {
     std::ostringstream out;

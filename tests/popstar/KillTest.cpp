@@ -73,9 +73,9 @@ void Play(const fs::path& data, std::uint64_t seed, int fd) {
     for (int n = 0; n < 400; ++n) {
         PopStarGamePlay& game = *PopStarGamePlay::Instance;
         for (int f = 0; f < 2000 && !Still(game); ++f) e->Step(kFrame);
-        if (game.isGameOver) return killtest::Report(fd, "X");
-        const Board board = game.map->States();
-        killtest::Report(fd, "G " + Describe(game.currentLevel, game.CurrentScore, board));
+        if (game.isGameOver()) return killtest::Report(fd, "X");
+        const Board board = game.model.board();
+        killtest::Report(fd, "G " + Describe(game.currentLevel(), game.CurrentScore, board));
         int best = -1, bestSize = 0;
         for (int i = 0; i < kSlots; ++i) {
             if (board[static_cast<std::size_t>(i)] == 0 || !HasEqualNeighbour(board, i)) continue;
@@ -115,7 +115,7 @@ bool Restores(const fs::path& data, const killtest::Expected& expected) {
     auto e = MakeEngine(std::move(prefs), 1);
     Frames(*e, 10);
     const PopStarGamePlay& game = *PopStarGamePlay::Instance;
-    EXPECT_EQ(Describe(game.currentLevel, game.CurrentScore, game.map->States()), saved);
+    EXPECT_EQ(Describe(game.currentLevel(), game.CurrentScore, game.model.board()), saved);
     return true;
 }
 

@@ -112,13 +112,6 @@ TEST(PopStarScores, TheEndBonusFallsWithEveryStarLeftAndStopsAtTen) {
     const int expected[] = {2000, 1980, 1920, 1820, 1680, 1500, 1280, 1020, 720, 380, 0, 0, 0};
     for (int r = 0; r < 13; ++r) EXPECT_EQ(EndBonus(r), expected[r]) << r << " stars left";
     EXPECT_EQ(EndBonus(100), 0);
-
-    EXPECT_EQ(BonusText(1, false), "1 star left, Add score = 1980");
-    EXPECT_EQ(BonusText(2, false), "2 stars left, Add score = 1920");
-    EXPECT_EQ(BonusText(10, false), "10 stars left, Add score = 0");
-    EXPECT_EQ(BonusText(3, true), "剩余3个星星 1820分");
-    EXPECT_EQ(PreviewText(3, false), "3 Stars, Score = 45");
-    EXPECT_EQ(PreviewText(4, true), "4个星星80分");
 }
 
 TEST(PopStarScores, TargetsFollowTheTableThenRiseByFourThousand) {

@@ -8,19 +8,6 @@ using namespace popstartest;
 
 namespace {
 
-constexpr const char* kGroups = R"(
-    . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .
-    . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .
-    1 1 . . . . . . . .
-    1 4 4 4 . . . . . .
-    1 2 5 3 5 . . . . .)";
-
-Board PairAnd(int left) {
-    Board board = LoneStars(left, 2);
-    board[IndexOf(0, 9)] = board[IndexOf(1, 9)] = 1;
-    return board;
-}
-
 bool IsFresh(const Board& board) {
     return std::all_of(board.begin(), board.end(), [](int c) { return c >= 1 && c <= 5; });
 }
@@ -68,7 +55,7 @@ TEST_F(PopStarScene, ARefusedSaveStartsANewGameAndCarriesNothingOfIt) {
         PopStarGamePlay& game = Start();
         Wait(0.2);
         EXPECT_FALSE(Logged("PopStar State Recalled"));
-        EXPECT_EQ(game.currentLevel, 1) << "nothing of the refused save carries over";
+        EXPECT_EQ(game.currentLevel(), 1) << "nothing of the refused save carries over";
         EXPECT_EQ(game.CurrentScore, 0);
         EXPECT_EQ(Text("LevelLabel"), "Level: 1");
         EXPECT_TRUE(IsFresh(BoardNow()));
@@ -86,7 +73,7 @@ TEST_F(PopStarScene, ASavedLevelBelowOneIsLevelOne) {
     for (int level : {0, -3}) {
         SCOPED_TRACE(level);
         PopStarGamePlay& game = StartOn(BoardOf(kGroups), 300, level);
-        EXPECT_EQ(game.currentLevel, 1);
+        EXPECT_EQ(game.currentLevel(), 1);
         EXPECT_EQ(Text("TargetLabel"), "Target: 1000");
         EXPECT_EQ(BoardNow(), BoardOf(kGroups));
     }
@@ -133,7 +120,7 @@ TEST_F(PopStarScene, TheBestRecordIsKeptOnRetryOnLeavingAndWhenTheAppPauses) {
     Wait(0.3);
     Tap("btnRetry");
     Wait(0.4);
-    EXPECT_EQ(Game().currentLevel, 1);
+    EXPECT_EQ(Game().currentLevel(), 1);
     EXPECT_EQ(Game().CurrentScore, 0);
     Wait(5.5);
     EXPECT_TRUE(IsFresh(BoardNow()));
@@ -150,8 +137,8 @@ TEST_F(PopStarScene, ARestoredBoardWithNoGroupLeftGoesOnToTheEndOfItsLevel) {
         Wait(7);
         EXPECT_TRUE(Logged("Game Ended， Remaining Star = " + std::to_string(c.left)));
         EXPECT_EQ(game.CurrentScore, c.score + EndBonus(c.left));
-        EXPECT_EQ(game.currentLevel, c.passes ? 2 : 1);
-        EXPECT_EQ(game.isGameOver, !c.passes);
+        EXPECT_EQ(game.currentLevel(), c.passes ? 2 : 1);
+        EXPECT_EQ(game.isGameOver(), !c.passes);
     }
 }
 
@@ -164,7 +151,7 @@ TEST_F(PopStarScene, AQuitWhileTheBoardChangesSavesItAsItStoodBefore) {
         {"in the middle of a pop", BoardOf(kGroups), [](PopStarGamePlay& g) { return g.CurrentScore > 1500; }},
         {"in the blink of the level's end", PairAnd(3),
          [](PopStarGamePlay& g) { return g.map->GetSlot(2, 9).StarItem && !g.map->GetSlot(2, 9).StarItem->Star->enabled; }},
-        {"between two levels", PairAnd(3), [](PopStarGamePlay& g) { return g.currentLevel == 2; }},
+        {"between two levels", PairAnd(3), [](PopStarGamePlay& g) { return g.currentLevel() == 2; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,7 +208,7 @@ TEST_F(PopStarScene, ARestoredGameSurvivesAKillBeforeItsFirstPop) {
     // Killed: no quit, no pause.
     PopStarGamePlay& again = Start();
     Wait(2.3);
-    EXPECT_EQ(again.currentLevel, 2);
+    EXPECT_EQ(again.currentLevel(), 2);
     EXPECT_EQ(again.CurrentScore, 3500);
     EXPECT_EQ(BoardNow(), BoardOf(kGroups));
 }
@@ -235,7 +222,7 @@ TEST_F(PopStarScene, ANextLevelIsSavedAsItIsDealtAndRetryLeavesNoSaveBehind) {
     TapSlot(0, 9);
     Settle();
     Wait(3);
-    ASSERT_EQ(game.currentLevel, 2);
+    ASSERT_EQ(game.currentLevel(), 2);
     EXPECT_EQ(store.GetInt("PopStarLevel"), 2);
     EXPECT_EQ(store.GetString("PopStarSlots"), ToSlots(BoardNow()));
     EXPECT_TRUE(IsFresh(BoardNow()));
@@ -245,7 +232,7 @@ TEST_F(PopStarScene, ANextLevelIsSavedAsItIsDealtAndRetryLeavesNoSaveBehind) {
     Tap("btnRetry");
     Wait(0.5);
     EXPECT_EQ(store.GetInt("PopStarGameState"), 1) << "the new game's first board";
-    EXPECT_EQ(Game().currentLevel, 1);
+    EXPECT_EQ(Game().currentLevel(), 1);
     EXPECT_EQ(store.GetInt("PopStarLevel"), 1);
     EXPECT_EQ(store.GetInt("PopStarScore"), 0);
 }
@@ -269,7 +256,7 @@ TEST_F(PopStarScene, TheLevelAndTheScoreStopAtTheLargestInt) {
     Settle();
     Wait(3);
     EXPECT_EQ(game.CurrentScore, kMax);
-    EXPECT_EQ(game.currentLevel, kMax);
+    EXPECT_EQ(game.currentLevel(), kMax);
     EXPECT_EQ(store.GetInt("PopStarLevel"), kMax);
     EXPECT_GE(store.GetInt("PopStarScore"), 0);
 }

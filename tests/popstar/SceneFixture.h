@@ -148,7 +148,7 @@ protected:
         return static_cast<int>(std::count(s.begin(), s.end(), clip));
     }
     bool Logged(const std::string& line) { return e().log().Contains(line); }
-    Board BoardNow() { return Game().map->States(); }
+    Board BoardNow() { return Game().model.board(); }
     int Objects(const std::string& prefix) {
         int n = 0;
         e().ForEachObject([&](engine::GameObject& o) { n += o.name().rfind(prefix, 0) == 0 && !o.destroyed(); });
@@ -171,6 +171,13 @@ inline Board LoneStars(int count, int from = 0, Board board = {}) {
         const int x = from + i % width, y = kRows - 1 - i / width;
         board[static_cast<std::size_t>(IndexOf(x, y))] = (x + y) % 2 ? 2 : 3;
     }
+    return board;
+}
+
+// A pair of 1s at the bottom left and `left` stars that no pop can join beside it.
+inline Board PairAnd(int left) {
+    Board board = LoneStars(left, 2);
+    board[IndexOf(0, 9)] = board[IndexOf(1, 9)] = 1;
     return board;
 }
 

@@ -2,30 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
+
+#include "engine/Random.h"
+#include "popstar/PopStarModel.h"
 
 using namespace popstartest;
 
 namespace {
-
-// Four 1s (an L), three 4s in a row, and lone stars along the bottom.
-constexpr const char* kGroups = R"(
-    . . . . . . . . . .
-    . . . . . . . . . .
-    . . . . . . . . . .
-    . . . . . . . . . .
-    . . . . . . . . . .
-    . . . . . . . . . .
-    . . . . . . . . . .
-    1 1 . . . . . . . .
-    1 4 4 4 . . . . . .
-    1 2 5 3 5 . . . . .)";
-
-// A pair of 1s at the bottom left and `left` stars that no pop can join beside it.
-Board PairAnd(int left) {
-    Board board = LoneStars(left, 2);
-    board[IndexOf(0, 9)] = board[IndexOf(1, 9)] = 1;
-    return board;
-}
 
 }  // namespace
 
@@ -55,9 +39,10 @@ TEST_F(PopStarScene, ANewGameNamesLevelOneThenTheStarsFlyInBottomRowFirst) {
     EXPECT_GT(last->WorldPosition().y, game.map->GetSlot(9, 0).GetPosition().y + 0.5f);
     Wait(1.5);
     for (const PopStarSlot& slot : game.map->slots) {
-        ASSERT_GE(slot.state, 1);
+        const int colour = game.model.board()[static_cast<std::size_t>(IndexOf(slot.xIndex, slot.yIndex))];
+        ASSERT_GE(colour, 1);
         ASSERT_TRUE(slot.Star && slot.StarItem);
-        EXPECT_EQ(slot.StarItem->Star->sprite->name, "star" + std::to_string(slot.state));
+        EXPECT_EQ(slot.StarItem->Star->sprite->name, "star" + std::to_string(colour));
         EXPECT_NEAR(slot.Star->WorldPosition().x, slot.GetPosition().x, 1e-3);
         EXPECT_NEAR(slot.Star->WorldPosition().y, slot.GetPosition().y, 1e-3);
         EXPECT_FALSE(slot.isSelected());
@@ -71,7 +56,7 @@ TEST_F(PopStarScene, DoubleTapPreviewsTheGroupThenPopsIt) {
 
     TapSlot(0, 9);
     EXPECT_EQ(store.GetInt("PopStarDoubleClick", -1), 1) << "made on first read";
-    EXPECT_EQ(game.map->SelectedNumber, 4);
+    EXPECT_EQ(game.model.SelectedNumber(), 4);
     EXPECT_EQ(Text("ScoreState"), "4 Stars, Score = 80");
     EXPECT_TRUE(Played("ScoreState", "ScoreShow"));
     EXPECT_EQ(SoundCount("PopStarclick"), 1);
@@ -83,7 +68,7 @@ TEST_F(PopStarScene, DoubleTapPreviewsTheGroupThenPopsIt) {
     EXPECT_TRUE(game.map->GetSlot(1, 8).isSelected());
     TapSlot(2, 9);
     EXPECT_EQ(Text("ScoreState"), "");
-    EXPECT_EQ(game.map->SelectedNumber, 0);
+    EXPECT_EQ(game.model.SelectedNumber(), 0);
     for (const PopStarSlot& slot : game.map->slots) EXPECT_FALSE(slot.isSelected());
 
     // The second tap may be on any star of the group.
@@ -137,7 +122,7 @@ TEST_F(PopStarScene, ThePausePanelSwitchesTheTapModeAndClosesAgain) {
     PopStarGamePlay& game = StartOn(BoardOf(kGroups), 100);
     Tap("PauseButton");
     EXPECT_TRUE(Played("PauseButton", "btnClicked"));
-    EXPECT_TRUE(game.isPaused);
+    EXPECT_TRUE(game.isPaused());
     Wait(0.25);
     ASSERT_TRUE(Shown("PausePanel"));
     EXPECT_EQ(e().Find("PausePanel")->parent(), e().Find("UI Root"));
@@ -150,7 +135,7 @@ TEST_F(PopStarScene, ThePausePanelSwitchesTheTapModeAndClosesAgain) {
 
     // The board takes no taps while the panel is open.
     TapSlot(0, 9);
-    EXPECT_EQ(game.map->SelectedNumber, 0);
+    EXPECT_EQ(game.model.SelectedNumber(), 0);
 
     Tap("btnClick");
     EXPECT_TRUE(Played("btnClick", "btnClicked"));
@@ -159,7 +144,7 @@ TEST_F(PopStarScene, ThePausePanelSwitchesTheTapModeAndClosesAgain) {
     EXPECT_EQ(e().Find("btnClick")->GetComponent<engine::SpriteRenderer>()->sprite->name, "oneClick");
 
     Tap("PauseClose");
-    EXPECT_FALSE(game.isPaused);
+    EXPECT_FALSE(game.isPaused());
     Wait(0.6);
     EXPECT_FALSE(Shown("PausePanel"));
     TapSlot(3, 8);  // single-tap now
@@ -169,7 +154,7 @@ TEST_F(PopStarScene, ThePausePanelSwitchesTheTapModeAndClosesAgain) {
 TEST_F(PopStarScene, TheBackKeyPausesAndPressedAgainLeavesForTheMenu) {
     PopStarGamePlay& game = StartOn(BoardOf(kGroups), 1500);
     Key(engine::Key::Escape);
-    EXPECT_TRUE(game.isPaused);
+    EXPECT_TRUE(game.isPaused());
     Wait(0.3);
     EXPECT_TRUE(Shown("PausePanel"));
     Key(engine::Key::Escape);
@@ -196,7 +181,7 @@ TEST_F(PopStarScene, WithoutAMenuTheGameLogsItAndGoesOn) {
     EXPECT_EQ(store.GetString("PopStarSlots"), ToSlots(BoardOf(kGroups)));
     Tap("btnContinue");
     TapSlot(0, 9);
-    EXPECT_EQ(Game().map->SelectedNumber, 4);
+    EXPECT_EQ(Game().model.SelectedNumber(), 4);
 }
 
 TEST_F(PopStarScene, ReachingTheTargetShowsTheBadgeAndTheNextLevelFollowsOnTheSameScore) {
@@ -214,7 +199,7 @@ TEST_F(PopStarScene, ReachingTheTargetShowsTheBadgeAndTheNextLevelFollowsOnTheSa
     EXPECT_EQ(Text("BonusState"), "3 stars left, Add score = 1820");
     Wait(2.2);
     EXPECT_TRUE(game.isLevelUp);
-    EXPECT_EQ(game.currentLevel, 2);
+    EXPECT_EQ(game.currentLevel(), 2);
     EXPECT_EQ(game.CurrentScore, 2830);
     Wait(0.3);
     EXPECT_EQ(Text("LevelLabel"), "Level: 2");
@@ -225,7 +210,7 @@ TEST_F(PopStarScene, ReachingTheTargetShowsTheBadgeAndTheNextLevelFollowsOnTheSa
     EXPECT_FALSE(e().FindIncludingInactive("BonusBanner")->GetComponent<engine::SpriteRenderer>()->enabled);
     Wait(1);
     TapSlot(0, 9);  // taps wait for the level's set-up
-    EXPECT_EQ(game.map->SelectedNumber, 0);
+    EXPECT_EQ(game.model.SelectedNumber(), 0);
     Wait(2.5);
     EXPECT_FALSE(Shown("StageClear")) << "2830 is short of the new target";
     Wait(2);
@@ -242,8 +227,8 @@ TEST_F(PopStarScene, TheGameOverCardStaysUntilATapOrAKeyAfterItCameUp) {
         PopStarGamePlay& game = StartOn(PairAnd(12), 200);
         TapSlot(0, 9);
         TapSlot(0, 9);
-        for (int frame = 0; frame < 600 && !game.isGameOver; ++frame) Frames(1);
-        ASSERT_TRUE(game.isGameOver);
+        for (int frame = 0; frame < 600 && !game.isGameOver(); ++frame) Frames(1);
+        ASSERT_TRUE(game.isGameOver());
         TapAt({0, 0});
         Wait(10);
         ASSERT_TRUE(Shown("GameOver")) << "the card went by with a tap meant for the stars";
@@ -254,7 +239,7 @@ TEST_F(PopStarScene, TheGameOverCardStaysUntilATapOrAKeyAfterItCameUp) {
             TapAt({0, 0});
         Frames(2);
         EXPECT_FALSE(Shown("OldSceneMarker")) << "the scene was loaded again";
-        EXPECT_FALSE(Game().isGameOver);
+        EXPECT_FALSE(Game().isGameOver());
     }
 }
 
@@ -264,7 +249,7 @@ TEST_F(PopStarScene, EndingALevelBelowItsTargetEndsTheGameAndTheNextTapStartsAne
     TapSlot(0, 9);
     Settle();
     Wait(5);
-    EXPECT_TRUE(game.isGameOver);
+    EXPECT_TRUE(game.isGameOver());
     EXPECT_EQ(game.CurrentScore, 220) << "no bonus for 12 stars left";
     ASSERT_TRUE(Shown("GameOver"));
     EXPECT_EQ(Text("FinalScore"), "220");
@@ -278,8 +263,8 @@ TEST_F(PopStarScene, EndingALevelBelowItsTargetEndsTheGameAndTheNextTapStartsAne
     EXPECT_FALSE(Shown("GameOver"));
     EXPECT_FALSE(Shown("OldSceneMarker")) << "the scene was loaded again";
     PopStarGamePlay& fresh = Game();
-    EXPECT_FALSE(fresh.isGameOver);
-    EXPECT_EQ(fresh.currentLevel, 1);
+    EXPECT_FALSE(fresh.isGameOver());
+    EXPECT_EQ(fresh.currentLevel(), 1);
     EXPECT_EQ(fresh.CurrentScore, 0);
 }
 
@@ -358,9 +343,9 @@ TEST_F(PopStarScene, TheBoardFitsEachScreenShape) {
         EXPECT_EQ(e().Find("star(9,9)")->Find("Star")->localScale, (engine::Vec2{s, s}));
         // Every tap on a star's centre reaches that star.
         TapSlot(1, 8);
-        EXPECT_EQ(game.map->SelectedNumber, 3);
+        EXPECT_EQ(game.model.SelectedNumber(), 3);
         TapSlot(4, 9);
-        EXPECT_EQ(game.map->SelectedNumber, 0);
+        EXPECT_EQ(game.model.SelectedNumber(), 0);
         Key(engine::Key::Escape);
         Wait(0.3);
         EXPECT_EQ(e().Find("PausePanel")->localScale, (engine::Vec2{c.panelScale, c.panelScale}));
@@ -385,34 +370,55 @@ TEST_F(PopStarScene, ChineseTextsOnTheBoard) {
     EXPECT_EQ(game.CurrentScore, 120);
 }
 
-// The scene plays the rules: the same seed deals the same board, and a seeded run of pops on
-// the scene and on the bare rules (group, plan, score) finds the same board and score after
-// every pop, to the level's end.
-TEST_F(PopStarScene, ASeededRunOnTheSceneMatchesTheRulesPopForPop) {
+namespace {
+
+// What the scene shows of the board, as a picture: the colour of the star object that stands in
+// each slot, '.' where none does (or one that shows nothing).
+std::string ShownBoard(PopStarGamePlay& game) {
+    Board shown{};
+    for (const PopStarSlot& slot : game.map->slots) {
+        const engine::GameObject* star = slot.Star.get();
+        if (!star || star->destroyed() || !slot.StarItem || !slot.StarItem->Star->sprite) continue;
+        const engine::Vec2 at = star->WorldPosition(), home = slot.GetPosition();
+        if (std::abs(at.x - home.x) > 1e-3f || std::abs(at.y - home.y) > 1e-3f) return "a star off its slot";
+        const std::string& name = slot.StarItem->Star->sprite->name;
+        shown[static_cast<std::size_t>(IndexOf(slot.xIndex, slot.yIndex))] = name.back() - '0';
+    }
+    return PictureOf(shown);
+}
+
+}  // namespace
+
+// The scene plays the model: the same seed deals the same board, and a seeded run of moves on
+// a model of its own and on the scene finds the same board on the screen and the same score on
+// its label after every pop, to the level's end and its bonus.
+TEST_F(PopStarScene, ASeededRunOnTheSceneMatchesTheModelPopForPop) {
     Start();
-    Wait(5.6);  // the deal, the start window and the stars' flight
+    Wait(6);  // the deal, the start window and the stars' flight
     engine::Random random(seed);
-    Board board = RandomFill(random);
-    const auto order = RandomOrder(random);
-    ASSERT_EQ(PictureOf(Game().map->States()), PictureOf(board));
-    int score = 0;
+    PopStarModel model;
+    model.Deal(random);
+    ASSERT_EQ(ShownBoard(Game()), PictureOf(model.board()));
     engine::Random choices(5);
-    for (int pop = 0; CanContinue(board); ++pop) {
+    for (int pop = 0; model.CanContinue(); ++pop) {
         std::vector<int> poppable;
         for (int i = 0; i < kSlots; ++i)
-            if (board[static_cast<std::size_t>(i)] > 0 && HasEqualNeighbour(board, i)) poppable.push_back(i);
+            if (HasEqualNeighbour(model.board(), i)) poppable.push_back(i);
         const int at = poppable[static_cast<std::size_t>(choices.Range(0, static_cast<int>(poppable.size())))];
-        const Mask group = GroupOf(board, at);
-        const PopPlan plan = PlanPop(board, group, order);
-        board = plan.after;
-        score += GroupScore(CountOf(group));
+        model.Select(at);
+        const bool goesOn = model.Pop().canContinue;
 
         TapSlot(ColumnOf(at), RowOf(at));  // select
         TapSlot(ColumnOf(at), RowOf(at));  // pop
         Settle();
-        if (!plan.canContinue) break;  // the level's end takes the rest
-        ASSERT_EQ(PictureOf(Game().map->States()), PictureOf(board)) << "pop " << pop;
-        ASSERT_EQ(Game().CurrentScore, score) << "pop " << pop;
+        if (!goesOn) break;  // the level's end takes the rest
+        ASSERT_EQ(ShownBoard(Game()), PictureOf(model.board())) << "pop " << pop;
+        ASSERT_EQ(Game().CurrentScore, model.score()) << "pop " << pop;
+        ASSERT_EQ(Text("ScoreLabel"), "Score: " + std::to_string(model.score())) << "pop " << pop;
     }
-    EXPECT_GT(score, 0);
+    model.EndLevel();
+    EXPECT_EQ(Game().CurrentScore, model.score());
+    EXPECT_EQ(Text("ScoreLabel"), "Score: " + std::to_string(model.score()));
+    EXPECT_EQ(Game().isGameOver(), !model.Passed());
+    EXPECT_GT(model.score(), 0);
 }

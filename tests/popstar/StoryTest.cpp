@@ -11,25 +11,6 @@ using namespace popstartest;
 
 namespace {
 
-// The crafted game: level 1 at 900 points, a pair of 2s on the left, five 1s in a hook, and
-// lone stars that the pop of the 1s makes fall and shift left.
-constexpr const char* kCrafted = R"(
-    . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .
-    2 . . . . . . . . .
-    2 . . . . . . . . .
-    3 1 . . . . . . . .
-    4 1 5 . . . . . . .
-    2 1 1 1 4 . . 3 . 5)";
-
-// After the 1s: the 5 has fallen, and the columns on the right have closed up to the left.
-constexpr const char* kAfterTheOnes = R"(
-    . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .  . . . . . . . . . .
-    2 . . . . . . . . .
-    2 . . . . . . . . .
-    3 . . . . . . . . .
-    4 . . . . . . . . .
-    2 5 4 3 5 . . . . .)";
-
 // The same frames a player's script runs, one command list at a time.
 class PopStarStory : public PopStarScene {
 protected:
@@ -96,12 +77,13 @@ TEST_F(PopStarStory, ACraftedSavedGameIsRestoredPlayedSavedAndRestoredExactly) {
     Start();
     Play("wait 0.3\n");
     EXPECT_EQ(PictureOf(BoardNow()), PictureOf(BoardOf(kAfterTheOnes)));
-    EXPECT_EQ(Game().currentLevel, 1);
+    EXPECT_EQ(Game().currentLevel(), 1);
     EXPECT_EQ(Game().CurrentScore, 1025);
     EXPECT_TRUE(Shown("StageClear"));
     for (const PopStarSlot& slot : Game().map->slots) {
         ASSERT_TRUE(slot.Star);
-        EXPECT_EQ(slot.Star->Find("Star")->GetComponent<engine::SpriteRenderer>()->sprite->name, "star" + std::to_string(slot.state));
+        const int colour = BoardNow()[static_cast<std::size_t>(IndexOf(slot.xIndex, slot.yIndex))];
+        EXPECT_EQ(slot.Star->Find("Star")->GetComponent<engine::SpriteRenderer>()->sprite->name, "star" + std::to_string(colour));
     }
 
     // The last pair ends the level: seven stars left blink, go one by one, and bring 1020.
@@ -116,7 +98,7 @@ TEST_F(PopStarStory, ACraftedSavedGameIsRestoredPlayedSavedAndRestoredExactly) {
     EXPECT_TRUE(Logged("Game Ended， Remaining Star = 7"));
     Play("wait 2.3\n");
     EXPECT_EQ(Game().CurrentScore, 2065);
-    EXPECT_EQ(Game().currentLevel, 2);
+    EXPECT_EQ(Game().currentLevel(), 2);
     EXPECT_EQ(Text("LevelLabel"), "Level: 2");
 
     // Level 2 wants 3000: leaving below it keeps no game, and the score is the best.
