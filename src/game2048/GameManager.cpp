@@ -183,9 +183,9 @@ void GameManager::NewGameButtonHandler() {
 void GameManager::BackToMainMenu() {
     if (!enableTouch || leaving()) return;
     enableTouch = false;
-    if (soundManager) PlaySound(soundManager->clickButton, 1);
-    // Saves first; a menu that fails to load leaves this game going, and Back may be tried again.
+    // Saves, then leaves; a menu that fails to load leaves this game going, and Back may be tried again.
     leave_->BackToMenu(kLeavingSeconds, [this] { enableTouch = true; });
+    if (soundManager) PlaySound(soundManager->clickButton, 1);
 }
 
 void GameManager::PlaySound(const std::shared_ptr<const engine::AudioClip>& clip, float) { view_.Play(clip); }

@@ -21,10 +21,10 @@
 #include "game2048/SoundManager.h"
 #include "game2048/Tile.h"
 #include "profile/Config.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/Game2048Art.h"
 #include "scenes/art/ShellArt.h"
-#include "kit/LanguageSwitch.h"
 
 namespace orchard {
 
@@ -33,6 +33,7 @@ namespace {
 using namespace game2048;
 using engine::Color;
 using engine::Vec2;
+using scenekit::TextStyle;
 
 constexpr float kCellPitch = 2.1f;
 constexpr Vec2 kBoardCentre{0, -1.5f};
@@ -63,90 +64,82 @@ float FitScale(Vec2 screen, bool pad) {
     return std::min(widthFit, pad ? heightFit : 1.0f);
 }
 
-engine::AnimationState ScaleState(std::string name, double seconds, float (*scale)(float)) {
-    return {std::move(name), seconds, false,
-            [scale](engine::GameObject& g, double, float t) {
-                const float s = scale(t);
-                g.localScale = {s, s};
-            },
-            "Idle"};
-}
-
-// Grows from nothing with a little overshoot.
-float AppearScale(float t) {
-    const float u = t - 1;
-    return 1 + 2.2f * u * u * u + 1.2f * u * u;
-}
 // A short swell and back.
 float MergeScale(float t) { return 1 + 0.18f * std::sin(t * std::numbers::pi_v<float>); }
 
+engine::AnimationState ScaleState(std::string name, double seconds, float (*scale)(float)) {
+    return scenekit::State(
+        std::move(name), seconds, false,
+        [scale](engine::GameObject& g, float t) {
+            const float s = scale(t);
+            g.localScale = {s, s};
+        },
+        "Idle");
+}
+
 void AddTileAnimations(engine::GameObject& tile) {
     auto& animator = tile.AddComponent<engine::Animator>();
-    // Idle holds its pose without looping: a looping state counts as moving, and the window
-    // would redraw every frame.
-    animator.AddState({"Idle", 0.1, false, [](engine::GameObject& g, double, float) { g.localScale = {1, 1}; }, ""});
-    animator.AddState(ScaleState("Appear", 0.15, AppearScale));
+    animator.AddState(scenekit::Idle());
+    animator.AddState(ScaleState("Appear", 0.15, scenekit::EaseOutBack));  // grows from nothing, overshooting a little
     animator.AddState(ScaleState("Merge", 0.15, MergeScale));
 }
 
-// The scene's Chinese text on the label, its English one beside it.
-engine::GameObject& English(engine::GameObject& label, std::string text) {
-    label.AddComponent<LabelEn>().text = std::move(text);
-    return label;
+engine::GameObject& TextButton(engine::Engine& engine, engine::GameObject* parent, const std::string& name, Vec2 at,
+                               const std::string& labelName, const std::string& key, unsigned colour) {
+    auto& button = scenekit::Button(engine, parent, name, at, engine.resources().GetSprite(art::kGame2048Button), 30);
+    button.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(colour);
+    scenekit::Text(engine, &button, labelName, {0, 0}, key,
+                   TextStyle{.size = 0.5f, .color = Color::White(), .order = 31, .bold = true});
+    return button;
 }
 
-engine::GameObject& TextButton(engine::SceneBuilder& scene, engine::GameObject* parent, std::string name, Vec2 at,
-                               std::string labelName, std::string text, std::string english, unsigned colour) {
-    auto& button = scene.Button(parent, std::move(name), at, scene.engine().resources().GetSprite(art::kGame2048Button), 30);
-    button.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(colour);
-    auto& label = English(scene.Label(&button, std::move(labelName), {0, 0}, std::move(text), 0.5f, Color::White(), 31),
-                          std::move(english));
-    label.GetComponent<engine::Label>()->bold = true;
-    return button;
+engine::GameObject& Tinted(engine::GameObject& picture, Color colour) {
+    picture.GetComponent<engine::SpriteRenderer>()->color = colour;
+    return picture;
 }
 
 void BuildGame2048(engine::SceneBuilder& scene) {
     engine::Engine& engine = scene.engine();
+    using scenekit::Picture;
+    using scenekit::Plain;
+    using scenekit::Text;
     scene.Camera().GetComponent<engine::Camera>()->background = Color::Hex(kPage);
     auto& root = scene.Object("Game2048Root");
     root.localScale = Vec2{1, 1} * FitScale(engine.platform().screenSize, Config::Of(engine).isPad);
 
     // Heading: title, score and best score, the line about the game, the two buttons.
-    auto& title = scene.Label(&root, "TitleText", {-2.6f, 6.6f}, "2048", 1.8f, Color::Hex(kInk));
-    title.GetComponent<engine::Label>()->bold = true;
+    Text(engine, &root, "TitleText", {-2.6f, 6.6f}, "game2048.title",
+         TextStyle{.size = 1.8f, .color = Color::Hex(kInk), .order = 10, .bold = true});
     auto scoreBox = engine.resources().GetSprite(art::kGame2048ScoreBox);
+    const Color boxColour = Color::Hex(0xbfa58a);
+    const TextStyle boxHeading = TextStyle{.size = 0.38f, .color = Color::Hex(0xfff5e6), .order = 2};
+    const TextStyle boxValue = TextStyle{.size = 0.6f, .color = Color::White(), .order = 2, .bold = true};
     // The two boxes end where the board ends, on its right.
-    auto& scoreBg = scene.Sprite(&root, "ScoreBox", {0.85f, 6.7f}, scoreBox, 1);
-    scoreBg.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xbfa58a);
-    English(scene.Label(&scoreBg, "TextScore", {0, 0.38f}, "分数", 0.38f, Color::Hex(0xfff5e6), 2), "Score");
-    auto& scoreValue = scene.Label(&scoreBg, "ScoreValue", {0, -0.22f}, "0", 0.6f, Color::White(), 2);
-    auto& bestBg = scene.Sprite(&root, "HighScoreBox", {3.2f, 6.7f}, scoreBox, 1);
-    bestBg.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xbfa58a);
-    English(scene.Label(&bestBg, "TextHighScore", {0, 0.38f}, "最高分", 0.38f, Color::Hex(0xfff5e6), 2), "Record");
-    auto& bestValue = scene.Label(&bestBg, "HighScoreValue", {0, -0.22f}, "0", 0.6f, Color::White(), 2);
-    scoreValue.GetComponent<engine::Label>()->bold = bestValue.GetComponent<engine::Label>()->bold = true;
-    English(scene.Label(&root, "TextAbout", {0, 5.0f}, "合并相同的数字，得到2048！", 0.42f, Color::Hex(kInk)),
-            "Join the numbers and get 2048!");
-    TextButton(scene, &root, "BackButton", {-2.3f, 3.85f}, "BackText", "返回", "Back", 0x8f7a66);
-    TextButton(scene, &root, "NewGameButton", {2.3f, 3.85f}, "NewGameText", "新游戏", "New Game", 0xe9894a);
+    auto& scoreBg = Tinted(Picture(engine, &root, "ScoreBox", {0.85f, 6.7f}, scoreBox, 1), boxColour);
+    Text(engine, &scoreBg, "TextScore", {0, 0.38f}, "game2048.score", boxHeading);
+    auto& scoreValue = Plain(engine, &scoreBg, "ScoreValue", {0, -0.22f}, "0", boxValue);
+    auto& bestBg = Tinted(Picture(engine, &root, "HighScoreBox", {3.2f, 6.7f}, scoreBox, 1), boxColour);
+    Text(engine, &bestBg, "TextHighScore", {0, 0.38f}, "game2048.record", boxHeading);
+    auto& bestValue = Plain(engine, &bestBg, "HighScoreValue", {0, -0.22f}, "0", boxValue);
+    Text(engine, &root, "TextAbout", {0, 5.0f}, "game2048.about", TextStyle{.size = 0.42f, .color = Color::Hex(kInk)});
+    TextButton(engine, &root, "BackButton", {-2.3f, 3.85f}, "BackText", "game2048.back", 0x8f7a66);
+    TextButton(engine, &root, "NewGameButton", {2.3f, 3.85f}, "NewGameText", "game2048.newGame", 0xe9894a);
 
     auto& styles = scene.Object("TileStyleHolder").AddComponent<TileStyleHolder>();
     std::copy(std::begin(kStyles), std::end(kStyles), styles.TileStyles.begin());
 
     // The board: its wooden frame, the empty slots, then the sixteen tiles over them.
     auto boardBox = engine.resources().GetSprite(art::kGame2048Board);
-    auto& board = scene.Sprite(&root, "Board", kBoardCentre, boardBox, 0);
-    board.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xb59b7c);
+    auto& board = Tinted(Picture(engine, &root, "Board", kBoardCentre, boardBox, 0), Color::Hex(0xb59b7c));
     auto cell = engine.resources().GetSprite(art::kGame2048Cell);
     for (int row = 0; row < kSize; ++row)
         for (int col = 0; col < kSize; ++col) {
             const Vec2 at{(static_cast<float>(col) - 1.5f) * kCellPitch, (1.5f - static_cast<float>(row)) * kCellPitch};
-            auto& slot = scene.Sprite(&board, "EmptySlot", at, cell, 1);
-            slot.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xd9c8b0);
+            Tinted(Picture(engine, &board, "EmptySlot", at, cell, 1), Color::Hex(0xd9c8b0));
             auto& tileObject = scene.Object("Tile", at, &board);
-            scene.Sprite(&tileObject, "NumberedCell", {0, 0}, cell, 2);
-            auto& text = scene.Label(&tileObject, "TileText", {0, 0}, "", 0.95f, Color::Hex(kInk), 3);
-            text.GetComponent<engine::Label>()->bold = true;
+            Picture(engine, &tileObject, "NumberedCell", {0, 0}, cell, 2);
+            Plain(engine, &tileObject, "TileText", {0, 0}, "",
+                  TextStyle{.size = 0.95f, .color = Color::Hex(kInk), .order = 3, .bold = true});
             AddTileAnimations(tileObject);
             auto& tile = tileObject.AddComponent<Tile>();
             tile.indRow = row;
@@ -154,23 +147,25 @@ void BuildGame2048(engine::SceneBuilder& scene) {
             tile.styles = &styles;
         }
 
-    // The end panel over the board, hidden until the game ends.
-    auto& panel = scene.Sprite(&root, "GameOverPanel", kBoardCentre, boardBox, 20);
-    // Light enough that the final board reads through it, the card stays until the player acts.
-    panel.GetComponent<engine::SpriteRenderer>()->color = Color::Hex(0xfff8ec, 0.7f);
-    auto& youWin = scene.Label(&panel, "YouWinText", {0, 1.9f}, "2048!", 1.5f, Color::Hex(0x7048b8), 21);
-    youWin.GetComponent<engine::Label>()->bold = true;
+    // The end panel over the board, hidden until the game ends. Light enough that the final
+    // board reads through it; the card stays until the player acts.
+    auto& panel =
+        Tinted(Picture(engine, &root, "GameOverPanel", kBoardCentre, boardBox, 20), Color::Hex(0xfff8ec, 0.7f));
+    auto& youWin = Text(engine, &panel, "YouWinText", {0, 1.9f}, "game2048.youWin",
+                        TextStyle{.size = 1.5f, .color = Color::Hex(0x7048b8), .order = 21, .bold = true});
     youWin.SetActive(false);
-    auto& gameOverText = English(scene.Label(&panel, "GameOverText", {0, 1.9f}, "游戏结束！\n你的得分：", 0.7f, Color::Hex(kInk), 21),
-                                 "Game Over! \r\n Your Score is:");
-    auto& finalScore = scene.Label(&panel, "GameOverScore", {0, 0}, "0", 1.3f, Color::Hex(0xdc4530), 21);
-    finalScore.GetComponent<engine::Label>()->bold = true;
-    auto& restart = TextButton(scene, &panel, "RestartButton", {0, -2.3f}, "TextRestart", "重新开始", "Restart", 0xe9894a);
-    scene.Sprite(&restart, "Focus", {0, 0}, engine.resources().GetSprite(art::shell::FocusRing(engine, {3.4f, 1.1f}, 0.3f)), 32);
+    auto& gameOverText = Text(engine, &panel, "GameOverText", {0, 1.9f}, "game2048.gameOver",
+                              TextStyle{.size = 0.7f, .color = Color::Hex(kInk), .order = 21});
+    auto& finalScore = Plain(engine, &panel, "GameOverScore", {0, 0}, "0",
+                             TextStyle{.size = 1.3f, .color = Color::Hex(0xdc4530), .order = 21, .bold = true});
+    auto& restart =
+        TextButton(engine, &panel, "RestartButton", {0, -2.3f}, "TextRestart", "game2048.restart", 0xe9894a);
+    // Return and Space press Restart: its ring shows it whenever the card is up.
+    Picture(engine, &restart, "Focus", {0, 0},
+            engine.resources().GetSprite(art::shell::FocusRing(engine, {3.4f, 1.1f}, 0.3f)), 32);
     panel.SetActive(false);
 
     // The controllers.
-
     auto& sounds = scene.Object("SoundManager").AddComponent<SoundManager>();
     sounds.mergeTile = engine.resources().GetClip(art::kGame2048MergeClip);
     sounds.clickButton = engine.resources().GetClip(art::kGame2048ClickClip);

@@ -525,6 +525,21 @@ TEST_F(Game2048SceneTest, ANumberWithoutAStyleIsLoggedAndKeepsTheLastLook) {
     EXPECT_TRUE(tile.tileImage->enabled);
 }
 
+// A tile shows its number in its own scene's look, though another engine's 2048 scene has
+// come and gone since (the class-wide holder then reads null).
+TEST_F(Game2048SceneTest, TilesKeepTheirScenesLooksWhenAnotherEnginesSceneHasComeAndGone) {
+    GameManager& gm = StartScene();
+    {
+        engine::Engine other;
+        orchard::RegisterGame2048(other);
+        other.scenes().LoadNow(kSceneName);
+        other.Step(kFrame);
+    }
+    Tile& tile = *gm.AllTiles[0][0];
+    tile.SetNumber(64);
+    EXPECT_EQ(tile.tileText->text, "64");
+}
+
 // After a loss the end card stays, whatever time passes, until a key or a tap: Return or
 // Space starts a new game, as the card's Restart does.
 TEST_F(Game2048SceneTest, AfterALossTheCardStaysUntilReturnOrSpaceRestarts) {
