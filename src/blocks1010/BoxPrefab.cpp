@@ -1,7 +1,6 @@
 #include "blocks1010/BoxPrefab.h"
 
 #include "blocks1010/Box.h"
-#include "blocks1010/Create.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 
@@ -50,24 +49,6 @@ void BoxPrefab::OnUpdatePos(engine::Vec2 pointer) {
     o->engine().tweens().Kill(*o);  // a piece on its way back is picked up where it is
     o->SetWorldPosition(pointer + offset);
     o->localScale = {kHeldScale, kHeldScale};
-}
-
-bool BoxPrefab::OnRelease(Create& create) {
-    engine::GameObject* o = obj.get();
-    if (!o) return false;
-    Grid1010 grid = create.Snapshot();
-    std::vector<std::optional<CellPos>> nearest;
-    for (auto& cell : boxList) nearest.push_back(cell ? create.CheckBosIndex(cell->WorldPosition()) : std::nullopt);
-    const auto cells = PlacementCells(grid, nearest);
-    if (!cells) {
-        OnReturnPos();
-        create.PlaySound("effect_item_2");
-        return false;
-    }
-    for (CellPos p : *cells) create.BoxAt(p).SetType(boxType);
-    ResetData();
-    create.PlaySound("Drop");
-    return true;
 }
 
 void BoxPrefab::OnReturnPos() {

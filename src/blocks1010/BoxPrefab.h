@@ -8,8 +8,6 @@
 
 namespace orchard::blocks1010 {
 
-class Create;
-
 // World units per unit of the interface camera, whose screen is 2 units high: the lifts of the
 // shape table are in those units.
 constexpr float kInterfaceUnit = 10;
@@ -31,8 +29,6 @@ public:
     void SetTypeByName(std::string_view name);
     // Held under the pointer (a world point), drawn at grid size.
     void OnUpdatePos(engine::Vec2 pointer);
-    // Lands on the grid if every cell finds its own empty grid cell, else goes back; true if it landed.
-    bool OnRelease(Create& create);
     void OnReturnPos();
     // The slot is used: the piece object goes.
     void ResetData();

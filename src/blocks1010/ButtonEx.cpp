@@ -22,7 +22,7 @@ void ButtonEx::Click() {
         if (self) tweens().ScaleTo(*self, rest, half).Ease("easeOutBack");
     });
     auto* source = o.GetComponent<engine::AudioSource>();
-    if (source && source->clip && Config::SharedConfig().AudioOn()) {
+    if (source && source->clip && Config::Of(engine()).AudioOn()) {
         source->loop = false;
         source->Play();
     }

@@ -4,21 +4,18 @@
 
 #include "blocks1010/MusicMgr.h"
 #include "blocks1010/UiManager.h"
+#include "blocks1010/View1010.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
-#include "engine/Renderers.h"
-#include "profile/Config.h"
+#include "kit/SaveOnLeave.h"
 #include "kit/StoredValue.h"
 
 namespace orchard::blocks1010 {
 
 namespace {
 
-constexpr double kExplosionStep = 0.05;
-constexpr double kExplosionLife = 3;
 constexpr float kHighlightRefresh = 0.3f;
 constexpr float kToolDelay = 0.5f;
-constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 
 std::string TemplateName(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -33,146 +30,54 @@ void Create::Start() {
     Instance = this;
     xscal = static_cast<float>(engine().platform().screenSize.x) / 244;
     if (musicMgr) musicMgr->Load();
-    if (!uiManager || !uiRoot) {
+    if (!uiManager || !uiRoot || !view) {
         log().Error("the block game has no screens to drive");
         return;
     }
+    std::vector<std::vector<CellPos>> shapes;
+    for (const std::string& path : Cubes) {
+        const Shape* shape = ShapeByName(TemplateName(path));
+        shapes.push_back(shape ? shape->cells : std::vector<CellPos>{});
+    }
+    model = Game1010(std::move(shapes));
+    model.best = std::max(0, prefs().GetInt(kBestKey, 0));
+    if (saveOnLeave) saveOnLeave->save = [this](LeaveMoment) { SaveGame(); };
+    view->cubes = &Cubes;
+    view->regions = uiManager->regions;
     uiManager->SetBest(BestScore());
     OnRestart(false);
     ShowScore();
-    for (int colour = 1; colour <= kColourCount; ++colour) {
-        const std::string path = "Star1010/baozha" + std::to_string(colour);
-        if (!resources().HasTemplate(path)) log().Error("no explosion template \"" + path + "\"");
-        baozhaPrefablist[colour] = path;
-    }
+    view->LoadExplosions();
     UpdateToolButtons();
 }
 
-void Create::OnApplicationPause(bool) { SaveGame(); }
-
-void Create::OnApplicationQuit() { SaveGame(); }
-
-
-engine::GameObject* Create::Region(int slot) const {
-    if (!uiManager || slot < 0 || slot >= kSlotCount) return nullptr;
-    return uiManager->regions[static_cast<std::size_t>(slot)];
-}
-
-void Create::Creatground() {
-    for (int row = 0; row < kGridSize; ++row)
-        for (int col = 0; col < kGridSize; ++col) {
-            const std::string path = "gameZoneBg/hang_" + std::to_string(row) + "/BoxPrefab (" + std::to_string(col) + ")";
-            engine::GameObject* cell = uiRoot ? uiRoot->Find(path) : nullptr;
-            if (!cell) {
-                log().Error("no grid cell \"" + path + "\"");
-                continue;
-            }
-            Box& box = BoxAt({row, col});
-            box.SetInfo(*cell, row, col);
-            box.ResetLook();
-            box.SetType(BoxType::NONE);
-        }
-}
-
-Grid1010 Create::Snapshot() const {
-    Grid1010 grid;
-    for (int row = 0; row < kGridSize; ++row)
-        for (int col = 0; col < kGridSize; ++col)
-            grid.Set({row, col}, grid_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].typeNow);
-    return grid;
+int Create::HeldSlot() const {
+    return uiManager->NowClick == ClickType::ClickTypeNone ? -1 : static_cast<int>(uiManager->NowClick) - 1;
 }
 
 std::optional<CellPos> Create::CheckBosIndex(engine::Vec2 world) {
     updateTime = 0;
-    std::array<std::array<engine::Vec2, kGridSize>, kGridSize> cells{};
-    for (int row = 0; row < kGridSize; ++row)
-        for (int col = 0; col < kGridSize; ++col) {
-            const Box& box = BoxAt({row, col});
-            // A cell that is missing lies far off the screen, so that it is never the nearest.
-            cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] =
-                box.obj ? engine().WorldToScreen(box.obj->WorldPosition()) : engine::Vec2{-1e6f, -1e6f};
-        }
-    return NearestCell(engine().WorldToScreen(world), cells, static_cast<float>(engine().platform().screenSize.x));
+    return view->NearestCell(world);
 }
 
-std::vector<CellPos> Create::CheckIsClear() const { return Snapshot().FullLines(); }
-
-void Create::CreatePiece(int slot, int templateIndex, BoxType colour) {
-    engine::GameObject* region = Region(slot);
-    if (!region || templateIndex < 0 || templateIndex >= static_cast<int>(Cubes.size())) return;
-    engine::GameObject* piece = engine().Instantiate(Cubes[static_cast<std::size_t>(templateIndex)], region);
-    if (!piece) return;
-    piece->localPosition = {};
-    BoxPrefab& holder = DicBoxPrefab[static_cast<std::size_t>(slot)];
-    if (holder.obj) holder.ResetData();
-    holder.OnPrefabSetValue(templateIndex, *piece, region->WorldPosition(), colour);
-}
-
-void Create::OnAddBoxPrefab() {
-    const auto dealt = DealPieces(random(), static_cast<int>(Cubes.size()));
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        const DealtPiece& piece = dealt[static_cast<std::size_t>(slot)];
-        CreatePiece(slot, piece.templateIndex, piece.colour);
-    }
-}
-
-void Create::PrefabInit() {
-    for (BoxPrefab& piece : DicBoxPrefab)
-        if (piece.obj) piece.ResetData();
-    OnAddBoxPrefab();
-}
-
-bool Create::OnCheckIsEnd() {
-    const Grid1010 grid = Snapshot();
-    std::array<std::vector<CellPos>, kSlotCount> cells;
-    std::array<const std::vector<CellPos>*, kSlotCount> waiting{};
-    for (std::size_t i = 0; i < DicBoxPrefab.size(); ++i)
-        if (DicBoxPrefab[i].waiting()) {
-            cells[i] = DicBoxPrefab[i].Cells();
-            waiting[i] = &cells[i];
-        }
-    const EndTest test = RunEndTest(grid, waiting);
-    for (std::size_t i = 0; i < DicBoxPrefab.size(); ++i)
-        if (waiting[i]) DicBoxPrefab[i].SetColor(test.fits[i] ? engine::Color::White() : kGrey);
-    return test.over;
-}
-
-void Create::HideHighlights() {
-    for (auto& row : grid_)
-        for (Box& box : row) box.SetNotice(false);
-}
-
-void Create::HighlightUnder(const BoxPrefab& piece) {
-    for (const auto& cell : piece.boxList)
-        if (cell)
-            if (auto at = CheckBosIndex(cell->WorldPosition())) BoxAt(*at).SetNotice(true);
-}
+void Create::OnCheckIsEnd() { view->Tint(model.OnCheckIsEnd()); }
 
 void Create::ReleaseStep() {
-    HideHighlights();
     keyboardHeld_ = false;
-    if (uiManager->NowClick != ClickType::ClickTypeNone) {
-        BoxPrefab& piece = DicBoxPrefab[static_cast<std::size_t>(uiManager->NowClick) - 1];
-        if (piece.obj) piece.OnRelease(*this);
-        uiManager->NowClick = ClickType::ClickTypeNone;
+    const int slot = HeldSlot();
+    std::vector<std::optional<CellPos>> nearest;
+    if (slot >= 0 && model.waiting(slot)) {
+        nearest = view->NearestOfPiece(slot);
+        updateTime = 0;
     }
+    uiManager->NowClick = ClickType::ClickTypeNone;
+    ShowAfterRelease(model.Release(random(), slot, nearest));
+}
 
-    const ClearPlan clear = PlanClear(Snapshot());
-    if (!clear.lines.empty()) {
-        Score = AddScore(Score, clear.score);
-        PlaySound("effect_elimination");
-        baozhaReard.clear();
-        for (BoxType colour : clear.colours) baozhaReard.push_back(static_cast<int>(colour));
-        // The routine gets its own copies: a clear that starts during this one changes nothing of it.
-        StartRoutine(ClearBox(clear.lines, baozhaReard));
-        for (CellPos p : clear.lines) BoxAt(p).typeNow = BoxType::NONE;  // the picture stays until the vanish ends
-    }
-
-    if (std::all_of(DicBoxPrefab.begin(), DicBoxPrefab.end(), [](const BoxPrefab& p) { return p.isAdd; })) OnAddBoxPrefab();
-
+void Create::ShowAfterRelease(const ReleasePlan& plan) {
+    view->PlayRelease(plan);
     ShowScore();
-    if (OnCheckIsEnd()) {
-        lost_ = true;
+    if (plan.end.over) {
         KeepBest();
         // A lost game is nothing to come back to; a kill from here on starts a new one.
         ClearSavedGame();
@@ -184,57 +89,15 @@ void Create::ReleaseStep() {
     SaveGame();
 }
 
-engine::Routine Create::ClearBox(std::vector<CellPos> cells, std::vector<int> colours) {
-    std::vector<engine::Ref<engine::GameObject>> explosions;
-    std::vector<CellPos> exploded;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const CellPos p = cells[i];
-        // A cell in a full row and a full column scores twice but explodes once.
-        if (std::find(exploded.begin(), exploded.end(), p) != exploded.end()) continue;
-        if (!exploded.empty()) co_await engine::Seconds(kExplosionStep);
-        exploded.push_back(p);
-        Box& box = BoxAt(p);
-        const auto kind = baozhaPrefablist.find(i < colours.size() ? colours[i] : 0);
-        if (kind != baozhaPrefablist.end() && box.obj) {
-            if (engine::GameObject* blast = engine().Instantiate(kind->second, uiRoot)) {
-                blast->SetWorldPosition(box.obj->WorldPosition());
-                if (box.backGroud) blast->SetWorldScale(box.backGroud->WorldScale());
-                explosions.emplace_back(blast);
-                baozhalist.emplace_back(blast);
-            }
-        }
-        box.ReSetMateral();
-    }
-    co_await engine::Seconds(kExplosionLife);
-    for (auto& blast : explosions)
-        if (blast) engine().Destroy(*blast);
-    std::erase_if(baozhalist, [](const engine::Ref<engine::GameObject>& o) { return !o || o->destroyed(); });
-}
-
-void Create::StopClears() {
-    StopAllRoutines();  // the clears are this controller's only routines
-    for (auto& blast : baozhalist)
-        if (blast) engine().Destroy(*blast);
-    baozhalist.clear();
-}
-
-
 void Create::OnRestart(bool restart) {
-    StopClears();
+    view->StopClears();
     keyboardHeld_ = false;
     uiManager->NowClick = ClickType::ClickTypeNone;
-    lost_ = false;
-    PrefabInit();
-    Score = 0;
-    RefreshTime = 2;
-    RestartTime = 1;
-    delTime = 2;
-    addTime = 2;
-    Creatground();
+    view->ClearSlots();
+    view->ShowDeal(model.OnRestart(random()));
+    view->Creatground();
     if (!restart) LoadSavedGame();
 
-    toolType = toolsType::None;
-    cashX = cashY = -1;
     delaytime = 0;
     uiManager->ShowToolMode(toolsType::None);
     uiManager->SetBest(BestScore());
@@ -249,53 +112,32 @@ void Create::OnRestart(bool restart) {
 
 bool Create::LoadSavedGame() {
     const StoredTexts texts{StoredString(prefs(), kGridKey), StoredString(prefs(), kSlotsKey), StoredString(prefs(), kCountsKey)};
-    std::vector<std::vector<CellPos>> shapes;
-    for (const std::string& path : Cubes) {
-        const Shape* shape = ShapeByName(TemplateName(path));
-        shapes.push_back(shape ? shape->cells : std::vector<CellPos>{});
-    }
-    const auto stored = ReadStoredGame(texts, shapes);
+    const auto stored = ReadStoredGame(texts, model.templates());
     if (!stored) {
         if (!stored.error.empty()) log().Warning("1010: the saved game is ignored, a new game starts: " + stored.error);
         return false;
     }
-    const StoredGame& game = *stored.value;
-    for (int row = 0; row < kGridSize; ++row)
-        for (int col = 0; col < kGridSize; ++col) BoxAt({row, col}).SetType(game.grid.At({row, col}));
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        BoxPrefab& piece = DicBoxPrefab[static_cast<std::size_t>(slot)];
-        if (piece.obj) piece.ResetData();
-        const SlotSave& saved = game.slots[static_cast<std::size_t>(slot)];
-        if (!saved.used()) CreatePiece(slot, saved.prefabRandom, static_cast<BoxType>(saved.colour));
-    }
-    if (game.counts) {
-        RestartTime = game.counts->RestartTime;
-        RefreshTime = game.counts->RefreshTime;
-        addTime = game.counts->addTime;
-        delTime = game.counts->delTime;
-        Score = game.counts->Score;
-    }
+    model.Restore(*stored.value);
+    view->ShowGrid(model.grid);
+    view->ShowSlots(model.slots);
     log().Info("1010: the saved game is restored");
     return true;
 }
 
 void Create::SaveGame() {
-    if (lost_) {
+    if (model.lost) {
         KeepBest();
         // A lost game is nothing to come back to: the next start is a new game.
         ClearSavedGame();
         return;
     }
     if (!uiRoot) return;
-    SlotsSave slots;
-    for (std::size_t i = 0; i < DicBoxPrefab.size(); ++i)
-        if (DicBoxPrefab[i].waiting())
-            slots[i] = {DicBoxPrefab[i].prefabRandom, static_cast<int>(DicBoxPrefab[i].boxType)};
+    const StoredTexts texts = model.ToSave();
     engine::PrefsBatch batch(prefs());
     KeepBest();
-    prefs().SetString(kGridKey, GridToText(Snapshot()));
-    prefs().SetString(kSlotsKey, SlotsToText(slots));
-    prefs().SetString(kCountsKey, CountsToText({RestartTime, RefreshTime, addTime, delTime, Score}));
+    prefs().SetString(kGridKey, *texts.grid);
+    prefs().SetString(kSlotsKey, *texts.slots);
+    prefs().SetString(kCountsKey, *texts.counts);
     if (batch.Commit()) log().Info("1010: the game is saved");
 }
 
@@ -307,33 +149,23 @@ void Create::ClearSavedGame() {
 }
 
 void Create::KeepBest() {
-    if (Score > BestScore()) prefs().SetInt(kBestKey, Score);
+    model.KeepBest();
+    if (model.best > std::max(0, prefs().GetInt(kBestKey, 0))) prefs().SetInt(kBestKey, model.best);
 }
-
-int Create::BestScore() const { return std::max(0, prefs().GetInt(kBestKey, 0)); }
 
 void Create::PlaySound(const std::string& name) {
     if (musicMgr) musicMgr->Play(name);
 }
 
 void Create::ShowScore() {
-    if (uiManager) uiManager->SetScore(Score);
+    if (uiManager) uiManager->SetScore(model.Score);
 }
 
 void Create::UpdateToolButtons() {
     if (!uiManager) return;
-    uiManager->SetToolButton(AdCallback::Refresh, RefreshTime > 0, RefreshTime);
-    // Delete needs a block to delete, or tool mode could never end.
-    uiManager->SetToolButton(AdCallback::Clear, delTime > 0 && Snapshot().AnyFilled(), delTime);
-    uiManager->SetToolButton(AdCallback::Add, addTime > 0, addTime);
-}
-
-void Create::OnReLife() {
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        BoxPrefab& piece = DicBoxPrefab[static_cast<std::size_t>(slot)];
-        if (piece.obj) piece.ResetData();
-        CreatePiece(slot, 0, static_cast<BoxType>(random().RangeInclusive(1, kColourCount)));
-    }
+    uiManager->SetToolButton(AdCallback::Refresh, model.RefreshTime > 0, model.RefreshTime);
+    uiManager->SetToolButton(AdCallback::Clear, model.CanDelete(), model.delTime);
+    uiManager->SetToolButton(AdCallback::Add, model.addTime > 0, model.addTime);
 }
 
 void Create::Showabs(AdCallback callback) {
@@ -342,47 +174,39 @@ void Create::Showabs(AdCallback callback) {
     // There is no advert to watch on the desktop: the reward is granted at once.
     switch (callback) {
         case AdCallback::Refresh:
-            if (RefreshTime <= 0) break;
-            --RefreshTime;
-            uiManager->Close();
-            PrefabInit();
-            ReleaseStep();
+            if (auto refreshed = model.Refresh(random())) {
+                uiManager->Close();
+                view->ClearSlots();
+                view->ShowDeal(refreshed->first);
+                keyboardHeld_ = false;
+                uiManager->NowClick = ClickType::ClickTypeNone;
+                ShowAfterRelease(refreshed->second);
+            }
             break;
         case AdCallback::Clear:
-            if (delTime <= 0 || !Snapshot().AnyFilled()) break;
-            uiManager->Close();
-            StartTool(toolsType::del);
-            break;
         case AdCallback::Add:
-            if (addTime <= 0) break;
-            uiManager->Close();
-            StartTool(toolsType::add);
+            if (model.StartTool(callback == AdCallback::Clear ? toolsType::del : toolsType::add)) {
+                uiManager->Close();
+                delaytime = 0;
+                uiManager->ShowToolMode(model.toolType);
+            }
             break;
         case AdCallback::Restart:
-            if (RestartTime <= 0) break;
-            --RestartTime;
-            uiManager->isReStartClose = false;
-            uiManager->Close();
-            OnReLife();
-            lost_ = false;
-            OnCheckIsEnd();
-            ShowScore();
-            SaveGame();
+            if (auto pieces = model.ReLife(random())) {
+                uiManager->isReStartClose = false;
+                uiManager->Close();
+                view->ShowDeal(*pieces);
+                OnCheckIsEnd();
+                ShowScore();
+                SaveGame();
+            }
             break;
         case AdCallback::None: break;
     }
     curCallBack = AdCallback::None;
     isShowINS = false;
-    if (!lost_) UpdateToolButtons();
+    if (!model.lost) UpdateToolButtons();
 }
-
-void Create::StartTool(toolsType type) {
-    toolType = type;
-    delaytime = 0;
-    cashX = cashY = -1;
-    uiManager->ShowToolMode(type);
-}
-
 
 engine::Vec2 Create::PointerWorld() const { return engine().ScreenToWorld(input().mousePosition()); }
 
@@ -391,13 +215,13 @@ bool Create::tookBackKey() const { return backTakenFrame_ == time().frameCount; 
 bool Create::PointerHeld() const { return input().GetMouseButton(0) && PressesReachMe(); }
 
 void Create::Update() {
-    if (!uiManager || !uiRoot) return;
+    if (!uiManager || !uiRoot || !view) return;
     const bool held = PointerHeld();
     if (uiManager->overlayShown() || uiManager->leaving()) {
         uiManager->lastTouchCount = held ? 1 : 0;
         return;
     }
-    if (toolType != toolsType::None) {
+    if (model.toolType != toolsType::None) {
         ToolMode();
         uiManager->lastTouchCount = held ? 1 : 0;
         return;
@@ -409,14 +233,15 @@ void Create::Update() {
 void Create::DragUpdate() {
     const bool held = PointerHeld();
     if (held) {
-        if (uiManager->NowClick != ClickType::ClickTypeNone) {
+        const int slot = HeldSlot();
+        if (slot >= 0) {
             keyboardHeld_ = false;
-            BoxPrefab& piece = DicBoxPrefab[static_cast<std::size_t>(uiManager->NowClick) - 1];
-            piece.OnUpdatePos(PointerWorld());
+            view->Drag(slot, PointerWorld());
             updateTime += static_cast<float>(time().deltaTime);
             if (updateTime > kHighlightRefresh) {
-                HideHighlights();
-                HighlightUnder(piece);
+                view->HideHighlights();
+                view->HighlightUnder(slot);
+                updateTime = 0;
             }
         }
     } else if (uiManager->lastTouchCount == 1) {
@@ -428,39 +253,25 @@ void Create::DragUpdate() {
 void Create::ToolMode() {
     delaytime += static_cast<float>(time().deltaTime);
     if (delaytime <= kToolDelay) return;
-    engine::GameObject* indicator = toolType == toolsType::del ? uiManager->animDel : uiManager->animAdd;
-    HideHighlights();
+    engine::GameObject* indicator = model.toolType == toolsType::del ? uiManager->animDel : uiManager->animAdd;
+    view->HideHighlights();
     if (auto at = CheckBosIndex(PointerWorld())) {
-        Box& box = BoxAt(*at);
-        box.SetNotice(true);
-        if (indicator && box.obj) indicator->SetWorldPosition(box.obj->WorldPosition());
+        view->Highlight(*at);
+        if (indicator && view->BoxAt(*at).obj) indicator->SetWorldPosition(view->BoxAt(*at).obj->WorldPosition());
     }
 
     const auto tap = TapThisFrame();
     if (!tap) return;
     const auto at = CheckBosIndex(tap->world);
     if (!at) return;
-    Box& box = BoxAt(*at);
-    const bool wanted = toolType == toolsType::del ? box.typeNow != BoxType::NONE : box.typeNow == BoxType::NONE;
-    if (!wanted) return;
-    if (cashX == -1 || cashY == -1) {
-        cashX = at->row;
-        cashY = at->col;
-        return;
-    }
-    if (at->row != cashX && at->col != cashY) return;
-    if (toolType == toolsType::del) {
-        box.SetType(BoxType::NONE);
-        delTime = std::max(0, delTime - 1);
-    } else {
-        box.SetType(BoxType::TYPE1);
-        addTime = std::max(0, addTime - 1);
-    }
+    const ToolPress press = model.PressInToolMode(random(), *at);
+    if (press.kind != ToolPress::Kind::Applied) return;
+    view->ShowCell(press.cell, press.put);
     uiManager->ShowToolMode(toolsType::None);
-    cashX = cashY = -1;
-    toolType = toolsType::None;
     delaytime = 0;
-    ReleaseStep();
+    keyboardHeld_ = false;
+    uiManager->NowClick = ClickType::ClickTypeNone;
+    ShowAfterRelease(press.release);
 }
 
 // Keys: 1, 2 and 3 pick that piece and Space the next waiting one, the arrows move it over
@@ -492,13 +303,13 @@ void Create::KeyboardPlay() {
 }
 
 void Create::KeyboardPick(int only, int step) {
-    int from = static_cast<int>(uiManager->NowClick) - 1;  // -1 when nothing is held
-    if (!keyboardHeld_ && uiManager->NowClick != ClickType::ClickTypeNone) return;  // the pointer holds one
-    if (only >= 0 && !DicBoxPrefab[static_cast<std::size_t>(only)].waiting()) return;
-    if (from >= 0 && keyboardHeld_) DicBoxPrefab[static_cast<std::size_t>(from)].OnReturnPos();
+    const int from = HeldSlot();  // -1 when nothing is held
+    if (!keyboardHeld_ && from >= 0) return;  // the pointer holds one
+    if (only >= 0 && !model.waiting(only)) return;
+    if (from >= 0 && keyboardHeld_) view->PutBack(from);
     for (int k = 1; k <= kSlotCount; ++k) {
         const int slot = only >= 0 ? only : ((from < 0 && step < 0 ? kSlotCount : from) + step * k + 2 * kSlotCount) % kSlotCount;
-        if (!DicBoxPrefab[static_cast<std::size_t>(slot)].waiting()) continue;
+        if (!model.waiting(slot)) continue;
         if (!keyboardHeld_) keyAnchor_ = {4, 4};
         uiManager->NowClick = static_cast<ClickType>(slot + 1);
         keyboardHeld_ = true;
@@ -509,10 +320,10 @@ void Create::KeyboardPick(int only, int step) {
 }
 
 void Create::KeyboardPlace() {
-    if (uiManager->NowClick == ClickType::ClickTypeNone) return;
-    BoxPrefab& piece = DicBoxPrefab[static_cast<std::size_t>(uiManager->NowClick) - 1];
-    const auto cells = piece.Cells();
-    if (!piece.obj || cells.empty() || piece.boxList.empty() || !piece.boxList[0]) return;
+    const int slot = HeldSlot();
+    if (slot < 0) return;
+    const auto& cells = model.CellsOf(model.slots[static_cast<std::size_t>(slot)].prefabRandom);
+    if (cells.empty()) return;
     int rows = 0, cols = 0;
     for (CellPos p : cells) {
         rows = std::max(rows, p.row + 1);
@@ -520,22 +331,16 @@ void Create::KeyboardPlace() {
     }
     keyAnchor_.row = std::clamp(keyAnchor_.row, 0, kGridSize - rows);
     keyAnchor_.col = std::clamp(keyAnchor_.col, 0, kGridSize - cols);
-    // Held as a drag holds it, with its first cell right over the grid cell it would take.
-    piece.OnUpdatePos(piece.obj->WorldPosition() - piece.offset);
-    const Box& target = BoxAt({keyAnchor_.row + cells[0].row, keyAnchor_.col + cells[0].col});
-    if (!target.obj) return;
-    piece.obj->SetWorldPosition(piece.obj->WorldPosition() + (target.obj->WorldPosition() - piece.boxList[0]->WorldPosition()));
-    HideHighlights();
-    HighlightUnder(piece);
+    view->HoldOver(slot, {keyAnchor_.row + cells[0].row, keyAnchor_.col + cells[0].col});
+    updateTime = 0;
 }
 
 void Create::PutBackHeld() {
-    if (uiManager->NowClick != ClickType::ClickTypeNone)
-        DicBoxPrefab[static_cast<std::size_t>(uiManager->NowClick) - 1].OnReturnPos();
+    if (const int slot = HeldSlot(); slot >= 0) view->PutBack(slot);
     uiManager->NowClick = ClickType::ClickTypeNone;
     keyboardHeld_ = false;
     backTakenFrame_ = time().frameCount;
-    HideHighlights();
+    view->HideHighlights();
 }
 
 }  // namespace orchard::blocks1010

@@ -18,7 +18,7 @@ void MusicMgr::Load() {
 }
 
 void MusicMgr::Play(const std::string& name) {
-    if (!musicAudio || !Config::SharedConfig().AudioOn()) return;
+    if (!musicAudio || !Config::Of(engine()).AudioOn()) return;
     auto it = clips.find(name);
     if (it == clips.end() || !it->second) {
         log().Error("the block game has no sound \"" + name + "\"");

@@ -1,5 +1,8 @@
 #include "blocks1010/UiManager.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "blocks1010/ButtonEx.h"
 #include "blocks1010/MusicMgr.h"
 #include "bridge/AdsManager.h"
@@ -7,7 +10,10 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
-#include "kit/Leave.h"
+#include "kit/EndCard.h"
+#include "kit/PlayPause.h"
+#include "kit/SaveOnLeave.h"
+#include "kit/Texts.h"
 
 namespace orchard::blocks1010 {
 
@@ -24,11 +30,15 @@ void Show(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
+// "a/b/c" for an object c under b under a under `root`; empty for none or one elsewhere.
+std::string PathUnder(const engine::GameObject& root, const engine::GameObject* o) {
+    std::string path;
+    for (; o && o != &root; o = o->parent()) path = path.empty() ? o->name() : o->name() + "/" + path;
+    return o ? path : std::string();
+}
+
 }  // namespace
 
-std::string Text(const char* chinese, const char* english) {
-    return Config::SharedConfig().IsChinese() ? chinese : english;
-}
 
 void UiManager::Awake() {
     if (!root) {
@@ -77,6 +87,9 @@ void UiManager::Awake() {
     LabelToolTip = label("LabelToolTip");
     Show(animAdd, false);
     Show(animDel, false);
+    pause_.onPause = [this] { ShowPausePanel(); };
+    pause_.onResume = [this] { HideScreens(); };
+    BuildPresses();
 }
 
 bool UiManager::overlayShown() const { return stopUi && stopUi->activeSelf(); }
@@ -87,90 +100,99 @@ void UiManager::Update() {
     if (!create) return;
     for (std::size_t i = 0; i < regions.size(); ++i)
         if (regions[i])
-            if (auto* c = regions[i]->GetComponent<engine::Collider2D>()) c->enabled = create->DicBoxPrefab[i].waiting();
-    if (leaving_) return;
+            if (auto* c = regions[i]->GetComponent<engine::Collider2D>()) c->enabled = create->model.waiting(static_cast<int>(i));
+    if (leaving()) return;
     // A screen that came up in this frame does not take the key or press that brought it.
     const bool fresh = shownFrame_ == time().frameCount;
 
     const bool back = BackPressed();
     lastBackKey = input().GetKey(engine::Key::Escape);
-    const bool window = ADwindow && ADwindow->activeSelf();
-    if (back && !fresh && !create->keyboardHeld() && !create->tookBackKey()) {
-        if (window)
-            OnCloseWindow();  // the offer closes first; the screen under it stays
-        else if (overlayShown())
-            OnBack();
-        else
-            ShowPause();
-        return;
-    }
-    // A game controller's Start (or the Pause key) pauses; it never leaves.
-    if (!fresh && PressesReachMe() && input().GetKeyDown(engine::Key::Pause) && !overlayShown() && !create->keyboardHeld()) {
-        ShowPause();
-        return;
-    }
-    if (!fresh && PressesReachMe() && input().GetKeyDown(engine::Key::Return)) {
-        if (window && !loseShown()) {
-            OnWatch();
-            return;
-        }
-        if (loseShown()) {
-            OnRetry();
-            return;
-        }
-        if (pauseShown()) {
-            OnContinue();
-            return;
-        }
-    }
+    if (!fresh && OnKeys(back)) return;
     if (auto tap = TapThisFrame(); tap && !fresh) OnTap(*tap);
 }
 
+// The keys: the offer over a screen closes first; the lose screen retries or leaves; the tool
+// windows take Return; on the board and on the pause panel the kit's pause and resume decide.
+// A held piece takes the back key (it goes back) and the Pause key.
+bool UiManager::OnKeys(bool back) {
+    const bool reach = PressesReachMe();
+    const bool held = create->keyboardHeld();
+    const PauseKeys keys{reach && input().GetKeyDown(engine::Key::Pause) && !held, back && !held && !create->tookBackKey(),
+                         reach && input().GetKeyDown(engine::Key::Return)};
+    const bool window = ADwindow && ADwindow->activeSelf();
+    if (keys.back && window) {
+        OnCloseWindow();
+        return true;
+    }
+    if (loseShown()) return AnswerCard({std::nullopt, keys.confirm, keys.back});
+    if (window) {
+        if (keys.confirm) OnWatch();
+        return keys.confirm;
+    }
+    switch (pause_.Ask(keys)) {
+        case PauseAsk::Pause: ShowPause(); return true;
+        case PauseAsk::Resume: OnContinue(); return true;
+        case PauseAsk::Leave: OnBack(); return true;
+        case PauseAsk::None: return false;
+    }
+    return false;
+}
+
+// Presses are known by the path of the pressed object under the interface root.
+void UiManager::BuildPresses() {
+    const auto overlay = [this] { return overlayShown(); };
+    const auto window = [this] { return ADwindow && ADwindow->activeSelf(); };
+    const auto paused = [this] { return pauseShown(); };
+    // On the grid's own screen, and not while tool mode takes the presses for the grid.
+    const auto playing = [this] { return !overlayShown() && create->model.toolType == toolsType::None; };
+    presses_ = {
+        {"stopUi/WinMain/btnMusic", overlay, [this] { OnMusicButton(false); }},
+        {"stopUi/WinMain/btnMusicClose", overlay, [this] { OnMusicButton(true); }},
+        {"stopUi/ADwindow/close/Button", window, [this] { OnCloseWindow(); }},
+        {"stopUi/ADwindow/watchButton/Button", window, [this] { OnWatch(); }},
+        // The revive window itself is no tap "anywhere" that retries.
+        {"stopUi/ADwindow", [this, window] { return loseShown() && window(); }, {}},
+        {"stopUi/WinPaues/btnContinue/Button", paused, [this] { OnContinue(); }},
+        {"stopUi/WinPaues/btnRetry", paused, [this] { OnRetry(); }},
+        {"stopUi/WinPaues/btnBack", paused, [this] { OnBack(); }},
+        {"TopBar/playerSetting/button", [this] { return !overlayShown(); },
+         [this] {
+             ClickOf(pauseButton);
+             ShowPause();
+         }},
+        {"Props/refreshButton/Button", playing, [this] { ShowToolWindow(AdCallback::Refresh); }},
+        {"Props/delButton/Button", playing, [this] { ShowToolWindow(AdCallback::Clear); }},
+        {"Props/addButton/Button", playing, [this] { ShowToolWindow(AdCallback::Add); }},
+    };
+    for (int i = 0; i < kSlotCount; ++i)
+        presses_.Add({"selectZone/AddRegion" + std::to_string(i + 1),
+                      [this, playing] { return playing() && NowClick == ClickType::ClickTypeNone; },
+                      [this, i] {
+                          NowClick = static_cast<ClickType>(i + 1);
+                          create->PlaySound("effect_click");
+                      }});
+}
+
 void UiManager::OnTap(const engine::Tap& tap) {
-    engine::GameObject* o = tap.object.get();
-    if (overlayShown()) {
-        const bool window = ADwindow && ADwindow->activeSelf();
-        if (o && o == btnMusic) {
-            OnMusicButton(false);
-        } else if (o && o == btnMusicClose) {
-            OnMusicButton(true);
-        } else if (window && o && o == closeButton) {
-            OnCloseWindow();
-        } else if (window && o && o == watchButton) {
-            OnWatch();
-        } else if (loseShown()) {
-            if (!(window && o == ADwindow)) OnRetry();  // a tap anywhere but on the revive window
-        } else if (pauseShown() && o) {
-            if (o == btnContinue)
-                OnContinue();
-            else if (o == btnRetry)
-                OnRetry();
-            else if (o == btnBack)
-                OnBack();
-        }
-        return;
+    if (presses_.Dispatch(PathUnder(*root, tap.object.get()))) return;
+    AnswerCard({tap.object ? tap.object->name() : std::string(), false, false});  // a tap anywhere else starts again
+}
+
+bool UiManager::AnswerCard(const CardPresses& presses) {
+    switch (card_.Answer(presses, time())) {
+        case CardAnswer::Default: OnRetry(); return true;
+        case CardAnswer::Other: OnBack(); return true;
+        case CardAnswer::None: return false;
     }
-    if (!o) return;
-    if (o == pauseButton) {
-        ClickOf(o);
-        ShowPause();
-        return;
-    }
-    if (create->toolType != toolsType::None) return;  // in tool mode the grid takes the presses
-    if (o == refreshButton)
-        ShowToolWindow(AdCallback::Refresh);
-    else if (o == delButton)
-        ShowToolWindow(AdCallback::Clear);
-    else if (o == addButton)
-        ShowToolWindow(AdCallback::Add);
-    for (std::size_t i = 0; i < regions.size(); ++i)
-        if (o == regions[i] && NowClick == ClickType::ClickTypeNone) {
-            NowClick = static_cast<ClickType>(i + 1);
-            create->PlaySound("effect_click");
-        }
+    return false;
 }
 
 void UiManager::Close() {
+    if (!pause_.Resume()) HideScreens();
+}
+
+void UiManager::HideScreens() {
+    card_.Close();
     Show(stopUi, false);
     Show(WinPaues, false);
     Show(ADwindow, false);
@@ -179,9 +201,11 @@ void UiManager::Close() {
     if (create && create->musicMgr) create->musicMgr->StopMusic();
 }
 
-void UiManager::ShowPause() {
+void UiManager::ShowPause() { pause_.Pause(); }
+
+void UiManager::ShowPausePanel() {
     create->PutBackHeld();
-    Close();
+    HideScreens();
     Show(stopUi, true);
     Show(WinPaues, true);
     Show(sptWin, true);
@@ -197,11 +221,13 @@ void UiManager::ShowLose() {
     Show(sptWin, false);
     Show(sptLose, true);
     shownFrame_ = time().frameCount;
-    if (LabelLoseScore) LabelLoseScore->text = std::to_string(create->Score);
+    card_.Open(time());
+    if (LabelLoseScore) LabelLoseScore->text = std::to_string(create->model.Score);
     AdsManager::SHowIntl(engine(), "GameOver1010");
     create->PlaySound("effect_level_win");
     SetBest(create->BestScore());
-    if (LabelLoseBest) LabelLoseBest->text = Text("最高分 ", "Best ") + std::to_string(create->BestScore());
+    const std::string best = Text(engine(), "blocks1010.lose_best", {{"best", std::to_string(create->BestScore())}});
+    if (LabelLoseBest) LabelLoseBest->text = best;
     // The revive offer: its watch button plays on, its close button leaves the lose screen.
     window_ = AdCallback::Restart;
     SetRewardTexts(AdCallback::Restart);
@@ -221,36 +247,34 @@ void UiManager::ShowToolWindow(AdCallback tool) {
     SetRewardTexts(tool);
 }
 
+namespace {
+
+// What each reward window offers, and the count it spends.
+struct Offer {
+    AdCallback tool;
+    const char* title;  // catalog keys
+    const char* description;
+    int Game1010::*count;
+};
+constexpr Offer kOffers[] = {
+    {AdCallback::Refresh, "blocks1010.refresh_title", "blocks1010.refresh_text", &Game1010::RefreshTime},
+    {AdCallback::Clear, "blocks1010.delete_title", "blocks1010.delete_text", &Game1010::delTime},
+    {AdCallback::Add, "blocks1010.add_title", "blocks1010.add_text", &Game1010::addTime},
+    {AdCallback::Restart, "blocks1010.revive_title", "blocks1010.revive_text", &Game1010::RestartTime},
+};
+
+}  // namespace
+
 void UiManager::SetRewardTexts(AdCallback tool) {
-    int count = 0;
-    std::string title, description;
-    switch (tool) {
-        case AdCallback::Refresh:
-            title = Text("刷新", "Refresh");
-            description = Text("马上刷新方块", "Deal three new pieces now");
-            count = create->RefreshTime;
-            break;
-        case AdCallback::Clear:
-            title = Text("消除方块", "Remove a block");
-            description = Text("马上删除一个方块", "Take one block off the grid now");
-            count = create->delTime;
-            break;
-        case AdCallback::Add:
-            title = Text("添加方块", "Add a block");
-            description = Text("马上添加一个方块", "Fill one empty cell now");
-            count = create->addTime;
-            break;
-        case AdCallback::Restart:
-            title = Text("复活", "Revive");
-            description = Text("马上死亡复活", "Play on with three single blocks");
-            count = create->RestartTime;
-            break;
-        case AdCallback::None: return;
-    }
+    const auto offer = std::find_if(std::begin(kOffers), std::end(kOffers), [tool](const Offer& o) { return o.tool == tool; });
+    if (offer == std::end(kOffers)) return;
+    const std::string title = Text(engine(), offer->title);
+    const std::string description = Text(engine(), offer->description);
+    const int count = create->model.*(offer->count);
     if (LabelTitle) LabelTitle->text = title;
     if (LabelDes) LabelDes->text = description;
-    if (LabelTimes)
-        LabelTimes->text = Config::SharedConfig().IsChinese() ? "剩余" + std::to_string(count) + "次" : std::to_string(count) + " left";
+    const std::string left = Text(engine(), "blocks1010.uses_left", {{"count", std::to_string(count)}});
+    if (LabelTimes) LabelTimes->text = left;
     if (watchButton)
         if (auto* ex = watchButton->GetComponent<ButtonEx>()) ex->SetInteractable(count > 0);
 }
@@ -296,21 +320,17 @@ void UiManager::OnRetry() {
 }
 
 void UiManager::OnBack() {
-    if (leaving_) return;
+    if (leaving() || !create->saveOnLeave) return;
     create->PlaySound("effect_click");
     ClickOf(btnBack);
-    create->SaveGame();
-    leaving_ = true;
-    StartRoutine(GoMainMenu());
+    // Saved, then the menu; a menu that fails to load leaves the game going, and Back may be tried again.
+    create->saveOnLeave->BackToMenu(kLeavingSeconds);
 }
 
-engine::Routine UiManager::GoMainMenu() {
-    // A menu that fails to load leaves the game going, and Back may be tried again.
-    return BackToMenu(scenes(), kLeavingSeconds, [this] { leaving_ = false; });
-}
+bool UiManager::leaving() const { return create && create->saveOnLeave && create->saveOnLeave->leaving(); }
 
 void UiManager::RefreshMusicButtons() {
-    const bool on = Config::SharedConfig().AudioOn();
+    const bool on = Config::Of(engine()).AudioOn();
     Show(btnMusic, on);
     Show(btnMusicClose, !on);
     if (overlayShown() && WinMain && WinMain->activeSelf() && create && create->musicMgr && !create->musicMgr->musicPlaying())
@@ -319,7 +339,7 @@ void UiManager::RefreshMusicButtons() {
 
 void UiManager::OnMusicButton(bool turnOn) {
     ClickOf(turnOn ? btnMusicClose : btnMusic);
-    Config::SharedConfig().SetAudioOn(turnOn);
+    Config::Of(engine()).SetAudioOn(turnOn);
     if (!turnOn && create->musicMgr) create->musicMgr->StopMusic();
     RefreshMusicButtons();
 }
@@ -345,8 +365,9 @@ void UiManager::ShowToolMode(toolsType type) {
     Show(animAdd, type == toolsType::add);
     if (!LabelToolTip) return;
     LabelToolTip->gameObject().SetActive(type != toolsType::None);
-    if (type == toolsType::del) LabelToolTip->text = Text("点两下要消除的方块", "Tap a block twice to take it off");
-    if (type == toolsType::add) LabelToolTip->text = Text("点两下要填上的空格", "Tap an empty cell twice to fill it");
+    if (type == toolsType::None) return;
+    const std::string tip = Text(engine(), type == toolsType::del ? "blocks1010.tip_delete" : "blocks1010.tip_add");
+    LabelToolTip->text = tip;
 }
 
 }  // namespace orchard::blocks1010

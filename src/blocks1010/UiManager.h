@@ -6,6 +6,9 @@
 
 #include "blocks1010/Create.h"
 #include "engine/Behaviour.h"
+#include "kit/EndCard.h"
+#include "kit/PlayPause.h"
+#include "kit/Presses.h"
 
 namespace engine {
 class Label;
@@ -77,26 +80,31 @@ public:
     bool loseShown() const;
     bool pauseShown() const;
     // Back was asked for and the scene change is under way.
-    bool leaving() const { return leaving_; }
+    bool leaving() const;
 
     void OnContinue();
     void OnRetry();
     void OnBack();
 
 private:
+    bool OnKeys(bool back);
+    // The lose screen's answer: retry (Return, or a tap anywhere) or the menu (the back key).
+    bool AnswerCard(const CardPresses& presses);
+    void BuildPresses();
+    void HideScreens();
+    void ShowPausePanel();
     void OnTap(const engine::Tap& tap);
     void OnWatch();
     void OnCloseWindow();
     void OnMusicButton(bool turnOn);
     void SetRewardTexts(AdCallback tool);
-    engine::Routine GoMainMenu();
 
+    PressTable presses_;
+    PlayPause pause_;  // the pause panel is up
+    // The lose screen: it stays until the player acts; the frame it came up in takes no press.
+    EndCard card_{{"Mask", "", true, 0}};
     AdCallback window_ = AdCallback::None;  // what the reward window offers
-    bool leaving_ = false;
     std::int64_t shownFrame_ = -1;
 };
-
-// Chinese or English, as the profile's language says.
-std::string Text(const char* chinese, const char* english);
 
 }  // namespace orchard::blocks1010

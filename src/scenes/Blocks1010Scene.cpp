@@ -9,16 +9,20 @@
 #include "blocks1010/MusicMgr.h"
 #include "blocks1010/Rules1010.h"
 #include "blocks1010/UiManager.h"
+#include "blocks1010/View1010.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
+#include "engine/Sprite.h"
 #include "engine/SceneBuilder.h"
+#include "engine/Tween.h"
+#include "kit/SaveOnLeave.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/Blocks1010Art.h"
-#include "kit/LanguageSwitch.h"
 
 namespace orchard {
 
@@ -72,23 +76,13 @@ std::shared_ptr<const engine::Sprite> Pic(engine::Engine& engine, const std::str
     return engine.resources().GetSprite(art::Blocks1010Sprite(name));
 }
 
-GameObject& Picture(engine::SceneBuilder& scene, GameObject* parent, std::string name, Vec2 at, const std::string& sprite,
-                    int order) {
-    return scene.Sprite(parent, std::move(name), at, Pic(scene.engine(), sprite), order);
-}
-
-// A label in Chinese with its English text beside it.
-GameObject& Text(engine::SceneBuilder& scene, GameObject* parent, std::string name, Vec2 at, std::string chinese,
-                 std::string english, float size, Color colour, int order, bool bold = false) {
-    GameObject& o = scene.Label(parent, std::move(name), at, std::move(chinese), size, colour, order);
-    o.GetComponent<engine::Label>()->bold = bold;
-    if (!english.empty()) o.AddComponent<LabelEn>().text = std::move(english);
-    return o;
-}
-
+// A tappable picture whose press is the block game's own squeeze (ButtonEx), and with its own
+// click sound when `ownClick`.
 GameObject& PressButton(engine::SceneBuilder& scene, GameObject* parent, std::string name, Vec2 at,
                         const std::string& sprite, int order, bool ownClick = false) {
-    GameObject& b = scene.Button(parent, std::move(name), at, Pic(scene.engine(), sprite), order);
+    const auto picture = Pic(scene.engine(), sprite);
+    GameObject& b = scenekit::Picture(scene.engine(), parent, name, at, picture, order);
+    b.AddComponent<engine::Collider2D>(engine::Collider2D::Box(picture ? picture->size : Vec2{1, 1}));
     b.AddComponent<ButtonEx>();
     if (ownClick) {
         b.AddComponent<engine::AudioSource>();
@@ -98,20 +92,17 @@ GameObject& PressButton(engine::SceneBuilder& scene, GameObject* parent, std::st
 }
 
 GameObject& WideButton(engine::SceneBuilder& scene, GameObject* parent, std::string name, Vec2 at,
-                       const std::string& sprite, std::string chinese, std::string english) {
+                       const std::string& sprite, const std::string& key) {
     GameObject& b = PressButton(scene, parent, std::move(name), at, sprite, 23);
-    Text(scene, &b, "Text", {0, 8}, std::move(chinese), std::move(english), 56, Color::White(), 24, true);
+    scenekit::Text(scene.engine(), &b, "Text", {0, 8}, key, {56, Color::White(), 24, true});
     return b;
 }
 
 void Pulse(GameObject& marker) {
-    auto& animator = marker.AddComponent<engine::Animator>();
     const Vec2 base = marker.localScale;
-    animator.AddState({"Pulse", 0.8, true,
-                       [base](GameObject& g, double, float t) {
-                           g.localScale = base * (1 + 0.08f * std::sin(2 * std::numbers::pi_v<float> * t));
-                       },
-                       ""});
+    marker.AddComponent<engine::Animator>().AddState(scenekit::State("Pulse", 0.8, true, [base](GameObject& g, float t) {
+        g.localScale = base * (1 + 0.08f * std::sin(2 * std::numbers::pi_v<float> * t));
+    }));
 }
 
 
@@ -134,12 +125,6 @@ GameObject& BuildPiece(engine::Engine& engine, GameObject* parent, const Shape& 
     return root;
 }
 
-float EaseOut(float t) { return 1 - (1 - t) * (1 - t); }
-
-void Fade(GameObject& o, float alpha) {
-    if (auto* r = o.GetComponent<engine::SpriteRenderer>()) r->color.a = alpha;
-}
-
 // A burst in a block's colour: a flash, a ring, shards flying off and a few sparks.
 GameObject& BuildExplosion(engine::Engine& engine, GameObject* parent, int kind) {
     static constexpr std::array<unsigned, 6> kColours = {0xff6b6b, 0xffa94d, 0xffd43b, 0x51cf66, 0x4dabf7, 0xb197fc};
@@ -160,15 +145,15 @@ GameObject& BuildExplosion(engine::Engine& engine, GameObject* parent, int kind)
     animator.AddState({"Explode", 0.6, false,
                        [](GameObject& g, double, float t) {
                            const auto& parts = g.children();
-                           const float out = EaseOut(t);
+                           const float out = engine::EaseOutQuad(t);
                            for (std::size_t i = 0; i < parts.size(); ++i) {
                                GameObject& p = *parts[i];
                                if (i == 0) {
                                    p.localScale = Vec2{1, 1} * (0.3f + 0.5f * out);
-                                   Fade(p, 0.9f * (1 - t));
+                                   scenekit::SetAlpha(p, 0.9f * (1 - t));
                                } else if (i == 1) {
                                    p.localScale = Vec2{1, 1} * (0.3f + 0.8f * out);
-                                   Fade(p, 0.8f * (1 - t));
+                                   scenekit::SetAlpha(p, 0.8f * (1 - t));
                                } else if (i < 2 + kShards) {
                                    const float k = static_cast<float>(i - 2);
                                    const float angle = (k * 45 + 20) * std::numbers::pi_v<float> / 180;
@@ -176,13 +161,13 @@ GameObject& BuildExplosion(engine::Engine& engine, GameObject* parent, int kind)
                                    p.localPosition = {std::cos(angle) * reach * out, std::sin(angle) * reach * out - 90 * t * t};
                                    p.localRotation = (i % 2 ? 1.0f : -1.0f) * 300 * t;
                                    p.localScale = Vec2{1, 1} * (1.3f - t);
-                                   Fade(p, 1 - t * t);
+                                   scenekit::SetAlpha(p, 1 - t * t);
                                } else {
                                    const float k = static_cast<float>(i - 2 - kShards);
                                    const float angle = (45 + k * 90) * std::numbers::pi_v<float> / 180;
                                    p.localPosition = Vec2{std::cos(angle), std::sin(angle)} * (70 * out);
                                    p.localScale = Vec2{1, 1} * (1.1f * std::sin(std::numbers::pi_v<float> * t));
-                                   Fade(p, 1 - t);
+                                   scenekit::SetAlpha(p, 1 - t);
                                }
                            }
                        },
@@ -208,10 +193,10 @@ void BuildTopBar(engine::SceneBuilder& scene, GameObject& ui, const Layout& l) {
     GameObject& bar = scene.Object("TopBar", {0, l.topBarY}, &ui);
     GameObject& setting = scene.Object("playerSetting", {-l.width / 2 + 105, 0}, &bar);
     PressButton(scene, &setting, "button", {0, 0}, "Pause", 10, true);
-    Text(scene, &bar, "TextScore", {0, 62}, "分数", "SCORE", 40, Color{1, 1, 1, 0.7f}, 10, true);
-    Text(scene, &bar, "LabelScore", {0, -22}, "0", "", 110, Color::White(), 10, true);
-    Picture(scene, &bar, "Crown", {l.width / 2 - 150, 42}, "Crown", 10);
-    Text(scene, &bar, "LabelHighScore", {l.width / 2 - 150, -36}, "0", "", 56, Color::Hex(0xffe066), 10, true);
+    scenekit::Text(scene.engine(), &bar, "TextScore", {0, 62}, "blocks1010.score", {40, Color{1, 1, 1, 0.7f}, 10, true});
+    scenekit::Plain(scene.engine(), &bar, "LabelScore", {0, -22}, "0", {110, Color::White(), 10, true});
+    scenekit::Picture(scene.engine(), &bar, "Crown", {l.width / 2 - 150, 42}, art::Blocks1010Sprite("Crown"), 10);
+    scenekit::Plain(scene.engine(), &bar, "LabelHighScore", {l.width / 2 - 150, -36}, "0", {56, Color::Hex(0xffe066), 10, true});
 }
 
 void BuildProps(engine::SceneBuilder& scene, GameObject& ui, const Layout& l) {
@@ -221,22 +206,22 @@ void BuildProps(engine::SceneBuilder& scene, GameObject& ui, const Layout& l) {
     for (int i = 0; i < 3; ++i) {
         GameObject& holder = scene.Object(names[i], {static_cast<float>(i - 1) * 200, 0}, &props);
         PressButton(scene, &holder, "Button", {0, 0}, sprites[i], 10, true);
-        Picture(scene, &holder, "Badge", {46, 44}, "Badge", 12);
-        Text(scene, &holder, "LabelCount", {46, 44}, "2", "", 34, Color::Hex(0x5c3a00), 13, true);
+        scenekit::Picture(scene.engine(), &holder, "Badge", {46, 44}, art::Blocks1010Sprite("Badge"), 12);
+        scenekit::Plain(scene.engine(), &holder, "LabelCount", {46, 44}, "2", {34, Color::Hex(0x5c3a00), 13, true});
     }
 }
 
 void BuildGrid(engine::SceneBuilder& scene, GameObject& ui, const Layout& l) {
-    GameObject& zone = Picture(scene, &ui, "gameZoneBg", {0, l.gridY}, "Board", 1);
+    GameObject& zone = scenekit::Picture(scene.engine(), &ui, "gameZoneBg", {0, l.gridY}, art::Blocks1010Sprite("Board"), 1);
     zone.localScale = {l.unit(), l.unit()};
     for (int row = 0; row < kGridSize; ++row) {
         GameObject& line = scene.Object("hang_" + std::to_string(row), {0, (4.5f - static_cast<float>(row)) * kGridUnit}, &zone);
         for (int col = 0; col < kGridSize; ++col) {
             GameObject& cell =
                 scene.Object("BoxPrefab (" + std::to_string(col) + ")", {(static_cast<float>(col) - 4.5f) * kGridUnit, 0}, &line);
-            Picture(scene, &cell, "Sprite", {0, 0}, "Cell", 2);
-            Picture(scene, &cell, "Sprite_box", {0, 0}, "1", 3).SetActive(false);
-            Picture(scene, &cell, "Sprite_select", {0, 0}, "Select", 4).SetActive(false);
+            scenekit::Picture(scene.engine(), &cell, "Sprite", {0, 0}, art::Blocks1010Sprite("Cell"), 2);
+            scenekit::Picture(scene.engine(), &cell, "Sprite_box", {0, 0}, art::Blocks1010Sprite("1"), 3).SetActive(false);
+            scenekit::Picture(scene.engine(), &cell, "Sprite_select", {0, 0}, art::Blocks1010Sprite("Select"), 4).SetActive(false);
         }
     }
 }
@@ -246,7 +231,7 @@ void BuildSlots(engine::SceneBuilder& scene, GameObject& ui, const Layout& l) {
     zone.localScale = {l.unit(), l.unit()};
     for (int i = 0; i < kSlotCount; ++i) {
         const Vec2 at{static_cast<float>(i - 1) * l.slotPitch, 0};
-        GameObject& panel = Picture(scene, &zone, "AddRegion" + std::to_string(i + 1) + "Bg", at, "Region", 1);
+        GameObject& panel = scenekit::Picture(scene.engine(), &zone, "AddRegion" + std::to_string(i + 1) + "Bg", at, art::Blocks1010Sprite("Region"), 1);
         panel.localScale = {l.slotSize().x / 340, 1};
         // Pieces sit in the region at half their size on the grid.
         GameObject& region = scene.Object("AddRegion" + std::to_string(i + 1), at, &zone);
@@ -257,18 +242,18 @@ void BuildSlots(engine::SceneBuilder& scene, GameObject& ui, const Layout& l) {
 
 void BuildToolMarkers(engine::SceneBuilder& scene, GameObject& ui, const Layout& l) {
     for (auto [name, sprite] : {std::pair{"animDel", "MarkerDelete"}, std::pair{"animAdd", "MarkerAdd"}}) {
-        GameObject& marker = Picture(scene, &ui, name, {0, l.gridY}, sprite, 8);
+        GameObject& marker = scenekit::Picture(scene.engine(), &ui, name, {0, l.gridY}, art::Blocks1010Sprite(sprite), 8);
         marker.localScale = {l.unit(), l.unit()};
         Pulse(marker);
         marker.SetActive(false);
     }
-    Text(scene, &ui, "LabelToolTip", {0, l.tipY}, "", "", 44, Color::Hex(0xfff3bf), 10, true).SetActive(false);
+    scenekit::Plain(scene.engine(), &ui, "LabelToolTip", {0, l.tipY}, "", {44, Color::Hex(0xfff3bf), 10, true}).SetActive(false);
 }
 
 void BuildScreens(engine::SceneBuilder& scene, GameObject& ui, const Layout& l) {
     const Color ink = Color::Hex(kInk);
     GameObject& stop = scene.Object("stopUi", {0, 0}, &ui);
-    GameObject& mask = Picture(scene, &stop, "Mask", {0, 0}, "Plain", 20);
+    GameObject& mask = scenekit::Picture(scene.engine(), &stop, "Mask", {0, 0}, art::Blocks1010Sprite("Plain"), 20);
     mask.GetComponent<engine::SpriteRenderer>()->color = Color{0.05f, 0.04f, 0.12f, 0.68f};
     mask.localScale = {l.width + 8, kInterfaceHeight + 8};
     mask.AddComponent<engine::Collider2D>(engine::Collider2D::Box({1, 1}));
@@ -278,34 +263,33 @@ void BuildScreens(engine::SceneBuilder& scene, GameObject& ui, const Layout& l) 
     PressButton(scene, &winMain, "btnMusic", {0, 0}, "MusicOn", 22);
     PressButton(scene, &winMain, "btnMusicClose", {0, 0}, "MusicOff", 22).SetActive(false);
 
-    GameObject& pause = Picture(scene, &stop, "WinPaues", {0, 40}, "Panel", 21);
-    GameObject& ribbon = Picture(scene, &pause, "sptWin", {0, 440}, "RibbonGold", 23);
-    Text(scene, &ribbon, "TextPause", {0, 30}, "暂停", "Paused", 72, Color::Hex(0x7a4100), 24, true);
+    GameObject& pause = scenekit::Picture(scene.engine(), &stop, "WinPaues", {0, 40}, art::Blocks1010Sprite("Panel"), 21);
+    GameObject& ribbon = scenekit::Picture(scene.engine(), &pause, "sptWin", {0, 440}, art::Blocks1010Sprite("RibbonGold"), 23);
+    scenekit::Text(scene.engine(), &ribbon, "TextPause", {0, 30}, "blocks1010.paused", {72, Color::Hex(0x7a4100), 24, true});
     GameObject& cont = scene.Object("btnContinue", {0, 190}, &pause);
-    WideButton(scene, &cont, "Button", {0, 0}, "ButtonGreen", "继续游戏", "Continue");
-    WideButton(scene, &pause, "btnRetry", {0, 10}, "ButtonOrange", "重新开始", "New game");
-    WideButton(scene, &pause, "btnBack", {0, -170}, "ButtonBlue", "返回菜单", "Menu");
-    Text(scene, &pause, "TextHint", {0, -330}, "拖动方块填满一行或一列", "Fill a row or a column to clear it", 38, ink, 23);
+    WideButton(scene, &cont, "Button", {0, 0}, "ButtonGreen", "blocks1010.continue");
+    WideButton(scene, &pause, "btnRetry", {0, 10}, "ButtonOrange", "blocks1010.new_game");
+    WideButton(scene, &pause, "btnBack", {0, -170}, "ButtonBlue", "blocks1010.menu");
+    scenekit::Text(scene.engine(), &pause, "TextHint", {0, -330}, "blocks1010.pause_hint", {38, ink, 23});
     pause.SetActive(false);
 
-    GameObject& lose = Picture(scene, &stop, "sptLose", {0, 560}, "RibbonRed", 23);
-    Text(scene, &lose, "TextLose", {0, 30}, "游戏结束", "Game Over", 76, Color::White(), 24, true);
-    Text(scene, &lose, "TextLoseScore", {0, -140}, "得分", "SCORE", 44, Color{1, 1, 1, 0.75f}, 24, true);
-    Text(scene, &lose, "LabelLoseScore", {0, -230}, "0", "", 120, Color::Hex(0xffe066), 24, true);
-    Text(scene, &lose, "LabelLoseBest", {0, -330}, "", "", 44, Color{1, 1, 1, 0.85f}, 24);
-    Text(scene, &lose, "TextLoseHint", {0, -1420}, "点击任意处重新开始", "Tap anywhere to play again", 42,
-         Color{1, 1, 1, 0.8f}, 24);
+    GameObject& lose = scenekit::Picture(scene.engine(), &stop, "sptLose", {0, 560}, art::Blocks1010Sprite("RibbonRed"), 23);
+    scenekit::Text(scene.engine(), &lose, "TextLose", {0, 30}, "blocks1010.game_over", {76, Color::White(), 24, true});
+    scenekit::Text(scene.engine(), &lose, "TextLoseScore", {0, -140}, "blocks1010.lose_score", {44, Color{1, 1, 1, 0.75f}, 24, true});
+    scenekit::Plain(scene.engine(), &lose, "LabelLoseScore", {0, -230}, "0", {120, Color::Hex(0xffe066), 24, true});
+    scenekit::Plain(scene.engine(), &lose, "LabelLoseBest", {0, -330}, "", {44, Color{1, 1, 1, 0.85f}, 24});
+    scenekit::Text(scene.engine(), &lose, "TextLoseHint", {0, -1420}, "blocks1010.lose_hint", {42, Color{1, 1, 1, 0.8f}, 24});
     lose.SetActive(false);
 
-    GameObject& window = Picture(scene, &stop, "ADwindow", {0, -260}, "RewardPanel", 21);
+    GameObject& window = scenekit::Picture(scene.engine(), &stop, "ADwindow", {0, -260}, art::Blocks1010Sprite("RewardPanel"), 21);
     window.AddComponent<engine::Collider2D>(engine::Collider2D::Box({780, 640}));
-    Text(scene, &window, "LabelTitle", {0, 210}, "", "", 66, ink, 23, true);
-    Text(scene, &window, "LabelDes", {0, 90}, "", "", 44, ink, 23);
-    Text(scene, &window, "LabelTimes", {0, 10}, "", "", 40, Color::Hex(0x7b6fa8), 23);
+    scenekit::Plain(scene.engine(), &window, "LabelTitle", {0, 210}, "", {66, ink, 23, true});
+    scenekit::Plain(scene.engine(), &window, "LabelDes", {0, 90}, "", {44, ink, 23});
+    scenekit::Plain(scene.engine(), &window, "LabelTimes", {0, 10}, "", {40, Color::Hex(0x7b6fa8), 23});
     GameObject& close = scene.Object("close", {345, 275}, &window);
     PressButton(scene, &close, "Button", {0, 0}, "Close", 24);
     GameObject& watch = scene.Object("watchButton", {0, -170}, &window);
-    WideButton(scene, &watch, "Button", {0, 0}, "ButtonGreen", "立即使用", "Use it");
+    WideButton(scene, &watch, "Button", {0, 0}, "ButtonGreen", "blocks1010.use");
     window.SetActive(false);
     stop.SetActive(false);
 }
@@ -318,12 +302,12 @@ void BuildBlocks1010(engine::SceneBuilder& scene) {
     const float k = 2 * 10 / kInterfaceHeight;  // the camera shows 20 world units from bottom to top
     ui.localScale = {k, k};
 
-    GameObject& back = Picture(scene, &ui, "Background", {0, 0}, "Background", -10);
+    GameObject& back = scenekit::Picture(scene.engine(), &ui, "Background", {0, 0}, art::Blocks1010Sprite("Background"), -10);
     back.localScale = {l.width + 8, kInterfaceHeight + 8};
     const std::array<std::pair<Vec2, float>, 4> glows = {
         {{{-l.width * 0.35f, 760}, 3.2f}, {{l.width * 0.42f, 180}, 2.6f}, {{-l.width * 0.3f, -620}, 2.2f}, {{l.width * 0.3f, -900}, 3}}};
     for (std::size_t i = 0; i < glows.size(); ++i) {
-        GameObject& glow = Picture(scene, &ui, "Glow" + std::to_string(i), glows[i].first, "Glow", -9);
+        GameObject& glow = scenekit::Picture(scene.engine(), &ui, "Glow" + std::to_string(i), glows[i].first, art::Blocks1010Sprite("Glow"), -9);
         glow.localScale = {glows[i].second, glows[i].second};
         glow.GetComponent<engine::SpriteRenderer>()->color = Color{0.85f, 0.75f, 1, 0.35f};
     }
@@ -339,11 +323,16 @@ void BuildBlocks1010(engine::SceneBuilder& scene) {
     auto& screens = scene.Object("UiManager").AddComponent<UiManager>();
     GameObject& controller = scene.Object("Create");
     auto& create = controller.AddComponent<Create>();
+    auto& view = controller.AddComponent<View1010>();
+    create.saveOnLeave = &controller.AddComponent<SaveOnLeave>();
     auto& music = controller.AddComponent<MusicMgr>();
     auto& source = controller.AddComponent<engine::AudioSource>();
     screens.root = &ui;
     screens.create = &create;
     music.musicAudio = &source;
+    view.uiRoot = &ui;
+    view.musicMgr = &music;
+    create.view = &view;
     create.uiRoot = &ui;
     create.uiManager = &screens;
     create.musicMgr = &music;

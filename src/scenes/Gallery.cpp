@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
+#include "kit/Texts.h"
 #include "scenes/Scenes.h"
 
 namespace orchard {
@@ -59,7 +60,7 @@ private:
         if (!resources().HasClip(name)) return;
         if (auto clip = resources().GetClip(name)) {
             gameObject().GetComponent<engine::AudioSource>()->PlayOneShot(clip);
-            played_->text = "played " + name.substr(name.find('/') + 1);
+            played_->text = orchard::Text(engine(), "gallery.played", {{"sound", name.substr(name.find('/') + 1)}});
         }
     }
 
@@ -67,7 +68,8 @@ private:
         if (pages_.empty()) return;
         page_ = std::clamp(page, 0, static_cast<int>(pages_.size()) - 1);
         for (std::size_t i = 0; i < pages_.size(); ++i) pages_[i]->SetActive(static_cast<int>(i) == page_);
-        pageLabel_->text = "Page " + std::to_string(page_ + 1) + " / " + std::to_string(pages_.size()) + "   \xE2\x86\x90 \xE2\x86\x92";
+        pageLabel_->text = orchard::Text(engine(), "gallery.page",
+                                         {{"page", std::to_string(page_ + 1)}, {"pages", std::to_string(pages_.size())}});
     }
 
     std::vector<engine::GameObject*> pages_;
@@ -87,7 +89,7 @@ void BuildGallery(engine::SceneBuilder& b) {
     engine::Engine& e = b.engine();
     b.Camera().GetComponent<engine::Camera>()->background = engine::Color::Hex(0x263238);
     auto& root = b.Object("GalleryRoot");
-    b.Label(&root, "TitleLabel", {0, 9.0f}, "Gallery", 0.9f, engine::Color::Hex(0xffe082)).GetComponent<engine::Label>()->bold = true;
+    b.Label(&root, "TitleLabel", {0, 9.0f}, orchard::Text(e, "gallery.title"), 0.9f, engine::Color::Hex(0xffe082)).GetComponent<engine::Label>()->bold = true;
     b.Label(&root, "PageLabel", {0, -8.6f}, "", 0.5f, engine::Color::White());
     b.Label(&root, "PlayedLabel", {0, -9.4f}, "", 0.45f, engine::Color::Hex(0x80cbc4));
 

@@ -11,6 +11,7 @@
 #include "blocks1010/MusicMgr.h"
 #include "blocks1010/Rules1010.h"
 #include "blocks1010/UiManager.h"
+#include "blocks1010/View1010.h"
 #include "engine/Audio.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
@@ -61,6 +62,7 @@ public:
     engine::Prefs& prefs() { return engine_->prefs(); }
     Create& Game() { return *Create::Instance; }
     UiManager& Ui() { return *Game().uiManager; }
+    View1010& View() { return *Game().view; }
 
     Create& StartScene() {
         e().scenes().LoadNow(kSceneName);
@@ -82,18 +84,26 @@ public:
         return 0;
     }
     void SetGrid(const Grid1010& grid) {
-        for (int r = 0; r < kGridSize; ++r)
-            for (int c = 0; c < kGridSize; ++c) Game().BoxAt({r, c}).SetType(grid.At({r, c}));
+        Game().model.grid = grid;
+        View().ShowGrid(grid);
         Game().UpdateToolButtons();
     }
-    void Deal(int slot, std::string_view shape, BoxType colour) { Game().CreatePiece(slot, TemplateIndex(shape), colour); }
+    void Deal(int slot, std::string_view shape, BoxType colour) {
+        Game().model.slots[static_cast<std::size_t>(slot)] = {TemplateIndex(shape), static_cast<int>(colour)};
+        View().CreatePiece(slot, TemplateIndex(shape), colour);
+    }
+    // The slot's piece is used up.
+    void UseSlot(int slot) {
+        Game().model.slots[static_cast<std::size_t>(slot)] = {};
+        View().DicBoxPrefab[static_cast<std::size_t>(slot)].ResetData();
+    }
     void Deal(std::string_view a, std::string_view b, std::string_view c) {
         Deal(0, a, BoxType::TYPE1);
         Deal(1, b, BoxType::TYPE2);
         Deal(2, c, BoxType::TYPE3);
         Game().OnCheckIsEnd();
     }
-    engine::Vec2 CellWorld(CellPos p) { return Game().BoxAt(p).obj->WorldPosition(); }
+    engine::Vec2 CellWorld(CellPos p) { return View().BoxAt(p).obj->WorldPosition(); }
     engine::Vec2 Screen(engine::Vec2 world) { return e().WorldToScreen(world); }
 
     void Press(engine::Vec2 world) {
@@ -132,7 +142,7 @@ public:
         return start;
     }
     engine::Vec2 PointerFor(int slot, engine::Vec2 pointer, CellPos cell) {
-        BoxPrefab& piece = Game().DicBoxPrefab[static_cast<std::size_t>(slot)];
+        BoxPrefab& piece = View().DicBoxPrefab[static_cast<std::size_t>(slot)];
         const engine::Vec2 firstCell = piece.boxList.at(0)->WorldPosition();
         const CellPos offset = piece.Cells().at(0);
         return CellWorld({cell.row + offset.row, cell.col + offset.col}) - (firstCell - pointer);
@@ -173,7 +183,7 @@ public:
         return c && c->enabled;
     }
     engine::Color Tint(int slot) {
-        return Game().DicBoxPrefab[static_cast<std::size_t>(slot)].boxList.at(0)->GetComponent<engine::SpriteRenderer>()->color;
+        return View().DicBoxPrefab[static_cast<std::size_t>(slot)].boxList.at(0)->GetComponent<engine::SpriteRenderer>()->color;
     }
     std::string Text(const std::string& name) {
         engine::GameObject* o = e().FindIncludingInactive(name);

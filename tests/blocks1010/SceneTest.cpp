@@ -21,7 +21,7 @@ namespace {
 class Blocks1010SceneTest : public ::testing::Test, public Blocks1010SceneFixture {
 protected:
     void SetUp() override { MakeEngine(); }
-    bool Empty(CellPos p) { return Game().BoxAt(p).typeNow == BoxType::NONE; }
+    bool Empty(CellPos p) { return View().BoxAt(p).typeNow == BoxType::NONE; }
     bool Greyed(int slot) { return Tint(slot) == (Color{0.5f, 0.5f, 0.5f, 1}); }
     bool Logged(const std::string& text) { return e().log().Contains(text); }
 };
@@ -58,7 +58,7 @@ TEST_F(Blocks1010SceneTest, AFreshGameDealsThreePiecesBelowAnEmptyGrid) {
     Create& game = StartScene();
     EXPECT_FALSE(game.Snapshot().AnyFilled());
     for (int slot = 0; slot < 3; ++slot) {
-        const BoxPrefab& piece = game.DicBoxPrefab[static_cast<std::size_t>(slot)];
+        const BoxPrefab& piece = View().DicBoxPrefab[static_cast<std::size_t>(slot)];
         ASSERT_TRUE(piece.waiting()) << slot;
         EXPECT_EQ(piece.obj->parent(), Ui().regions[static_cast<std::size_t>(slot)]);
         EXPECT_EQ(piece.boxList.size(), Shapes()[static_cast<std::size_t>(piece.prefabRandom)].cells.size());
@@ -84,7 +84,7 @@ TEST_F(Blocks1010SceneTest, ADraggedPieceIsHeldAboveThePointerAndLandsOnTheHighl
     const engine::Vec2 to = PointerFor(0, start, {2, 3});
     Move(to);
     Wait(0.35);  // the highlight follows every 0.3 s
-    BoxPrefab& piece = Game().DicBoxPrefab[0];
+    BoxPrefab& piece = View().DicBoxPrefab[0];
     EXPECT_EQ(Ui().NowClick, ClickType::ClickType0);
     EXPECT_FLOAT_EQ(piece.obj->WorldPosition().y - to.y, 0.3f * kInterfaceUnit);
     EXPECT_EQ(piece.obj->localScale, (engine::Vec2{2, 2}));
@@ -92,24 +92,24 @@ TEST_F(Blocks1010SceneTest, ADraggedPieceIsHeldAboveThePointerAndLandsOnTheHighl
     const std::vector<CellPos> under = {{2, 3}, {3, 3}, {4, 3}, {2, 4}, {2, 5}};
     int lit = 0;
     for (int r = 0; r < kGridSize; ++r)
-        for (int c = 0; c < kGridSize; ++c) lit += Shown(Game().BoxAt({r, c}).selectObj.get());
+        for (int c = 0; c < kGridSize; ++c) lit += Shown(View().BoxAt({r, c}).selectObj.get());
     EXPECT_EQ(lit, 5);
-    for (CellPos p : under) EXPECT_TRUE(Shown(Game().BoxAt(p).selectObj.get()));
+    for (CellPos p : under) EXPECT_TRUE(Shown(View().BoxAt(p).selectObj.get()));
 
     Release(to);
-    for (CellPos p : under) EXPECT_EQ(Game().BoxAt(p).typeNow, BoxType::TYPE1);
+    for (CellPos p : under) EXPECT_EQ(View().BoxAt(p).typeNow, BoxType::TYPE1);
     EXPECT_EQ(Game().Snapshot(), GridOf(R"(
         ..........
         ..........
         ...111....
         ...1......
         ...1......)"));
-    EXPECT_TRUE(Game().DicBoxPrefab[0].isAdd);
-    EXPECT_FALSE(Game().DicBoxPrefab[0].obj);
-    EXPECT_EQ(Game().DicBoxPrefab[0].prefabRandom, -1);
+    EXPECT_TRUE(View().DicBoxPrefab[0].isAdd);
+    EXPECT_FALSE(View().DicBoxPrefab[0].obj);
+    EXPECT_EQ(View().DicBoxPrefab[0].prefabRandom, -1);
     EXPECT_EQ(Played("Drop"), 1);
     EXPECT_EQ(Played("effect_click"), 1);  // the drag began on the slot
-    EXPECT_FALSE(Shown(Game().BoxAt({2, 3}).selectObj.get()));
+    EXPECT_FALSE(Shown(View().BoxAt({2, 3}).selectObj.get()));
     EXPECT_FALSE(Enabled(Ui().regions[0]));
     EXPECT_TRUE(Enabled(Ui().delButton));  // a block to delete now
 }
@@ -132,7 +132,7 @@ TEST_F(Blocks1010SceneTest, APieceThatCannotLandGoesBackToItsSlotAndTheEndTestSt
     for (const Case& c : {Case{"one cell beyond the right edge", 0, {0, 6}}, Case{"one cell on a block", 1, {4, 4}}}) {
         SCOPED_TRACE(c.what);
         const int before = Played("effect_item_2");
-        BoxPrefab& piece = Game().DicBoxPrefab[static_cast<std::size_t>(c.slot)];
+        BoxPrefab& piece = View().DicBoxPrefab[static_cast<std::size_t>(c.slot)];
         const engine::GameObject* object = piece.obj.get();
         if (c.slot == 0) {
             // Held so that its last cells lie past the grid's right edge.
@@ -166,13 +166,13 @@ TEST_F(Blocks1010SceneTest, ARowAndAColumnClearAtOnceForTwentyAndTheCrossingCell
     SetGrid(kCross);
     Deal("prefab0", "prefab0", "prefab8");
     Drop(0, {4, 7});
-    EXPECT_EQ(Game().Score, 20);
+    EXPECT_EQ(Game().model.Score, 20);
     EXPECT_EQ(Text("LabelScore"), "20");
     EXPECT_EQ(Played("effect_elimination"), 1);
     EXPECT_FALSE(Game().Snapshot().AnyFilled());
-    EXPECT_EQ(Game().baozhaReard.size(), 20u);
-    EXPECT_EQ(Game().baozhaReard[7], 1);  // the crossing took the dropped block's colour
-    EXPECT_EQ(Game().baozhaReard[10], 5);
+    EXPECT_EQ(View().baozhaReard.size(), 20u);
+    EXPECT_EQ(View().baozhaReard[7], 1);  // the crossing took the dropped block's colour
+    EXPECT_EQ(View().baozhaReard[10], 5);
 
     // A block dropped on a cleared cell before its vanish has run keeps its place.
     Drop(1, {9, 7});
@@ -190,20 +190,20 @@ TEST_F(Blocks1010SceneTest, ARowAndAColumnClearAtOnceForTwentyAndTheCrossingCell
     for (int k = 0; k < kGridSize; ++k) {
         for (CellPos p : {CellPos{4, k}, CellPos{k, 7}}) {
             if (p == CellPos{9, 7}) continue;
-            const Box& box = Game().BoxAt(p);
+            const Box& box = View().BoxAt(p);
             EXPECT_TRUE(Shown(box.backGroud.get()));
             EXPECT_FALSE(Shown(&box.box->gameObject()));
             EXPECT_EQ(box.obj->localScale, (engine::Vec2{1, 1}));
         }
     }
-    const Box& kept = Game().BoxAt({9, 7});
+    const Box& kept = View().BoxAt({9, 7});
     EXPECT_EQ(kept.typeNow, BoxType::TYPE2);
     EXPECT_TRUE(Shown(&kept.box->gameObject()));
     EXPECT_FALSE(Shown(kept.backGroud.get()));
     EXPECT_EQ(kept.obj->localScale, (engine::Vec2{1, 1}));
     Wait(3);
     EXPECT_TRUE(Explosions().empty());
-    EXPECT_TRUE(Game().baozhalist.empty());
+    EXPECT_TRUE(View().baozhalist.empty());
 }
 
 TEST_F(Blocks1010SceneTest, EachClearKeepsItsOwnCellsColoursAndExplosions) {
@@ -241,7 +241,7 @@ TEST_F(Blocks1010SceneTest, EachClearKeepsItsOwnCellsColoursAndExplosions) {
     for (engine::GameObject* o : Explosions()) EXPECT_LT(o->WorldPosition().y, CellWorld({5, 0}).y);
     Wait(0.5);
     EXPECT_TRUE(Explosions().empty());
-    EXPECT_EQ(Game().Score, 20);
+    EXPECT_EQ(Game().model.Score, 20);
 }
 
 TEST_F(Blocks1010SceneTest, PlacingTheThirdPieceDealsThreeNewOnesBeforeTheEndTest) {
@@ -251,16 +251,16 @@ TEST_F(Blocks1010SceneTest, PlacingTheThirdPieceDealsThreeNewOnesBeforeTheEndTes
     Drop(0, {0, 0});
     Drop(1, {1, 1});
     ASSERT_FALSE(Ui().loseShown());
-    const auto before = Game().DicBoxPrefab[2].obj.get();
+    const auto before = View().DicBoxPrefab[2].obj.get();
     Drop(2, {2, 2});
     for (int slot = 0; slot < 3; ++slot) {
-        const BoxPrefab& piece = Game().DicBoxPrefab[static_cast<std::size_t>(slot)];
+        const BoxPrefab& piece = View().DicBoxPrefab[static_cast<std::size_t>(slot)];
         ASSERT_TRUE(piece.waiting());
         EXPECT_EQ(Greyed(slot), !piece.isCanAdd(Game().Snapshot()));
     }
-    EXPECT_NE(Game().DicBoxPrefab[2].obj.get(), before);
+    EXPECT_NE(View().DicBoxPrefab[2].obj.get(), before);
     bool anyFits = false;
-    for (const BoxPrefab& piece : Game().DicBoxPrefab) anyFits = anyFits || piece.isCanAdd(Game().Snapshot());
+    for (const BoxPrefab& piece : View().DicBoxPrefab) anyFits = anyFits || piece.isCanAdd(Game().Snapshot());
     EXPECT_EQ(Ui().loseShown(), !anyFits);
 }
 
@@ -275,7 +275,7 @@ TEST_F(Blocks1010SceneTest, LosingShowsTheLoseScreenAndKeepsTheBetterScore) {
         SCOPED_TRACE(score);
         SetGrid(kSingleOnly);
         Deal("prefab0", "prefab1_0", "prefab3");
-        Game().Score = score;
+        Game().model.Score = score;
         Drop(0, {0, 0});
         ASSERT_TRUE(Ui().loseShown());
         EXPECT_TRUE(Game().lost());
@@ -293,7 +293,7 @@ TEST_F(Blocks1010SceneTest, LosingShowsTheLoseScreenAndKeepsTheBetterScore) {
         // A tap anywhere but on the revive window starts again.
         Tap(engine::Vec2{0, 8});
         EXPECT_FALSE(Ui().overlayShown());
-        EXPECT_EQ(Game().Score, 0);
+        EXPECT_EQ(Game().model.Score, 0);
         EXPECT_FALSE(Game().Snapshot().AnyFilled());
     }
     EXPECT_EQ(calls.CountOf("ShowInt"), 2);
@@ -303,7 +303,7 @@ TEST_F(Blocks1010SceneTest, ALostGameIsNotSavedAsOneToComeBackTo) {
     StartScene();
     SetGrid(kSingleOnly);
     Deal("prefab0", "prefab1_0", "prefab3");
-    Game().Score = 40;
+    Game().model.Score = 40;
     e().SetPaused(true);  // saved while playing
     e().SetPaused(false);
     ASSERT_TRUE(prefs().HasKey("Serializable"));
@@ -322,7 +322,7 @@ TEST_F(Blocks1010SceneTest, ALostGameIsNotSavedAsOneToComeBackTo) {
     Restart();
     Create& again = StartScene();
     EXPECT_FALSE(again.Snapshot().AnyFilled());
-    EXPECT_EQ(again.Score, 0);
+    EXPECT_EQ(again.model.Score, 0);
     EXPECT_FALSE(again.lost());
 }
 
@@ -336,11 +336,11 @@ TEST_F(Blocks1010SceneTest, LeavingAndComingBackRestoresTheBoardThePiecesTheCoun
         ......6666)");
     SetGrid(board);
     Deal(0, "prefab2_1", BoxType::TYPE2);
-    Game().DicBoxPrefab[1].ResetData();
+    UseSlot(1);
     Deal(2, "prefab5_1", BoxType::TYPE6);
-    Game().Score = 130;
-    Game().RefreshTime = 1;
-    Game().delTime = 0;
+    Game().model.Score = 130;
+    Game().model.RefreshTime = 1;
+    Game().model.delTime = 0;
     Key(engine::Key::Escape);
     ASSERT_TRUE(Ui().pauseShown());
     Tap(Ui().btnBack);
@@ -354,17 +354,17 @@ TEST_F(Blocks1010SceneTest, LeavingAndComingBackRestoresTheBoardThePiecesTheCoun
     Create& again = StartScene();
     EXPECT_TRUE(e().log().Contains("1010: the saved game is restored"));
     EXPECT_EQ(again.Snapshot(), board);
-    EXPECT_EQ(again.DicBoxPrefab[0].prefabRandom, 4);
-    EXPECT_EQ(again.DicBoxPrefab[0].boxType, BoxType::TYPE2);
-    EXPECT_TRUE(again.DicBoxPrefab[1].isAdd);
-    EXPECT_FALSE(again.DicBoxPrefab[1].obj);
-    EXPECT_EQ(again.DicBoxPrefab[2].prefabRandom, 11);
-    EXPECT_EQ(again.DicBoxPrefab[2].boxList.size(), 3u);
-    EXPECT_EQ(again.Score, 130);
+    EXPECT_EQ(View().DicBoxPrefab[0].prefabRandom, 4);
+    EXPECT_EQ(View().DicBoxPrefab[0].boxType, BoxType::TYPE2);
+    EXPECT_TRUE(View().DicBoxPrefab[1].isAdd);
+    EXPECT_FALSE(View().DicBoxPrefab[1].obj);
+    EXPECT_EQ(View().DicBoxPrefab[2].prefabRandom, 11);
+    EXPECT_EQ(View().DicBoxPrefab[2].boxList.size(), 3u);
+    EXPECT_EQ(again.model.Score, 130);
     EXPECT_EQ(Text("LabelScore"), "130");
-    EXPECT_EQ(again.RefreshTime, 1);
-    EXPECT_EQ(again.delTime, 0);
-    EXPECT_EQ(again.RestartTime, 1);
+    EXPECT_EQ(again.model.RefreshTime, 1);
+    EXPECT_EQ(again.model.delTime, 0);
+    EXPECT_EQ(again.model.RestartTime, 1);
     EXPECT_FALSE(Enabled(Ui().delButton));
     EXPECT_EQ(prefs().GetInt("maxscore"), 130);  // leaving kept the best
 
@@ -372,9 +372,9 @@ TEST_F(Blocks1010SceneTest, LeavingAndComingBackRestoresTheBoardThePiecesTheCoun
     Key(engine::Key::Escape);
     Tap(Ui().btnRetry);
     EXPECT_FALSE(Game().Snapshot().AnyFilled());
-    EXPECT_EQ(Game().Score, 0);
-    EXPECT_EQ(Game().RefreshTime, 2);
-    EXPECT_EQ(Game().delTime, 2);
+    EXPECT_EQ(Game().model.Score, 0);
+    EXPECT_EQ(Game().model.RefreshTime, 2);
+    EXPECT_EQ(Game().model.delTime, 2);
 }
 
 TEST_F(Blocks1010SceneTest, AMalformedSavedGameIsIgnoredAndANewGameStarts) {
@@ -403,9 +403,9 @@ TEST_F(Blocks1010SceneTest, AMalformedSavedGameIsIgnoredAndANewGameStarts) {
         e().log().Clear();
         Create& game = StartScene();
         EXPECT_FALSE(game.Snapshot().AnyFilled());
-        EXPECT_EQ(game.Score, 0);
-        EXPECT_EQ(game.RefreshTime, 2);
-        for (const BoxPrefab& piece : game.DicBoxPrefab) EXPECT_TRUE(piece.waiting());
+        EXPECT_EQ(game.model.Score, 0);
+        EXPECT_EQ(game.model.RefreshTime, 2);
+        for (const BoxPrefab& piece : View().DicBoxPrefab) EXPECT_TRUE(piece.waiting());
         EXPECT_TRUE(Logged("the saved game is ignored")) << c.reason;
         EXPECT_TRUE(Logged(c.reason));
     }
@@ -419,26 +419,26 @@ TEST_F(Blocks1010SceneTest, AMalformedSavedGameIsIgnoredAndANewGameStarts) {
     prefs().DeleteKey("timesSerializable");
     Create& game = StartScene();
     EXPECT_EQ(game.Snapshot().At({5, 5}), BoxType::TYPE3);
-    EXPECT_EQ(game.Score, 0);
-    EXPECT_TRUE(game.DicBoxPrefab[1].isAdd);
+    EXPECT_EQ(game.model.Score, 0);
+    EXPECT_TRUE(View().DicBoxPrefab[1].isAdd);
 }
 
 TEST_F(Blocks1010SceneTest, TheBestScoreIsKeptOnRetryOnLeavingAndWhenTheAppGoesAway) {
     StartScene();
-    Game().Score = 900;
+    Game().model.Score = 900;
     Key(engine::Key::Escape);
     Tap(Ui().btnRetry);
     EXPECT_EQ(prefs().GetInt("maxscore"), 900);
     EXPECT_EQ(Text("LabelHighScore"), "900");
-    Game().Score = 950;
+    Game().model.Score = 950;
     e().SetPaused(true);
     e().SetPaused(false);
     EXPECT_EQ(prefs().GetInt("maxscore"), 950);
-    Game().Score = 990;
+    Game().model.Score = 990;
     Key(engine::Key::Escape);
     Key(engine::Key::Escape);
     EXPECT_EQ(prefs().GetInt("maxscore"), 990);
-    Game().Score = 10;  // a lower score never lowers it
+    Game().model.Score = 10;  // a lower score never lowers it
     e().Quit();
     EXPECT_EQ(prefs().GetInt("maxscore"), 990);
 }
@@ -491,27 +491,27 @@ TEST_F(Blocks1010SceneTest, ToolModeWaitsHalfASecondThenAppliesOnASecondPressInT
     EXPECT_EQ(Text("LabelTimes"), "2 left");
     Tap(Ui().watchButton);
     EXPECT_FALSE(Ui().overlayShown());
-    EXPECT_EQ(Game().toolType, toolsType::del);
+    EXPECT_EQ(Game().model.toolType, toolsType::del);
     EXPECT_TRUE(Shown(Ui().animDel));
     EXPECT_TRUE(Shown(&Ui().LabelToolTip->gameObject()));
 
     Tap(CellWorld({3, 3}));  // too soon
-    EXPECT_EQ(Game().cashX, -1);
+    EXPECT_EQ(Game().model.cashX, -1);
     Wait(0.5);
     Tap(CellWorld({4, 4}));  // an empty cell: nothing to delete
-    EXPECT_EQ(Game().cashX, -1);
+    EXPECT_EQ(Game().model.cashX, -1);
     Tap(CellWorld({3, 3}));
-    EXPECT_EQ(Game().cashX, 3);
-    EXPECT_EQ(Game().cashY, 3);
+    EXPECT_EQ(Game().model.cashX, 3);
+    EXPECT_EQ(Game().model.cashY, 3);
     Tap(CellWorld({6, 6}));  // neither its row nor its column
-    EXPECT_EQ(Game().BoxAt({6, 6}).typeNow, BoxType::TYPE4);
-    EXPECT_EQ(Game().toolType, toolsType::del);
+    EXPECT_EQ(View().BoxAt({6, 6}).typeNow, BoxType::TYPE4);
+    EXPECT_EQ(Game().model.toolType, toolsType::del);
     Tap(CellWorld({6, 3}));  // in its column: that cell goes
-    EXPECT_EQ(Game().BoxAt({6, 3}).typeNow, BoxType::NONE);
-    EXPECT_EQ(Game().BoxAt({3, 3}).typeNow, BoxType::TYPE4);
-    EXPECT_EQ(Game().toolType, toolsType::None);
-    EXPECT_EQ(Game().delTime, 1);
-    EXPECT_EQ(Game().cashX, -1);
+    EXPECT_EQ(View().BoxAt({6, 3}).typeNow, BoxType::NONE);
+    EXPECT_EQ(View().BoxAt({3, 3}).typeNow, BoxType::TYPE4);
+    EXPECT_EQ(Game().model.toolType, toolsType::None);
+    EXPECT_EQ(Game().model.delTime, 1);
+    EXPECT_EQ(Game().model.cashX, -1);
     EXPECT_FALSE(Shown(Ui().animDel));
 
     // Add: twice on one empty cell fills it with the first colour.
@@ -522,24 +522,24 @@ TEST_F(Blocks1010SceneTest, ToolModeWaitsHalfASecondThenAppliesOnASecondPressInT
     Tap(CellWorld({3, 3}));  // filled: not a cell to add to
     Tap(CellWorld({0, 9}));
     Tap(CellWorld({0, 9}));
-    EXPECT_EQ(Game().BoxAt({0, 9}).typeNow, BoxType::TYPE1);
-    EXPECT_EQ(Game().addTime, 1);
-    EXPECT_EQ(Game().toolType, toolsType::None);
+    EXPECT_EQ(View().BoxAt({0, 9}).typeNow, BoxType::TYPE1);
+    EXPECT_EQ(Game().model.addTime, 1);
+    EXPECT_EQ(Game().model.toolType, toolsType::None);
 }
 
 TEST_F(Blocks1010SceneTest, RewardsAreGrantedAtOnceAndACountOfZeroDisablesTheButton) {
     StartScene();
     for (int left : {1, 0}) {
         std::vector<const engine::GameObject*> before;
-        for (const BoxPrefab& p : Game().DicBoxPrefab) before.push_back(p.obj.get());
+        for (const BoxPrefab& p : View().DicBoxPrefab) before.push_back(p.obj.get());
         Tap(Ui().refreshButton);
         EXPECT_EQ(Text("LabelTitle"), "Refresh");
         Tap(Ui().watchButton);
         EXPECT_FALSE(Ui().overlayShown());
-        EXPECT_EQ(Game().RefreshTime, left);
+        EXPECT_EQ(Game().model.RefreshTime, left);
         for (std::size_t i = 0; i < 3; ++i) {
-            EXPECT_TRUE(Game().DicBoxPrefab[i].waiting());
-            EXPECT_NE(Game().DicBoxPrefab[i].obj.get(), before[i]);
+            EXPECT_TRUE(View().DicBoxPrefab[i].waiting());
+            EXPECT_NE(View().DicBoxPrefab[i].obj.get(), before[i]);
         }
         EXPECT_EQ(Game().curCallBack, AdCallback::None);
     }
@@ -554,13 +554,13 @@ TEST_F(Blocks1010SceneTest, RewardsAreGrantedAtOnceAndACountOfZeroDisablesTheBut
     Tap(Ui().watchButton);
     EXPECT_FALSE(Ui().overlayShown());
     EXPECT_FALSE(Game().lost());
-    EXPECT_EQ(Game().RestartTime, 0);
+    EXPECT_EQ(Game().model.RestartTime, 0);
     for (int slot = 0; slot < 3; ++slot) {
-        EXPECT_EQ(Game().DicBoxPrefab[static_cast<std::size_t>(slot)].prefabRandom, 0);
+        EXPECT_EQ(View().DicBoxPrefab[static_cast<std::size_t>(slot)].prefabRandom, 0);
         EXPECT_FALSE(Greyed(slot));
     }
     Drop(1, {1, 1});
-    EXPECT_NE(Game().BoxAt({1, 1}).typeNow, BoxType::NONE);
+    EXPECT_NE(View().BoxAt({1, 1}).typeNow, BoxType::NONE);
 
     // Lost again with no revive left: its button is off. Closing the offer leaves the lose
     // screen with the final board and score, whatever time passes; the next tap starts again.
@@ -578,7 +578,7 @@ TEST_F(Blocks1010SceneTest, RewardsAreGrantedAtOnceAndACountOfZeroDisablesTheBut
     Tap(engine::Vec2{0, 8});
     EXPECT_FALSE(Ui().overlayShown());
     EXPECT_FALSE(Game().Snapshot().AnyFilled());
-    EXPECT_EQ(Game().RestartTime, 1);
+    EXPECT_EQ(Game().model.RestartTime, 1);
 }
 
 TEST_F(Blocks1010SceneTest, TheKeysPickMoveDropAndPutBackAPiece) {
@@ -588,16 +588,16 @@ TEST_F(Blocks1010SceneTest, TheKeysPickMoveDropAndPutBackAPiece) {
     EXPECT_EQ(Ui().NowClick, ClickType::ClickType0);
     EXPECT_TRUE(Game().keyboardHeld());
     EXPECT_EQ(Game().keyboardAnchor(), (CellPos{4, 4}));
-    EXPECT_TRUE(Shown(Game().BoxAt({4, 4}).selectObj.get()));
-    EXPECT_TRUE(Shown(Game().BoxAt({5, 5}).selectObj.get()));
+    EXPECT_TRUE(Shown(View().BoxAt({4, 4}).selectObj.get()));
+    EXPECT_TRUE(Shown(View().BoxAt({5, 5}).selectObj.get()));
     for (engine::Key k : {engine::Key::Right, engine::Key::Right, engine::Key::Down, engine::Key::Left}) Key(k);
     EXPECT_EQ(Game().keyboardAnchor(), (CellPos{5, 5}));
     for (int i = 0; i < 9; ++i) Key(engine::Key::Right);  // held inside the grid
     EXPECT_EQ(Game().keyboardAnchor(), (CellPos{5, 8}));
     Key(engine::Key::Return);
-    EXPECT_EQ(Game().BoxAt({5, 8}).typeNow, BoxType::TYPE1);
-    EXPECT_EQ(Game().BoxAt({5, 9}).typeNow, BoxType::TYPE1);
-    EXPECT_EQ(Game().BoxAt({6, 9}).typeNow, BoxType::TYPE1);
+    EXPECT_EQ(View().BoxAt({5, 8}).typeNow, BoxType::TYPE1);
+    EXPECT_EQ(View().BoxAt({5, 9}).typeNow, BoxType::TYPE1);
+    EXPECT_EQ(View().BoxAt({6, 9}).typeNow, BoxType::TYPE1);
     EXPECT_FALSE(Game().keyboardHeld());
 
     // Space picks the next waiting piece; Escape puts it back, and only then is it the back key.
@@ -609,7 +609,7 @@ TEST_F(Blocks1010SceneTest, TheKeysPickMoveDropAndPutBackAPiece) {
     EXPECT_EQ(Ui().NowClick, ClickType::ClickTypeNone);
     EXPECT_FALSE(Ui().overlayShown());
     Wait(0.6);
-    EXPECT_LT(engine::Distance(Game().DicBoxPrefab[2].obj->WorldPosition(), Game().DicBoxPrefab[2].StartPos), 1e-4f);
+    EXPECT_LT(engine::Distance(View().DicBoxPrefab[2].obj->WorldPosition(), View().DicBoxPrefab[2].StartPos), 1e-4f);
     Key(engine::Key::Escape);
     EXPECT_TRUE(Ui().pauseShown());
     Key(engine::Key::Return);  // Return continues
@@ -624,6 +624,14 @@ TEST_F(Blocks1010SceneTest, PauseContinueAndBackToAMenuThatDoesNotExistYet) {
     EXPECT_FALSE(Shown(Ui().sptLose));
     Tap(Ui().btnContinue);
     EXPECT_FALSE(Ui().overlayShown());
+    // The Pause key pauses and never leaves; Return continues.
+    Key(engine::Key::Pause);
+    ASSERT_TRUE(Ui().pauseShown());
+    Key(engine::Key::Pause);
+    EXPECT_TRUE(Ui().pauseShown());
+    EXPECT_FALSE(Ui().leaving());
+    Key(engine::Key::Return);
+    EXPECT_FALSE(Ui().overlayShown());
     Key(engine::Key::Escape);
     Key(engine::Key::Escape);
     Wait(1);
@@ -632,9 +640,9 @@ TEST_F(Blocks1010SceneTest, PauseContinueAndBackToAMenuThatDoesNotExistYet) {
     EXPECT_FALSE(Ui().leaving());
     EXPECT_TRUE(Ui().pauseShown());  // the game goes on
     Tap(Ui().btnContinue);
-    const int waiting = Game().DicBoxPrefab[1].prefabRandom;
+    const int waiting = View().DicBoxPrefab[1].prefabRandom;
     Drop(1, {0, 0});
-    EXPECT_EQ(Game().DicBoxPrefab[1].isAdd, Shapes()[static_cast<std::size_t>(waiting)].cells.size() > 0);
+    EXPECT_EQ(View().DicBoxPrefab[1].isAdd, Shapes()[static_cast<std::size_t>(waiting)].cells.size() > 0);
 }
 
 TEST_F(Blocks1010SceneTest, ChineseTextsStayWhenTheDeviceIsChinese) {
@@ -677,15 +685,15 @@ TEST_F(Blocks1010SceneTest, EveryCompletedDropIsSavedInOneBatchAndAKillFindsIt) 
     StartScene();
     SetGrid(kCross);
     Deal("prefab0", "prefab0", "prefab8");
-    Game().Score = 7;
+    Game().model.Score = 7;
     StoreDouble().unbatched.clear();
     Drop(0, {4, 7});
-    ASSERT_EQ(Game().Score, 27);
+    ASSERT_EQ(Game().model.Score, 27);
     const Grid1010 after = Game().Snapshot();
     EXPECT_EQ(prefs().GetString("Serializable"), GridToText(after));
-    EXPECT_EQ(prefs().GetString("prefabSerializable"), "@-1&0@0&" + std::to_string(static_cast<int>(Game().DicBoxPrefab[1].boxType)) + "@" +
-                                                           std::to_string(Game().DicBoxPrefab[2].prefabRandom) + "&" +
-                                                           std::to_string(static_cast<int>(Game().DicBoxPrefab[2].boxType)));
+    EXPECT_EQ(prefs().GetString("prefabSerializable"), "@-1&0@0&" + std::to_string(static_cast<int>(View().DicBoxPrefab[1].boxType)) + "@" +
+                                                           std::to_string(View().DicBoxPrefab[2].prefabRandom) + "&" +
+                                                           std::to_string(static_cast<int>(View().DicBoxPrefab[2].boxType)));
     EXPECT_EQ(prefs().GetString("timesSerializable"), "1@2@2@2@27");
     EXPECT_TRUE(Logged("1010: the game is saved"));
     for (const char* key : {"Serializable", "prefabSerializable", "timesSerializable"})
@@ -694,9 +702,9 @@ TEST_F(Blocks1010SceneTest, EveryCompletedDropIsSavedInOneBatchAndAKillFindsIt) 
     Restart();  // killed: no pause, no quit
     Create& again = StartScene();
     EXPECT_EQ(again.Snapshot(), after);
-    EXPECT_EQ(again.Score, 27);
-    EXPECT_FALSE(again.DicBoxPrefab[0].waiting());
-    EXPECT_TRUE(again.DicBoxPrefab[1].waiting());
+    EXPECT_EQ(again.model.Score, 27);
+    EXPECT_FALSE(View().DicBoxPrefab[0].waiting());
+    EXPECT_TRUE(View().DicBoxPrefab[1].waiting());
 }
 
 TEST_F(Blocks1010SceneTest, ARetryReplacesTheSavedGameAndAMemoryOnlySaveIsNotLoggedAsSaved) {
@@ -721,65 +729,59 @@ TEST_F(Blocks1010SceneTest, ARetryReplacesTheSavedGameAndAMemoryOnlySaveIsNotLog
     Restart();
     Create& again = StartScene();
     EXPECT_FALSE(again.Snapshot().AnyFilled());
-    EXPECT_EQ(again.Score, 0);
+    EXPECT_EQ(again.model.Score, 0);
 }
 
 TEST_F(Blocks1010SceneTest, TheScoreStopsAtTheLargestInt) {
     StartScene();
     SetGrid(kCross);
     Deal("prefab0", "prefab0", "prefab8");
-    Game().Score = std::numeric_limits<int>::max() - 3;
+    Game().model.Score = std::numeric_limits<int>::max() - 3;
     Drop(0, {4, 7});
-    EXPECT_EQ(Game().Score, std::numeric_limits<int>::max());
+    EXPECT_EQ(Game().model.Score, std::numeric_limits<int>::max());
     EXPECT_EQ(prefs().GetString("timesSerializable"), "1@2@2@2@" + std::to_string(std::numeric_limits<int>::max()));
 }
 
-// The scene plays the rules: the same seed deals the same pieces, and a seeded run of drops on
-// the scene and on the bare rules (fit, clear, score, deal) finds the same grid, pieces and
+// The scene plays the model: from the same seed, a run of drops chosen on a bare model and
+// played both on it and on the scene (by dragging) finds the same grid, pieces, counts and
 // score after every drop.
-TEST_F(Blocks1010SceneTest, ASeededRunOnTheSceneMatchesTheRulesDropForDrop) {
+TEST_F(Blocks1010SceneTest, ASeededRunOnTheSceneMatchesTheModelDropForDrop) {
     Create& game = StartScene();
     engine::Random random(1010);  // the engine's seed
-    const int templates = static_cast<int>(game.Cubes.size());
-    auto pieces = DealPieces(random, templates);
-    std::array<bool, kSlotCount> used{};
-    Grid1010 grid;
-    int score = 0;
+    Game1010 mirror(game.model.templates());
+    mirror.OnRestart(random);
     int clears = 0;
     for (int drop = 0; drop < 40; ++drop) {
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            if (used[static_cast<std::size_t>(slot)]) continue;
-            const DealtPiece& dealt = pieces[static_cast<std::size_t>(slot)];
-            ASSERT_EQ(game.DicBoxPrefab[static_cast<std::size_t>(slot)].prefabRandom, dealt.templateIndex) << "drop " << drop;
-            ASSERT_EQ(game.DicBoxPrefab[static_cast<std::size_t>(slot)].boxType, dealt.colour) << "drop " << drop;
-        }
+        ASSERT_EQ(game.model.slots, mirror.slots) << "drop " << drop;
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            if (mirror.waiting(slot)) {
+                const BoxPrefab& piece = View().DicBoxPrefab[static_cast<std::size_t>(slot)];
+                ASSERT_EQ(piece.prefabRandom, mirror.slots[static_cast<std::size_t>(slot)].prefabRandom) << "drop " << drop;
+                ASSERT_EQ(static_cast<int>(piece.boxType), mirror.slots[static_cast<std::size_t>(slot)].colour) << "drop " << drop;
+            }
         // The first waiting piece that fits, at its first anchor row by row.
         std::optional<std::pair<int, CellPos>> move;
         for (int slot = 0; slot < kSlotCount && !move; ++slot) {
-            if (used[static_cast<std::size_t>(slot)]) continue;
-            const auto& cells = Shapes()[static_cast<std::size_t>(pieces[static_cast<std::size_t>(slot)].templateIndex)].cells;
+            if (!mirror.waiting(slot)) continue;
+            const auto& cells = mirror.CellsOf(mirror.slots[static_cast<std::size_t>(slot)].prefabRandom);
             for (int k = 0; k < kCellCount && !move; ++k)
-                if (grid.FitsAt(cells, {k / kGridSize, k % kGridSize})) move = std::pair{slot, CellPos{k / kGridSize, k % kGridSize}};
+                if (mirror.grid.FitsAt(cells, {k / kGridSize, k % kGridSize})) move = std::pair{slot, CellPos{k / kGridSize, k % kGridSize}};
         }
         if (!move) break;
         const auto [slot, anchor] = *move;
-        const DealtPiece& dealt = pieces[static_cast<std::size_t>(slot)];
-        for (CellPos offset : Shapes()[static_cast<std::size_t>(dealt.templateIndex)].cells)
-            grid.Set({anchor.row + offset.row, anchor.col + offset.col}, dealt.colour);
-        const ClearPlan clear = PlanClear(grid);
-        grid = clear.after;
-        score = AddScore(score, clear.score);
-        clears += clear.lines.empty() ? 0 : 1;
-        used[static_cast<std::size_t>(slot)] = true;
-        if (std::all_of(used.begin(), used.end(), [](bool u) { return u; })) {
-            pieces = DealPieces(random, templates);
-            used = {};
-        }
+        std::vector<std::optional<CellPos>> nearest;
+        for (CellPos o : mirror.CellsOf(mirror.slots[static_cast<std::size_t>(slot)].prefabRandom))
+            nearest.push_back(CellPos{anchor.row + o.row, anchor.col + o.col});
+        const ReleasePlan plan = mirror.Release(random, slot, nearest);
+        ASSERT_TRUE(plan.landed);
+        clears += plan.clear.lines.empty() ? 0 : 1;
 
         Drop(slot, anchor);
-        ASSERT_EQ(game.Snapshot(), grid) << "drop " << drop;
-        ASSERT_EQ(game.Score, score) << "drop " << drop;
-        if (game.lost()) break;
+        ASSERT_EQ(game.Snapshot(), mirror.grid) << "drop " << drop;
+        ASSERT_EQ(game.model.counts(), mirror.counts()) << "drop " << drop;
+        ASSERT_EQ(game.lost(), mirror.lost) << "drop " << drop;
+        if (mirror.lost) break;
     }
     EXPECT_GT(clears, 0);
+    EXPECT_EQ(Text("LabelScore"), std::to_string(mirror.Score));
 }

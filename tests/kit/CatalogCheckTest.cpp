@@ -22,7 +22,7 @@ namespace {
 const fs::path kRoot = fs::path(ORCHARD_SOURCE_ASSETS).parent_path();
 
 const std::set<std::string> kAreas = {"splash",  "menu",  "mode", "levels",  "extras",     "privacy", "store",
-                                      "checkin", "notice", "play", "popstar", "blocks1010", "game2048"};
+                                      "checkin", "notice", "play", "popstar", "blocks1010", "game2048", "gallery"};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -97,10 +97,19 @@ bool HasChinese(const std::string& s) {
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsWordChar(char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
 
-// Two letters in a row: a word, not a number, a sign or a lone "x".
+// Two letters in a row: a word, not a number, a sign or a lone "x". Escapes (a symbol
+// written as "\xE2\x96\xB6") are not letters.
 bool HasEnglishWord(const std::string& s) {
-    for (std::size_t i = 0; i + 1 < s.size(); ++i)
-        if (IsLetter(s[i]) && IsLetter(s[i + 1])) return true;
+    bool letterBefore = false;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\') {
+            i += (i + 1 < s.size() && s[i + 1] == 'x') ? 3 : 1;
+            letterBefore = false;
+            continue;
+        }
+        if (IsLetter(s[i]) && letterBefore) return true;
+        letterBefore = IsLetter(s[i]);
+    }
     return false;
 }
 
@@ -170,6 +179,18 @@ std::vector<std::string> Arguments(const std::string& code, std::size_t open) {
 // its text, or to the scene kit's Plain.
 std::vector<std::string> EnglishLabelTexts(const std::string& code, const std::vector<Literal>& literals) {
     std::vector<std::string> found;
+    // What a catalog lookup is given (its key, its placeholders' names) is no text of the code's.
+    std::vector<std::pair<std::size_t, std::size_t>> lookups;
+    for (const std::size_t at : WordsAt(code, "Text")) {
+        const std::size_t open = SkipBlanks(code, at + 4);
+        if (open >= code.size() || code[open] != '(') continue;
+        std::size_t length = 0;
+        for (const std::string& arg : Arguments(code, open)) length += arg.size() + 1;
+        lookups.emplace_back(open, open + length);
+    }
+    auto looksUp = [&](std::size_t at) {
+        return std::any_of(lookups.begin(), lookups.end(), [&](const auto& call) { return at > call.first && at <= call.second; });
+    };
     auto lineOf = [&](std::size_t at) { return 1 + std::count(code.begin(), code.begin() + static_cast<long>(at), '\n'); };
     for (const std::size_t from : WordsAt(code, "text")) {
         // A member `text` (after . or ->) given a value with = or +=.
@@ -181,7 +202,7 @@ std::vector<std::string> EnglishLabelTexts(const std::string& code, const std::v
         if (!member || op + 1 >= code.size() || code[op] != '=' || code[op + 1] == '=') continue;
         const std::size_t to = code.find(';', from);
         for (const Literal& l : literals)
-            if (l.at > from && l.at < to && HasEnglishWord(l.text))
+            if (l.at > from && l.at < to && HasEnglishWord(l.text) && !looksUp(l.at))
                 found.push_back(std::to_string(l.line) + ": \"" + l.text + "\" set as a label's text");
     }
     static const std::vector<TextArgument> kMakers = {
@@ -194,7 +215,9 @@ std::vector<std::string> EnglishLabelTexts(const std::string& code, const std::v
             if (open >= code.size() || code[open] != '(') continue;
             const std::vector<std::string> args = Arguments(code, open);
             if (static_cast<int>(args.size()) <= maker.index) continue;
-            for (const Literal& l : Literals(args[static_cast<std::size_t>(maker.index)]))
+            const std::string& text = args[static_cast<std::size_t>(maker.index)];
+            if (text.find("Text(") != std::string::npos) continue;  // a catalog text
+            for (const Literal& l : Literals(text))
                 if (HasEnglishWord(l.text))
                     found.push_back(std::to_string(lineOf(open)) + ": \"" + l.text + "\" given to a label");
         }
@@ -377,6 +400,9 @@ void Build(engine::SceneBuilder& scene) {
     Plain(e, &root, "Tip", {0, 0}, std::string("Tap ") + "twice", style);
     animator.Play("PanelShow");
     const std::string raw = R"(原文)";
+    label->text = Text(e, "popstar.level", {{"level", std::to_string(level)}});
+    scene.Label(root, "Title", {0, 1}, Text(e, "gallery.title"), 0.5f);
+    scene.Label(root, "Sound", {0, 1}, "\xE2\x96\xB6 " + name, 0.5f);
     if (Config::Of(e).IsChinese()) size = 0.4f;  // IsChinese() here is a comment
 }
 // IsChinese() in a comment
@@ -390,7 +416,7 @@ void Build(engine::SceneBuilder& scene) {
               (std::vector<std::string>{"9: \"Paused\" set as a label's text", "11: \"Retry\" set as a label's text",
                                         "7: \"SCORE\" given to a label", "12: \"Best\" given to a label",
                                         "14: \"Tap \" given to a label", "14: \"twice\" given to a label"}));
-    EXPECT_EQ(ChoicesByLanguage(code), (std::vector<std::string>{"17: chooses a text by language (IsChinese)"}));
+    EXPECT_EQ(ChoicesByLanguage(code), (std::vector<std::string>{"20: chooses a text by language (IsChinese)"}));
     for (const char* key : {"popstar.level", "menu.start", "game2048.best_score"}) EXPECT_TRUE(IsKey(key)) << key;
     for (const char* name : {"extras.conf", "PopStar", "Shell/Logo", "btnStart", "menu", "play.wav", "other.key"})
         EXPECT_FALSE(IsKey(name)) << name;
