@@ -37,6 +37,7 @@ class Playground : public engine::Behaviour, public Selection {
 public:
     // The controller of the running play scene; null once it is gone.
     static inline engine::Ref<Playground> Instance;
+    static constexpr const char* kSceneName = "Playground";
 
     // Scene objects, wired by the scene's builder.
     engine::Ref<ToolBar> toolbar;
