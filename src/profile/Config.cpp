@@ -103,12 +103,6 @@ bool StartsWithChineseCode(std::string_view language) {
 
 }  // namespace
 
-Config& Config::SharedConfig() {
-    if (engine::Engine* current = engine::Engine::Current()) return Of(*current);
-    static Config detached;
-    return detached;
-}
-
 Config& Config::Of(engine::Engine& engine) {
     return engine.Shared<Config>([&engine] {
         auto config = std::make_unique<Config>();

@@ -21,9 +21,8 @@ public:
     static constexpr int kLevelsPerMode = 100;
     using Records = std::array<std::int32_t, kLevelsPerMode>;
 
-    // The profile of the current engine (see engine::Engine::Current), bound to its store and
-    // language when first asked for and gone with it; without an engine, one that stores nothing.
-    static Config& SharedConfig();
+    // The profile of this engine, bound to its store and language when first asked for and
+    // gone with it.
     static Config& Of(engine::Engine& engine);
 
     void SetStore(engine::Prefs* store) { store_ = store; }

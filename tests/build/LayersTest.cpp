@@ -73,3 +73,21 @@ TEST(Layers, NoIncludePointsUpward) {
     EXPECT_GT(files, 50);
     for (const auto& line : upward) ADD_FAILURE() << line;
 }
+
+// Game code reaches its engine's services through the engine it was given, never through
+// whichever engine happens to be current.
+TEST(Layers, NoGameCodeLooksUpTheCurrentEngine) {
+    const fs::path src = fs::path(ORCHARD_SOURCE_ASSETS).parent_path() / "src";
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        const fs::path relative = fs::relative(entry.path(), src);
+        if (*relative.begin() == "engine") continue;
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+        std::ifstream in(entry.path());
+        int lineNo = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++lineNo;
+            for (const char* lookup : {"Engine::Current(", "SharedConfig("})
+                if (line.find(lookup) != std::string::npos) ADD_FAILURE() << relative.string() << ":" << lineNo << ": " << line;
+        }
+    }
+}

@@ -271,14 +271,14 @@ TEST(SharedInstances, AreBoundToTheEngineThatMadeThemAndNeverSeenStale) {
         Engine first;
         first.CreateObject("Holder").AddComponent<Holder>();
         EXPECT_TRUE(Holder::Instance);
-        orchard::Config::SharedConfig().SetMyCoin(55);
+        orchard::Config::Of(first).SetMyCoin(55);
         EXPECT_EQ(first.prefs().GetInt("MyCoin"), 55);  // bound to this engine's store
         EXPECT_EQ(Engine::Current(), &first);
     }
     EXPECT_FALSE(Holder::Instance);  // its engine is gone
     Engine second;
     EXPECT_EQ(Engine::Current(), &second);
-    EXPECT_NE(orchard::Config::SharedConfig().MyCoin(), 55);  // a fresh profile, not the last engine's
+    EXPECT_NE(orchard::Config::Of(second).MyCoin(), 55);  // a fresh profile, not the last engine's
     {
         // While one engine's frame runs, it is the current one even if another was made later.
         Engine third;

@@ -37,7 +37,6 @@ int TileCount(const Board2048& board) { return kSize * kSize - static_cast<int>(
 class Game2048SceneTest : public ::testing::Test {
 protected:
     void SetUp() override { MakeEngine("en"); }
-    void TearDown() override { Config::SharedConfig().SetStore(nullptr); }
 
     void MakeEngine(const std::string& language, engine::Vec2 screen = {720, 1280}, bool withMenu = true) {
         engine::Engine::Options options;
@@ -51,8 +50,7 @@ protected:
         platform->screenSize = screen;
         options.platform = std::move(platform);
         engine_ = std::make_unique<engine::Engine>(std::move(options));
-        Config& config = Config::SharedConfig();
-        config.SetStore(&engine_->prefs());
+        Config& config = Config::Of(*engine_);
         config.SetSystemLanguage(language);
         config.SetAudioOn(true);
         orchard::RegisterGame2048(*engine_);
@@ -503,14 +501,14 @@ TEST_F(Game2048SceneTest, TheBackKeyWorksLikeTheBackButton) {
 }
 
 TEST_F(Game2048SceneTest, WithSoundOffNothingPlays) {
-    Config::SharedConfig().SetAudioOn(false);
+    Config::Of(e()).SetAudioOn(false);
     GameManager& gm = StartScene();
     Frames(1);
     SetBoard(gm, BoardOf("2 2 . .  . . . .  . . . .  . . . ."));
     Key(engine::Key::Left);
     Tap("NewGameButton");
     EXPECT_TRUE(Sounds().empty());
-    Config::SharedConfig().SetAudioOn(true);
+    Config::Of(e()).SetAudioOn(true);
 }
 
 TEST_F(Game2048SceneTest, ANumberWithoutAStyleIsLoggedAndKeepsTheLastLook) {

@@ -59,8 +59,7 @@ TEST(LongSession, A2048SessionKeepsBoundedRecords) {
     engine::Engine::Options options;
     options.seed = 7;
     auto e = std::make_unique<engine::Engine>(std::move(options));
-    orchard::Config::SharedConfig().SetStore(&e->prefs());
-    orchard::Config::SharedConfig().SetAudioOn(true);
+    orchard::Config::Of(*e).SetAudioOn(true);
     orchard::RegisterGame2048(*e);
     e->scenes().LoadNow(orchard::game2048::kSceneName);
     auto frames = [&](int n) {
@@ -93,7 +92,6 @@ TEST(LongSession, A2048SessionKeepsBoundedRecords) {
     EXPECT_GE(heard.size(), 100u);  // the moves were heard at all
     EXPECT_LE(heard.size(), 2 * engine::SilentAudio::kHistoryKept);
     EXPECT_LE(recorded, animators * 4 * engine::Animator::kRecordKept);
-    orchard::Config::SharedConfig().SetStore(nullptr);
 }
 
 }  // namespace
