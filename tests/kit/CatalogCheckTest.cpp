@@ -1,6 +1,5 @@
 // The catalogs against the code: every key the code reads is in both complete catalogs, the
-// two hold the same keys, and no player-facing text is left in src/ (but in the files still
-// listed in texts-pending.txt, which their owners empty as they convert).
+// two hold the same keys, and no player-facing text is left in src/.
 
 #include <gtest/gtest.h>
 
@@ -323,14 +322,6 @@ std::string Lines(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::vector<std::string> Pending() {
-    std::vector<std::string> lines;
-    std::istringstream in(ReadFile(kRoot / "tests/kit/texts-pending.txt"));
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 }  // namespace
 
 TEST(Catalogs, BothAreWholeAndHoldTheSameKeysInTheirAreasWithTheSamePlaceholders) {
@@ -367,19 +358,11 @@ TEST(Catalogs, HoldEveryKeyTheCodeReads) {
     EXPECT_TRUE(missing.empty()) << Lines(missing);
 }
 
-TEST(Catalogs, NoPlayerTextIsLeftInTheCodeButInFilesStillPending) {
-    const std::vector<std::string> pending = Pending();
-    EXPECT_TRUE(std::is_sorted(pending.begin(), pending.end())) << "texts-pending.txt is kept sorted";
-    const std::set<std::string> skipped(pending.begin(), pending.end());
-    EXPECT_EQ(skipped.size(), pending.size()) << "a file is listed twice";
-    const auto flagged = PlayerTextsInCode();
+TEST(Catalogs, NoPlayerTextIsLeftInTheCode) {
     std::vector<std::string> left;
-    for (const auto& [path, found] : flagged)
-        if (!skipped.contains(path))
-            for (const std::string& what : found) left.push_back(path + ":" + what);
+    for (const auto& [path, found] : PlayerTextsInCode())
+        for (const std::string& what : found) left.push_back(path + ":" + what);
     EXPECT_TRUE(left.empty()) << "texts belong in assets/texts/*.po, read by key:\n" << Lines(left);
-    for (const std::string& path : pending)
-        EXPECT_TRUE(flagged.contains(path)) << path << " has no text left in it: remove its line from tests/kit/texts-pending.txt";
 }
 
 // The check itself, on a small file: what it must find and what it must leave alone.
