@@ -1,3 +1,4 @@
+// Model against scene: the board alone and the play scene, played from one seed, agree.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
 
+// Rule-test fixtures: the board alone, drawn as text or dealt from a seed, with no engine.
 // Boards drawn as text for the link and shift tests: top row first, one token a cell.
 //   .   an empty cell           #   no cell (code 0)
 //   3   a fruit of kind 3       S   a stake
@@ -8,18 +9,17 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Engine.h"
-#include "link/FruitItem.h"
-#include "link/StateNames.h"
+#include "engine/Random.h"
+#include "link/BoardView.h"
 #include "link/LevelData.h"
 #include "link/Map.h"
-#include "link/SceneBoardView.h"
 
 namespace orchard::testing {
 
@@ -113,80 +113,98 @@ inline std::string DrawOf(const Map& map, const LevelData& data) {
     return out;
 }
 
+// What the board told its view, in plain values: a rule test asks it what the board decided
+// to show (the hinted pair, a walk's corner, a fruit that grows in, a warning) with no scene.
+class BoardTrace : public BoardView {
+public:
+    struct Move {
+        GridCell from, to;
+        std::optional<GridCell> via;
+    };
+    struct Entry {
+        GridCell cell;
+        bool grow;
+    };
+
+    void Hinted(const Slot& first, const Slot& second) override {
+        hinted.push_back({{first.X, first.Y}, {second.X, second.Y}});
+    }
+    void Moved(const Slot& from, Slot& to, float /*seconds*/, const Slot* via) override {
+        moves.push_back({{from.X, from.Y}, {to.X, to.Y}, via ? std::optional<GridCell>(GridCell{via->X, via->Y}) : std::nullopt});
+    }
+    void Entering(const Map& /*board*/, Slot& /*waiting*/, const Slot& cell, bool grow) override {
+        entered.push_back({{cell.X, cell.Y}, grow});
+    }
+    void Warning(const std::string& text) override { warnings.push_back(text); }
+    void Error(const std::string& text) override { errors.push_back(text); }
+
+    // True when some warning or error says `text`.
+    bool Said(std::string_view text) const {
+        auto has = [&](const std::string& line) { return line.find(text) != std::string::npos; };
+        return std::any_of(warnings.begin(), warnings.end(), has) || std::any_of(errors.begin(), errors.end(), has);
+    }
+    // The move out of `from`, if the board made one.
+    std::optional<Move> MoveFrom(GridCell from) const {
+        for (const Move& m : moves)
+            if (m.from == from) return m;
+        return std::nullopt;
+    }
+
+    std::vector<std::pair<GridCell, GridCell>> hinted;
+    std::vector<Move> moves;
+    std::vector<Entry> entered;
+    std::vector<std::string> warnings, errors;
+};
+
 // The board alone, as the rules see it: no engine, no objects, a seeded random source.
 class BoardModel {
 public:
     explicit BoardModel(std::string_view picture, std::string_view waiting = "", std::uint64_t seed = 1,
                         MoveType move = MoveType::None)
-        : random(seed), map(random, data) {
+        : random(seed), map(random, data, &trace) {
         DrawOnto(map, data, picture, waiting, move);
     }
     std::string Draw() const { return DrawOf(map, data); }
 
     engine::Random random;
     LevelData data;
+    BoardTrace trace;
     Map map;
 };
 
-// The board on a headless scene: every occupied cell has a fruit and a tile object that play
-// the board's states, so that a test sees what the view showed.
-class BoardFixture {
-public:
-    explicit BoardFixture(std::string_view picture, std::string_view waiting = "", std::uint64_t seed = 1,
-                          MoveType move = MoveType::None)
-        : engine(MakeOptions(seed)), view(engine), map(engine.random(), data, &view) {
-        DrawOnto(map, data, picture, waiting, move);
-        for (Slot& s : map.Slots) AttachObjects(s);
-        for (Slot& w : map.SlotsAdd) AttachObjects(w);
+// A rectangular level of code-1 cells, FruitSize 192 so that cells are 1.92 units apart.
+inline LevelData Level(int X, int Y, int add = 0, int stakes = 0, int ice = 0, int hide = 0, int repeat = 4) {
+    LevelData d;
+    d.XMax = X;
+    d.YMax = Y;
+    d.MapType.assign(static_cast<std::size_t>(X * Y), 1);
+    d.FruitSize = 192;
+    d.AddNumber = add;
+    d.StakeNumber = stakes;
+    d.IceNumber = ice;
+    d.HideNumber = hide;
+    d.RepeatNumber = repeat;
+    d.MoveType = MoveType::Down;
+    return d;
+}
+
+inline int CountMarked(const Map& map, std::int32_t mark) {
+    return static_cast<int>(std::count_if(map.Slots.begin(), map.Slots.end(),
+                                          [&](const Slot& s) { return s.occupied() && s.isSpecial == mark; }));
+}
+
+// A level dealt by the board alone, from the seeded random source: no engine, no objects.
+struct DealtModel {
+    explicit DealtModel(LevelData level, std::uint64_t seed = 1)
+        : random(seed), data(std::move(level)), map(random, data, &trace) {
+        map.InitMap();
     }
+    int Count(std::int32_t mark) const { return CountMarked(map, mark); }
 
-    std::string Draw() const { return DrawOf(map, data); }
-
-    // Lets every tween and delayed destruction finish.
-    void Settle(double seconds = 2) {
-        for (int i = 0; i < static_cast<int>(seconds / 0.05); ++i) engine.Step(0.05);
-    }
-
-    // True when every occupied slot's fruit and tile objects stand on its cell.
-    bool ObjectsOnTheirCells() const {
-        for (const Slot& s : map.Slots) {
-            if (!s.occupied()) continue;
-            if (!s.Fruit || !s.Seg) return false;
-            if (engine::Distance(s.Fruit->gameObject().WorldPosition(), s.Position) > 1e-3f) return false;
-            if (engine::Distance(s.Seg->WorldPosition(), s.Position) > 1e-3f) return false;
-        }
-        return true;
-    }
-
-    engine::Engine engine;
+    engine::Random random;
     LevelData data;
-    SceneBoardView view;
+    BoardTrace trace;
     Map map;
-
-private:
-    static engine::Engine::Options MakeOptions(std::uint64_t seed) {
-        engine::Engine::Options options;
-        options.seed = seed;
-        return options;
-    }
-
-    // The states the rules play, doing nothing, so that the fixture sees what was played.
-    template <class Names>
-    static void AddStates(engine::Animator& animator, const Names& names) {
-        for (std::string_view name : names) animator.AddState({std::string(name), 0.1, false, nullptr, ""});
-    }
-
-    void AttachObjects(Slot& s) {
-        if (!s.occupied()) return;
-        auto& fruit = engine.CreateObject("fruit");
-        fruit.SetWorldPosition(s.Position);
-        AddStates(fruit.AddComponent<engine::Animator>(), kFruitStates);
-        s.Fruit = &fruit.AddComponent<FruitItem>();
-        auto& seg = engine.CreateObject("seg");
-        seg.SetWorldPosition(s.Position);
-        AddStates(seg.AddComponent<engine::Animator>(), kTileStates);
-        s.Seg = &seg;
-    }
 };
 
 inline std::string Picture(std::string_view text) {

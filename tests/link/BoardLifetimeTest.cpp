@@ -1,26 +1,13 @@
+// View tests: a shift routine on the scene outliving the board it waits on.
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "BoardFixture.h"
+#include "SceneBoardFixture.h"
 #include "engine/Behaviour.h"
 
 using orchard::Map;
-using orchard::PlainSelection;
 using orchard::testing::BoardFixture;
-using orchard::testing::BoardModel;
-
-TEST(BoardLifetime, ANewDealLeavesNothingSelectedInTheFreedCells) {
-    BoardModel board(R"(
-        1 2
-        2 1
-    )");
-    PlainSelection selection;
-    board.map.selection = &selection;
-    selection.SetSelected(board.map.GetSlot(1, 1));
-    board.map.InitMap();  // the slots are made anew
-    EXPECT_EQ(selection.Selected(), nullptr);
-}
 
 TEST(BoardLifetime, AShiftWaitingOnItsBoardEndsWhenTheBoardGoes) {
     BoardFixture board(

@@ -1,3 +1,4 @@
+// Rule tests: the level texts and their parser.
 #include "link/LevelData.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Rule tests: what links, the path, the hint, shuffle and bomb, asked of the board alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 namespace orchard {
 namespace {
 
-using testing::BoardFixture;
 using testing::BoardModel;
 using testing::Picture;
 
@@ -239,7 +239,7 @@ TEST(Link, IceThawsWhileTheFrozenShareIsAboveTheLevelsAndABombTakesItsKindsIce) 
 }
 
 TEST(FindCanLink, TwoFruitsLeftCountAsAPairAndTheHintShowsThem) {
-    BoardFixture board(R"(
+    BoardModel board(R"(
         . 4i .
         . . 4
     )");
@@ -249,31 +249,29 @@ TEST(FindCanLink, TwoFruitsLeftCountAsAPairAndTheHintShowsThem) {
     EXPECT_EQ(map.lastLink1, nullptr);  // the shortcut records nothing
 
     map.DoHint();
-    auto played = [&](int x, int y) {
-        return map.GetSlot(x, y)->Fruit->gameObject().GetComponent<engine::Animator>()->HasPlayed("Hint");
-    };
-    EXPECT_TRUE(played(1, 1));
-    EXPECT_TRUE(played(2, 0));
+    ASSERT_EQ(board.trace.hinted.size(), 1u);
+    const auto [first, second] = board.trace.hinted[0];
+    const std::set<std::pair<int, int>> shown = {{first.x, first.y}, {second.x, second.y}};
+    EXPECT_EQ(shown, (std::set<std::pair<int, int>>{{1, 1}, {2, 0}}));
 
     // With a stake on the board the shortcut does not apply.
-    BoardFixture staked(R"(
+    BoardModel staked(R"(
         S 4i .
         . . 4
     )");
     EXPECT_FALSE(staked.map.FindCanLink());
 }
 
-TEST(DoHint, PlaysOnTheFoundPairOnly) {
-    BoardFixture board(R"(
+TEST(DoHint, ShowsTheFoundPairOnly) {
+    BoardModel board(R"(
         1 2 1 3
         2 3 4 4
     )");
     board.map.DoHint();
-    int hinted = 0;
-    for (const Slot& s : board.map.Slots)
-        hinted += s.Fruit->gameObject().GetComponent<engine::Animator>()->HasPlayed("Hint");
-    EXPECT_EQ(hinted, 2);
-    EXPECT_TRUE(board.map.GetSlot(3, 0)->Fruit->gameObject().GetComponent<engine::Animator>()->HasPlayed("Hint"));
+    ASSERT_EQ(board.trace.hinted.size(), 1u);
+    const auto [first, second] = board.trace.hinted[0];
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first == (GridCell{3, 0}) || second == (GridCell{3, 0}));
 }
 
 std::multiset<std::pair<int, int>> Contents(const Map& map) {
@@ -283,16 +281,15 @@ std::multiset<std::pair<int, int>> Contents(const Map& map) {
     return out;
 }
 
-TEST(DoRefresh, ShufflesContentsAmongOccupiedCellsAndTheirFruitsFollow) {
-    BoardFixture board(R"(
+// The fruit objects following their contents are a view test.
+TEST(DoRefresh, ShufflesContentsAmongOccupiedCells) {
+    BoardModel board(R"(
         1 2g . 3i
         S 4h 5 .
         1 2 # 3
     )", "", 7);
     Map& map = board.map;
     const auto before = Contents(map);
-    std::vector<engine::GameObject*> tiles;
-    for (const Slot& s : map.Slots) tiles.push_back(s.Seg.get());
     std::vector<bool> occupied;
     for (const Slot& s : map.Slots) occupied.push_back(s.occupied());
 
@@ -304,15 +301,7 @@ TEST(DoRefresh, ShufflesContentsAmongOccupiedCellsAndTheirFruitsFollow) {
         EXPECT_EQ(Contents(map), before);
     }
     EXPECT_TRUE(changed);
-    for (std::size_t i = 0; i < map.Slots.size(); ++i) {
-        EXPECT_EQ(map.Slots[i].occupied(), occupied[i]);
-        EXPECT_EQ(map.Slots[i].Seg.get(), tiles[i]);  // tiles stay
-    }
-    board.Settle(1);
-    for (const Slot& s : map.Slots)
-        if (s.occupied()) {
-            EXPECT_LT(engine::Distance(s.Fruit->gameObject().WorldPosition(), s.Position), 1e-3f);
-        }
+    for (std::size_t i = 0; i < map.Slots.size(); ++i) EXPECT_EQ(map.Slots[i].occupied(), occupied[i]);
 }
 
 TEST(DoRefresh, AStakeStillWaitingIsNotShuffledAndNothingIsLost) {
@@ -330,16 +319,14 @@ TEST(DoRefresh, AStakeStillWaitingIsNotShuffledAndNothingIsLost) {
     EXPECT_TRUE(map.SlotsAdd[0].isStake());
 }
 
+// What vanishes from the scene, and when, is a view test.
 TEST(DoBomb, RemovesEveryFruitOfTheKindOnTheGridOnly) {
-    BoardFixture board(R"(
+    BoardModel board(R"(
         3 1 3i
         2 3h 3
     )", "3");
     Map& map = board.map;
-    Slot& tapped = *map.GetSlot(0, 1);
-    engine::Ref<engine::GameObject> fruit = &tapped.Fruit->gameObject();
-    engine::Ref<engine::GameObject> tile = tapped.Seg.get();
-    map.DoBomb(tapped);
+    map.DoBomb(*map.GetSlot(0, 1));
     EXPECT_EQ(map.remainingBlocks, 2);
     EXPECT_EQ(board.Draw(), Picture(R"(
         . 1 .
@@ -347,12 +334,6 @@ TEST(DoBomb, RemovesEveryFruitOfTheKindOnTheGridOnly) {
     )"));
     EXPECT_EQ(map.GetSlot(2, 1)->isSpecial, Slot::kIce);  // marks stay on emptied cells
     EXPECT_EQ(map.SlotsAdd[0].status, 3);
-    EXPECT_TRUE(fruit->GetComponent<engine::Animator>()->HasPlayed("Vanish"));
-    board.Settle(0.5);
-    EXPECT_FALSE(tile);
-    EXPECT_TRUE(fruit);
-    board.Settle(0.7);
-    EXPECT_FALSE(fruit);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// Rule tests: the shift after a link, asked of the board alone (no engine, no scene).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -6,109 +7,28 @@
 #include <vector>
 
 #include "BoardFixture.h"
+#include "ShiftCases.h"
 #include "link/ShiftWalks.h"
 
 namespace orchard {
 namespace {
 
-using testing::BoardFixture;
 using testing::BoardModel;
+using testing::PatternCase;
 using testing::Picture;
-
-struct PatternCase {
-    const char* name;
-    MoveType move;
-    const char* before;
-    const char* after;
-};
-
-void PrintTo(const PatternCase& c, std::ostream* os) { *os << c.name << " (" << MoveTypeName(c.move) << ")"; }
 
 class Patterns : public ::testing::TestWithParam<PatternCase> {};
 
-// Ones link easily, so no shuffle hides the packing; marks and other kinds show the order.
 TEST_P(Patterns, PackAsTheRuleSays) {
     const PatternCase& c = GetParam();
-    BoardFixture board(c.before, "", 1, c.move);
+    BoardModel board(c.before, "", 1, c.move);
     board.map.DoMove();
     EXPECT_EQ(board.map.lastShuffles, 0);
     EXPECT_EQ(board.Draw(), Picture(c.after));
-    board.Settle();
-    EXPECT_TRUE(board.ObjectsOnTheirCells());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Patterns, ::testing::Values(
-    PatternCase{"Down", MoveType::Down, R"(
-        .  1
-        S  1
-        .  1
-        2  .
-        1  1g
-    )", R"(
-        .  .
-        .  1
-        S  1
-        2  1
-        1  1g
-    )"},
-    PatternCase{"Up", MoveType::Up, R"(
-        .  1
-        2  .
-        1g 1
-    )", R"(
-        2  1
-        1g 1
-        .  .
-    )"},
-    PatternCase{"LeftAndRight", MoveType::Left, R"(
-        . 1 . 2
-        1 . 1g .
-    )", R"(
-        1 2 . .
-        1 1g . .
-    )"},
-    PatternCase{"Right", MoveType::Right, R"(
-        . 1 . 2
-        1 . 1g .
-    )", R"(
-        . . 1 2
-        . . 1 1g
-    )"},
-    PatternCase{"UpDownSplitsRowsAtHalfTheHeight", MoveType::UpDown, R"(
-        .
-        1
-        .
-        1g
-        .
-    )", R"(
-        1
-        .
-        .
-        .
-        1g
-    )"},
-    PatternCase{"TriangleNeverCrossesTheDiagonal", MoveType::Triangle, R"(
-        .  .  .  1
-        1g .  .  .
-        .  1  .  .
-        1  .  1h .
-    )", R"(
-        1g .  .  .
-        .  .  .  .
-        .  .  .  .
-        1  1  1h 1
-    )"},
-    PatternCase{"LeftRightCombineClosesOnTheMiddle", MoveType::leftRightCombine, R"(
-        1 . . . . 1g
-    )", R"(
-        . . 1 1g . .
-    )"},
-    PatternCase{"NoneMovesNothing", MoveType::None, R"(
-        1 . 1g
-    )", R"(
-        1 . 1g
-    )"}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Patterns, ::testing::ValuesIn(testing::ShiftPatterns()),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Shift, SequenceCellsCountRowsFromTheTop) {
     // Entry 23 on an 8-row board is column 3, row 5; listed last, it is where fruits gather.
@@ -130,47 +50,35 @@ TEST(Shift, SequenceCellsCountRowsFromTheTop) {
     EXPECT_FALSE(board.map.GetSlot(3, 6)->occupied());
 }
 
-// The fruit's first move shows the corner it travels through.
+// The fruit's first move goes through the corner its rule picks (the view test sees it travel).
 TEST(Shift, SnakesTurnThroughTheCornerOfTheirRule) {
     // Walk: row 0 left to right, then row 1 right to left. (2,1) comes first in row 1 (k = 0),
     // so its corner is (source column, destination row).
-    BoardFixture snake(R"(
+    BoardModel snake(R"(
         .  .  1
         .  .  .
     )", "", 1, MoveType::Zigzag);
-    engine::GameObject& fruit = snake.map.GetSlot(2, 1)->Fruit->gameObject();
     snake.map.DoMove();
     ASSERT_EQ(snake.map.GetSlot(0, 0)->status, 1);
-    snake.engine.Step(0.02);
-    const engine::Vec2 p = fruit.WorldPosition();
-    EXPECT_FLOAT_EQ(p.x, 2);  // downward first, to (2, 0)
-    EXPECT_LT(p.y, 1);
+    const auto down = snake.trace.MoveFrom({2, 1});
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->to, (GridCell{0, 0}));
+    EXPECT_EQ(down->via, (GridCell{2, 0}));  // downward first
 
-    BoardFixture across(R"(
+    BoardModel across(R"(
         .  1  .
         .  .  .
     )", "", 1, MoveType::Zigzag);
-    engine::GameObject& second = across.map.GetSlot(1, 1)->Fruit->gameObject();
     across.map.DoMove();
-    across.engine.Step(0.02);
-    EXPECT_FLOAT_EQ(second.WorldPosition().y, 1);  // sideways first, to (0, 1)
-    EXPECT_LT(second.WorldPosition().x, 1);
+    const auto sideways = across.trace.MoveFrom({1, 1});
+    ASSERT_TRUE(sideways);
+    EXPECT_EQ(sideways->to, (GridCell{0, 0}));
+    EXPECT_EQ(sideways->via, (GridCell{0, 1}));  // sideways first
 }
 
 TEST(Shift, AWalkThatLeavesTheGridMovesNothing) {
-    struct Bad {
-        MoveType move;
-        const char* board;
-        std::vector<std::int32_t> sequence;
-    };
-    const std::vector<Bad> cases = {
-        {MoveType::RollIn, ". . . . . . .\n. 1 . . . . .\n. . . . . . .\n. . . . . . .\n. . . . . . .\n. . . . . 1 .\n. . . . . . .", {}},
-        {MoveType::RollOut, "1\n.\n1", {}},
-        {MoveType::Sequence, "1 . 1", {2, 1, 5}},
-        {MoveType::SequenceAdd, "1 . 1", {2, 1, 5}},
-    };
-    for (const Bad& c : cases) {
-        BoardFixture board(c.board, "2", 1, c.move);
+    for (const testing::LeavingWalk& c : testing::WalksThatLeaveTheGrid()) {
+        BoardModel board(c.board, "2", 1, c.move);
         if (!c.sequence.empty()) {
             board.data.Sequence = c.sequence;
             board.data.SequenceLength = static_cast<int>(c.sequence.size());
@@ -180,12 +88,12 @@ TEST(Shift, AWalkThatLeavesTheGridMovesNothing) {
         EXPECT_FALSE(board.map.lastShiftError.empty()) << MoveTypeName(c.move);
         EXPECT_EQ(board.Draw(), before) << MoveTypeName(c.move);
         EXPECT_EQ(board.map.RemainingWait, 1) << MoveTypeName(c.move);
-        EXPECT_TRUE(board.engine.log().Contains("shift stopped")) << MoveTypeName(c.move);
+        EXPECT_TRUE(board.trace.Said("shift stopped")) << MoveTypeName(c.move);
     }
 }
 
 TEST(Shift, DownAddFillsEmptyCellsRowByRowAndKeepsTheRestWaiting) {
-    BoardFixture board(R"(
+    BoardModel board(R"(
         1  .
         1g 1
     )", "2 3 S", 1, MoveType::DownAdd);
@@ -199,8 +107,6 @@ TEST(Shift, DownAddFillsEmptyCellsRowByRowAndKeepsTheRestWaiting) {
         1  2
         1g 1
     )"));
-    board.Settle();
-    EXPECT_TRUE(board.ObjectsOnTheirCells());
 }
 
 TEST(Shift, SequenceAddFillsAlongTheList) {
@@ -220,18 +126,19 @@ TEST(Shift, SequenceAddFillsAlongTheList) {
 
 TEST(Shift, RandomAddsLandInEmptyCellsAndGrow) {
     for (MoveType move : {MoveType::NoneAdd1, MoveType::NoneAdd2, MoveType::DownAdd2}) {
-        BoardFixture board(R"(
+        BoardModel board(R"(
             . . 1
             1 . 1
         )", "1 1 1", 5, move);
-        engine::GameObject& entering = board.map.SlotsAdd[0].Fruit->gameObject();
         board.map.DoMove();
         const int expected = move == MoveType::NoneAdd1 ? 1 : 2;
         EXPECT_EQ(board.map.RemainingWait, 3 - expected) << MoveTypeName(move);
         EXPECT_EQ(board.map.remainingBlocks, 3 + expected) << MoveTypeName(move);
+        ASSERT_EQ(board.trace.entered.size(), static_cast<std::size_t>(expected)) << MoveTypeName(move);
         if (move != MoveType::DownAdd2) {
-            EXPECT_FLOAT_EQ(entering.localScale.x, 0.1f);
+            EXPECT_TRUE(board.trace.entered[0].grow) << MoveTypeName(move);
         } else {
+            EXPECT_FALSE(board.trace.entered[0].grow);  // they fall in
             // Dropped fruits land on the lowest empty cell of their column.
             for (int x = 0; x < 3; ++x)
                 for (int y = 1; y < 2; ++y)
@@ -253,49 +160,30 @@ TEST(Shift, NoneShufflesWhenNoPairIsLeft) {
     EXPECT_GT(board.map.lastShuffles, 0);
 }
 
-class MarkingSelection : public PlainSelection {
-public:
-    void PlaceMarker(const Slot& slot) override { marker = &slot; }
-    const Slot* marker = nullptr;
-};
-
-TEST(Shift, TheSelectionFollowsItsFruitAndTheMarkerFollowsAfterTheWait) {
-    BoardFixture board(R"(
+// The routine that waits before the shift and then places the marker is a view test.
+TEST(Shift, TheSelectionFollowsItsFruit) {
+    BoardModel board(R"(
         1g .
         .  1
     )", "", 1, MoveType::Down);
-    MarkingSelection selection;
+    PlainSelection selection;
     selection.SetSelected(board.map.GetSlot(0, 1));
     board.map.selection = &selection;
-    auto& host = board.engine.CreateObject("host").AddComponent<engine::Behaviour>();
-    host.StartRoutine(ShiftAfterWait(board.map));
-    EXPECT_EQ(selection.Selected(), board.map.GetSlot(0, 1));  // nothing before 0.4 s
-    board.engine.Step(0.3);
-    EXPECT_EQ(board.map.GetSlot(0, 1)->status, 1);
-    board.engine.Step(0.15);
+    board.map.DoMove();
+    EXPECT_EQ(board.map.GetSlot(0, 0)->isSpecial, Slot::kGrass);
     EXPECT_EQ(selection.Selected(), board.map.GetSlot(0, 0));
-    EXPECT_EQ(selection.marker, board.map.GetSlot(0, 0));
 }
 
 // Every pattern over many random boards: contents are conserved, each line is packed in
 // order, waiting fruits enter only where the pattern puts them, and a pair is left.
 TEST(Shift, InvariantsOverSeedsAndAllPatterns) {
-    const char* tokens[] = {".", ".", ".", "1", "2", "3", "1g", "2i", "3h", "S", "4", "4"};
     for (int type = 0; type < kMoveTypeCount; ++type) {
         const auto move = static_cast<MoveType>(type);
         for (std::uint64_t seed = 1; seed <= 12; ++seed) {
-            engine::Random pick(seed * 31 + static_cast<std::uint64_t>(type));
-            const int X = 6, Y = 8;
-            std::string picture;
-            for (int y = 0; y < Y; ++y) {
-                for (int x = 0; x < X; ++x) picture += std::string(tokens[pick.Range(0, 12)]) + " ";
-                picture += "\n";
-            }
-            BoardFixture board(picture, "5 6 S 5", seed, move);
-            board.data.Sequence = std::vector<std::int32_t>{0, 1, 11, 12, 22, 35, 44, 53, 70, 65};
-            board.data.SequenceLength = 10;
+            BoardModel board(testing::RandomBoard(type, seed), testing::kRandomBoardWaiting, seed, move);
+            board.data.Sequence = testing::kRandomBoardSequence;
+            board.data.SequenceLength = static_cast<int>(testing::kRandomBoardSequence.size());
             std::multiset<std::pair<int, int>> before;
-            std::set<const FruitItem*> objects;
             for (const Slot& s : board.map.Slots)
                 if (s.occupied()) before.insert({s.status, s.isSpecial});
             for (const Slot& w : board.map.SlotsAdd) before.insert({w.status, w.isSpecial});
@@ -310,10 +198,7 @@ TEST(Shift, InvariantsOverSeedsAndAllPatterns) {
             std::multiset<std::pair<int, int>> after;
             int entered = 0;
             for (const Slot& s : board.map.Slots)
-                if (s.occupied()) {
-                    after.insert({s.status, s.isSpecial});
-                    EXPECT_TRUE(objects.insert(s.Fruit.get()).second) << "a fruit object in two cells";
-                }
+                if (s.occupied()) after.insert({s.status, s.isSpecial});
             for (int i = board.map.TotalWait - board.map.RemainingWait; i < board.map.TotalWait; ++i) {
                 const Slot& w = board.map.SlotsAdd[static_cast<std::size_t>(i)];
                 after.insert({w.status, w.isSpecial});
@@ -346,7 +231,8 @@ TEST(Shift, InvariantsOverSeedsAndAllPatterns) {
             // swaps contents among occupied cells, so it keeps this).
             if (entered == 0) {
                 const std::vector<std::int32_t>& seq = *board.data.Sequence;
-                const ShiftPlan plan = PlanShift(move, X, Y, seq, board.data.SequenceLength);
+                const ShiftPlan plan =
+                    PlanShift(move, testing::kRandomBoardX, testing::kRandomBoardY, seq, board.data.SequenceLength);
                 for (const ShiftLine& line : plan.lines) {
                     bool gap = false;
                     for (GridCell c : line.cells) {
@@ -359,8 +245,6 @@ TEST(Shift, InvariantsOverSeedsAndAllPatterns) {
             if (!board.map.lastMoveStuck) {
                 EXPECT_TRUE(board.map.FindCanLink());
             }
-            board.Settle();
-            EXPECT_TRUE(board.ObjectsOnTheirCells());
         }
     }
 }

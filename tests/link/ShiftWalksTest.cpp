@@ -1,3 +1,4 @@
+// Rule tests: the walks and corners of every shift pattern.
 #include "link/ShiftWalks.h"
 
 #include <gtest/gtest.h>
