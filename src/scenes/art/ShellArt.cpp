@@ -11,13 +11,13 @@
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "scenes/art/Keys.h"
-#include "scenes/art/ShellDraw.h"
+#include "scenes/art/Draw.h"
 
 namespace orchard::art {
 
 namespace {
 
-using namespace shelldraw;
+using namespace draw;
 using Sprite = std::shared_ptr<const engine::Sprite>;
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -171,7 +171,7 @@ Sprite CardPicture(const std::string& name, Vec2 face, float radius, Color top, 
 Sprite Sky() {
     Pic p({8 / 12.8f, 20}, 12.8f);
     const float h = static_cast<float>(p.canvas.height());
-    p.canvas.Fill([](float, float) { return -1.0f; }, [h](float, float y) {
+    p.canvas.Fill(Everywhere(), [h](float, float y) {
         const float t = y / h;
         return t < 0.55f ? Mix(Color::Hex(0x5ec2f0), Color::Hex(0xa9e3f8), t / 0.55f) : Mix(Color::Hex(0xa9e3f8), Color::Hex(0xfff1c1), (t - 0.55f) / 0.45f);
     });
@@ -301,14 +301,22 @@ Sprite LinkBoard() {
     return Finish("ShellLinkBoard", p);
 }
 
+// The top left corner of `cols` by `rows` cells, `cell` pixels wide with `gap` between them,
+// centred on the picture.
+Vec2 GridCorner(const Pic& p, int cols, int rows, float cell, float gap) {
+    const auto across = [cell, gap](float space, int n) {
+        return (space - static_cast<float>(n) * cell - static_cast<float>(n - 1) * gap) / 2;
+    };
+    return {across(static_cast<float>(p.canvas.width()), cols), across(static_cast<float>(p.canvas.height()), rows)};
+}
+
 Sprite IconStar() {
     Pic p(shell::kIcon);
     const std::array<Color, 5> colours = {Color::Hex(0xef5350), Color::Hex(0xffca28), Color::Hex(0x42a5f5), Color::Hex(0x66bb6a),
                                           Color::Hex(0xab47bc)};
     const int pattern[3][4] = {{0, 1, 1, 2}, {3, 0, 2, 2}, {3, 4, 4, 1}};
     const float cell = p.P(0.52f), gap = p.P(0.05f);
-    const float left = (static_cast<float>(p.canvas.width()) - 4 * cell - 3 * gap) / 2;
-    const float top = (static_cast<float>(p.canvas.height()) - 3 * cell - 2 * gap) / 2;
+    const auto [left, top] = GridCorner(p, 4, 3, cell, gap);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) {
             const float x = left + static_cast<float>(c) * (cell + gap), y = top + static_cast<float>(r) * (cell + gap);
@@ -327,8 +335,7 @@ Sprite Icon1010() {
     const std::array<Color, 5> colours = {Color{1, 1, 1, 0.22f}, Color::Hex(0xffb300), Color::Hex(0x26c6da), Color::Hex(0x9ccc65),
                                           Color::Hex(0xff7043)};
     const float cell = p.P(0.4f), gap = p.P(0.045f);
-    const float left = (static_cast<float>(p.canvas.width()) - 5 * cell - 4 * gap) / 2;
-    const float top = (static_cast<float>(p.canvas.height()) - 4 * cell - 3 * gap) / 2;
+    const auto [left, top] = GridCorner(p, 5, 4, cell, gap);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 5; ++c) {
             const float x = left + static_cast<float>(c) * (cell + gap), y = top + static_cast<float>(r) * (cell + gap);
@@ -345,8 +352,7 @@ Sprite Icon2048() {
     Pic p(shell::kIcon);
     const std::array<Color, 4> colours = {Color::Hex(0xfff1d0), Color::Hex(0xffe0a3), Color::Hex(0xffb75e), Color::Hex(0xff8f45)};
     const float cell = p.P(0.8f), gap = p.P(0.08f);
-    const float left = (static_cast<float>(p.canvas.width()) - 2 * cell - gap) / 2;
-    const float top = (static_cast<float>(p.canvas.height()) - 2 * cell - gap) / 2;
+    const auto [left, top] = GridCorner(p, 2, 2, cell, gap);
     for (int i = 0; i < 4; ++i) {
         const float x = left + static_cast<float>(i % 2) * (cell + gap), y = top + static_cast<float>(i / 2) * (cell + gap);
         const auto box = RoundedRect(x, y, cell, cell, cell * 0.16f);

@@ -1,21 +1,33 @@
-#include "scenes/art/ShellDraw.h"
+#include "scenes/art/Draw.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace orchard::art::shelldraw {
+namespace orchard::art::draw {
+
+int Pixels(float units, float pixelsPerUnit, int least) {
+    return std::max(least, static_cast<int>(std::lround(units * pixelsPerUnit)));
+}
+
+std::shared_ptr<const engine::Sprite> MakeSprite(std::string name, Vec2 size, engine::Image image) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = std::move(name);
+    sprite->size = size;
+    sprite->image = std::make_shared<const engine::Image>(std::move(image));
+    return sprite;
+}
 
 Pic::Pic(Vec2 s, float pixelsPerUnit)
     : ppu(pixelsPerUnit),
       size(s),
-      canvas(std::max(1, static_cast<int>(std::lround(s.x * pixelsPerUnit))), std::max(1, static_cast<int>(std::lround(s.y * pixelsPerUnit)))) {}
+      canvas(Pixels(s.x, pixelsPerUnit, 1), Pixels(s.y, pixelsPerUnit, 1)) {}
 
 std::shared_ptr<const engine::Sprite> Finish(std::string name, Pic& pic) {
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = std::move(name);
-    sprite->size = pic.size;
-    sprite->image = std::make_shared<const engine::Image>(std::move(pic.canvas.image()));
-    return sprite;
+    return MakeSprite(std::move(name), pic.size, std::move(pic.canvas.image()));
+}
+
+Canvas::Distance Everywhere() {
+    return [](float, float) { return -1.0f; };
 }
 
 // The shapes below keep a box round what they cover and say whether they are true distances
@@ -48,8 +60,38 @@ Canvas::Paint Radial(float cx, float cy, float radius, Color inner, Color outer)
     return [=](float x, float y) { return Mix(inner, outer, std::clamp(std::hypot(x - cx, y - cy) / radius, 0.0f, 1.0f)); };
 }
 
+Canvas::Paint Glow(float cx, float cy, float r, Color c) {
+    return [=](float x, float y) {
+        const float d = std::min(1.0f, std::hypot(x - cx, y - cy) / r);
+        return Color{c.r, c.g, c.b, c.a * (1 - d) * (1 - d)};
+    };
+}
+
 void ShadowOf(Pic& p, const Canvas::Distance& shape, float drop, float softness, float alpha) {
     p.canvas.Fill(Soft(Offset(shape, 0, drop), softness), Color{0.1f, 0.08f, 0.05f, alpha});
+}
+
+engine::Image RoundedPanel(Density density, Vec2 size, float radiusUnits, float borderUnits, Color top, Color bottom,
+                           Color border) {
+    Canvas canvas(density.Px(size.x), density.Px(size.y));
+    FillRoundedPanel(canvas, radiusUnits * density.ppu, borderUnits * density.ppu, top, bottom, border);
+    return std::move(canvas.image());
+}
+
+void GlossyButton(Canvas& c, Color base, const ButtonLook& look) {
+    const Box& rim = look.rim;
+    const Box& face = look.face;
+    const Box& shine = look.shine;
+    c.Fill(RoundedRect(rim.x, rim.y, rim.w, rim.h, look.radius), Shade(base, look.rimShade));
+    c.Fill(RoundedRect(face.x, face.y, face.w, face.h, look.radius), VerticalGradient(0, face.h, Shade(base, look.faceLight), base));
+    c.Fill(RoundedRect(shine.x, shine.y, shine.w, shine.h, look.shineRadius), Color{1, 1, 1, look.shineAlpha});
+}
+
+void RaisedDisc(Canvas& c, const DiscLook& look) {
+    const float p = static_cast<float>(c.width()), m = p / 2;
+    c.Fill(Circle(m, m + p * look.drop, p * look.rimRadius), look.rim);
+    c.Fill(Circle(m, m, p * look.faceRadius), VerticalGradient(0, p, look.faceTop, look.faceBottom));
+    c.Outline(Circle(m, m, p * look.ringRadius), p * look.ringWidth, look.ring);
 }
 
 void Card(Pic& p, float x, float y, float w, float h, float radius, Color top, Color bottom, Color rim) {
@@ -74,4 +116,4 @@ void RoundFace(Pic& p, float cx, float cy, float r, Color base) {
                   VerticalGradient(cy - r * 0.75f, cy - r * 0.15f, Color{1, 1, 1, 0.45f}, Color{1, 1, 1, 0.05f}));
 }
 
-}  // namespace orchard::art::shelldraw
+}  // namespace orchard::art::draw
