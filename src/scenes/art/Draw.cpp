@@ -87,6 +87,22 @@ void GlossyButton(Canvas& c, Color base, const ButtonLook& look) {
     c.Fill(RoundedRect(shine.x, shine.y, shine.w, shine.h, look.shineRadius), Color{1, 1, 1, look.shineAlpha});
 }
 
+engine::Image PillButton(Density density, Vec2 size, Color base, const PillLook& look) {
+    const int w = density.Px(size.x), h = density.Px(size.y);
+    Canvas canvas(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    GlossyButton(canvas, base,
+                 {.rim = {0.5f, fh * 0.08f, fw - 1, fh * 0.92f - 0.5f},
+                  .face = {0.5f, 0.5f, fw - 1, fh * look.faceHeight},
+                  .shine = {fw * look.shineLeft, fh * 0.08f, fw * look.shineWidth, fh * look.shineHeight},
+                  .radius = std::min(fh, fw) * look.corner,
+                  .shineRadius = fh * look.shineCorner,
+                  .rimShade = look.rimShade,
+                  .faceLight = look.faceLight,
+                  .shineAlpha = 0.35f});
+    return std::move(canvas.image());
+}
+
 void RaisedDisc(Canvas& c, const DiscLook& look) {
     const float p = static_cast<float>(c.width()), m = p / 2;
     c.Fill(Circle(m, m + p * look.drop, p * look.rimRadius), look.rim);

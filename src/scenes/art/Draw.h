@@ -83,6 +83,14 @@ struct ButtonLook {
 };
 void GlossyButton(Canvas& c, Color base, const ButtonLook& look);
 
+// A glossy button `size` world units large whose rim fills the picture; the face's height, the
+// shine's box and the corners in parts of the picture's sides (the corners of its shorter one).
+struct PillLook {
+    float faceHeight, shineLeft, shineWidth, shineHeight, corner, shineCorner;
+    float rimShade, faceLight;
+};
+engine::Image PillButton(Density density, Vec2 size, Color base, const PillLook& look);
+
 // A raised round button over the whole of a square canvas; sizes in parts of its side.
 struct DiscLook {
     float drop, rimRadius, faceRadius, ringRadius, ringWidth;

@@ -156,16 +156,11 @@ engine::Image CoinPicture(int px) {
     return std::move(canvas.image());
 }
 
+// The buttons are never taller than wide, so their corners follow their height.
 engine::Image Button(Vec2 size, Color base) {
-    const int w = Px(size.x), h = Px(size.y);
-    Canvas canvas(w, h);
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    GlossyButton(canvas, base,
-                 {.rim = {0.5f, fh * 0.08f, fw - 1, fh * 0.92f - 0.5f},
-                  .face = {0.5f, 0.5f, fw - 1, fh * 0.86f},
-                  .shine = {fw * 0.08f, fh * 0.08f, fw * 0.84f, fh * 0.22f},
-                  .radius = fh * 0.35f, .shineRadius = fh * 0.11f, .rimShade = 0.6f, .faceLight = 1.25f, .shineAlpha = 0.35f});
-    return std::move(canvas.image());
+    return PillButton(kDensity, size, base,
+                      {.faceHeight = 0.86f, .shineLeft = 0.08f, .shineWidth = 0.84f, .shineHeight = 0.22f, .corner = 0.35f,
+                       .shineCorner = 0.11f, .rimShade = 0.6f, .faceLight = 1.25f});
 }
 
 engine::Image Gradient(Color top, Color bottom) {

@@ -147,15 +147,9 @@ engine::Image Panel(Vec2 size, Color top, Color bottom, Color border, float radi
 }
 
 engine::Image Button(Vec2 size, Color base) {
-    const int w = Px(size.x), h = Px(size.y);
-    Canvas canvas(w, h);
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    GlossyButton(canvas, base,
-                 {.rim = {0.5f, fh * 0.08f, fw - 1, fh * 0.92f - 0.5f},
-                  .face = {0.5f, 0.5f, fw - 1, fh * 0.88f},
-                  .shine = {fw * 0.1f, fh * 0.08f, fw * 0.8f, fh * 0.24f},
-                  .radius = std::min(fh, fw) * 0.42f, .shineRadius = fh * 0.12f, .rimShade = 0.55f, .faceLight = 1.3f, .shineAlpha = 0.35f});
-    return std::move(canvas.image());
+    return PillButton(kUi, size, base,
+                      {.faceHeight = 0.88f, .shineLeft = 0.1f, .shineWidth = 0.8f, .shineHeight = 0.24f, .corner = 0.42f,
+                       .shineCorner = 0.12f, .rimShade = 0.55f, .faceLight = 1.3f});
 }
 
 // A round button with a white symbol on it.

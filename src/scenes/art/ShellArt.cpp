@@ -396,14 +396,29 @@ Sprite RedDot() {
     return Finish("ShellRedDot", p);
 }
 
+// A board `face` units large on a padded picture: a wooden rim with a soft shadow round a face
+// `border` units in (sizes in world units).
+struct FrameLook {
+    float radius, shadowDrop, shadowSoftness, shadowAlpha;
+    Color rimTop, rimBottom;
+    float border, faceRadius;
+    Color faceTop, faceBottom;
+};
+
+void Framed(Pic& p, Vec2 face, const FrameLook& look) {
+    const float x = p.P(kPad), y = p.P(kPad), w = p.P(face.x), h = p.P(face.y);
+    const auto outer = RoundedRect(x, y, w, h, p.P(look.radius));
+    ShadowOf(p, outer, p.P(look.shadowDrop), p.P(look.shadowSoftness), look.shadowAlpha);
+    p.canvas.Fill(outer, VerticalGradient(y, y + h, look.rimTop, look.rimBottom));
+    const float b = p.P(look.border);
+    p.canvas.Fill(RoundedRect(x + b, y + b, w - 2 * b, h - 2 * b, p.P(look.faceRadius)), VerticalGradient(y, y + h, look.faceTop, look.faceBottom));
+}
+
 Sprite Panel(const std::string& name, Vec2 face, float ppu) {
     Pic p(Padded(face), ppu);
-    const float x = p.P(kPad), y = p.P(kPad), w = p.P(face.x), h = p.P(face.y);
-    const auto outer = RoundedRect(x, y, w, h, p.P(0.45f));
-    ShadowOf(p, outer, p.P(0.1f), p.P(0.16f), 0.35f);
-    p.canvas.Fill(outer, VerticalGradient(y, y + h, Color::Hex(0xb5733a), Color::Hex(0x7a4620)));
-    const float b = p.P(0.16f);
-    p.canvas.Fill(RoundedRect(x + b, y + b, w - 2 * b, h - 2 * b, p.P(0.32f)), VerticalGradient(y, y + h, Color::Hex(0xfffaf0), Color::Hex(0xffefd2)));
+    Framed(p, face, {.radius = 0.45f, .shadowDrop = 0.1f, .shadowSoftness = 0.16f, .shadowAlpha = 0.35f,
+                     .rimTop = Color::Hex(0xb5733a), .rimBottom = Color::Hex(0x7a4620), .border = 0.16f, .faceRadius = 0.32f,
+                     .faceTop = Color::Hex(0xfffaf0), .faceBottom = Color::Hex(0xffefd2)});
     return Finish(name, p);
 }
 
@@ -494,12 +509,11 @@ Sprite LevelStars(int lit) {
 Sprite LevelBoard() {
     const Vec2 face = shell::kLevelBoard;
     Pic p(Padded(face), 40);
-    const float x = p.P(kPad), y = p.P(kPad), w = p.P(face.x), h = p.P(face.y);
-    const auto outer = RoundedRect(x, y, w, h, p.P(0.6f));
-    ShadowOf(p, outer, p.P(0.1f), p.P(0.2f), 0.3f);
-    p.canvas.Fill(outer, VerticalGradient(y, y + h, Color::Hex(0xa86b35), Color::Hex(0x7a4620)));
-    const float b = p.P(0.2f);
-    p.canvas.Fill(RoundedRect(x + b, y + b, w - 2 * b, h - 2 * b, p.P(0.45f)), VerticalGradient(y, y + h, Color::Hex(0xd69a5c), Color::Hex(0xb9773c)));
+    Framed(p, face, {.radius = 0.6f, .shadowDrop = 0.1f, .shadowSoftness = 0.2f, .shadowAlpha = 0.3f,
+                     .rimTop = Color::Hex(0xa86b35), .rimBottom = Color::Hex(0x7a4620), .border = 0.2f, .faceRadius = 0.45f,
+                     .faceTop = Color::Hex(0xd69a5c), .faceBottom = Color::Hex(0xb9773c)});
+    // The grain runs across the face.
+    const float x = p.P(kPad), y = p.P(kPad), w = p.P(face.x), h = p.P(face.y), b = p.P(0.2f);
     for (int i = 0; i < 9; ++i) {
         const float gy = y + b + (h - 2 * b) * (0.06f + 0.11f * static_cast<float>(i));
         p.canvas.Fill(Segment({x + b + p.P(0.3f), gy}, {x + w - b - p.P(0.3f), gy + p.P(0.05f)}, p.P(0.02f)), Color{0.4f, 0.2f, 0.05f, 0.18f});
