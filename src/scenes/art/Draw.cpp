@@ -110,6 +110,13 @@ void RaisedDisc(Canvas& c, const DiscLook& look) {
     c.Outline(Circle(m, m, p * look.ringRadius), p * look.ringWidth, look.ring);
 }
 
+void CoinFace(Canvas& c, const CoinLook& look) {
+    const float p = static_cast<float>(c.width()), m = p / 2;
+    c.Fill(Circle(m, m, p * look.radius), VerticalGradient(0, p, look.top, look.bottom));
+    c.Outline(Circle(m, m, p * look.ringRadius), p * look.ringWidth, look.ring);
+    c.Fill(Star(m, m, p * look.starOuter, p * look.starInner, 5), Color::Hex(0xfff8e1));
+}
+
 void Card(Pic& p, float x, float y, float w, float h, float radius, Color top, Color bottom, Color rim) {
     const float border = p.P(0.07f), lip = p.P(0.1f), gloss = p.P(0.1f);
     const auto outer = RoundedRect(x, y, w, h, radius);

@@ -98,6 +98,14 @@ struct DiscLook {
 };
 void RaisedDisc(Canvas& c, const DiscLook& look);
 
+// A gold coin's face over the whole of a square canvas: a disc lit from above, a ring stamped
+// in it and a star in the middle; sizes in parts of its side.
+struct CoinLook {
+    float radius, ringRadius, ringWidth, starOuter, starInner;
+    Color top, bottom, ring;
+};
+void CoinFace(Canvas& c, const CoinLook& look);
+
 // A raised card (pixels): a soft shadow, a darker rim that is thicker below, the face in a
 // gradient and a gloss over its top.
 void Card(Pic& p, float x, float y, float w, float h, float radius, Color top, Color bottom, Color rim);

@@ -149,10 +149,8 @@ engine::Image StarPicture(int px, bool lit) {
 
 engine::Image CoinPicture(int px) {
     Canvas canvas(px, px);
-    const float p = static_cast<float>(px), c = p / 2;
-    canvas.Fill(Circle(c, c, p * 0.46f), VerticalGradient(0, p, Color::Hex(0xffe082), Color::Hex(0xf9a825)));
-    canvas.Outline(Circle(c, c, p * 0.36f), p * 0.04f, Color::Hex(0xf57f17));
-    canvas.Fill(Star(c, c, p * 0.2f, p * 0.09f, 5), Color::Hex(0xfff8e1));
+    CoinFace(canvas, {.radius = 0.46f, .ringRadius = 0.36f, .ringWidth = 0.04f, .starOuter = 0.2f, .starInner = 0.09f,
+                      .top = Color::Hex(0xffe082), .bottom = Color::Hex(0xf9a825), .ring = Color::Hex(0xf57f17)});
     return std::move(canvas.image());
 }
 

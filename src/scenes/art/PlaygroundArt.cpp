@@ -347,9 +347,8 @@ void RegisterIcons(engine::Resources& res) {
     });
     Add(res, "IconCoin", {84, 84}, 1, [](Canvas& c, float w, float h) {
         c.Fill(Circle(w / 2, h / 2 + w * 0.03f, w * 0.46f), Color::Hex(0xc77800));
-        c.Fill(Circle(w / 2, h / 2, w * 0.45f), VerticalGradient(0, h, Color::Hex(0xffe57f), Color::Hex(0xffa000)));
-        c.Outline(Circle(w / 2, h / 2, w * 0.33f), w * 0.05f, Color::Hex(0xe65100, 0.7f));
-        c.Fill(Star(w / 2, h / 2, w * 0.18f, w * 0.08f, 5), Color::Hex(0xfff8e1));
+        CoinFace(c, {.radius = 0.45f, .ringRadius = 0.33f, .ringWidth = 0.05f, .starOuter = 0.18f, .starInner = 0.08f,
+                     .top = Color::Hex(0xffe57f), .bottom = Color::Hex(0xffa000), .ring = Color::Hex(0xe65100, 0.7f)});
     });
 }
 

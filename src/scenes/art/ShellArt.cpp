@@ -431,6 +431,20 @@ Sprite InputBox() {
     return Finish("ShellInputBox", p);
 }
 
+// A lit gold star of radius r at (x, y) over its soft shadow; `inner` in parts of r, the rest in
+// pixels.
+struct StarLook {
+    float inner, drop, softness, shadow, edge;
+    Color rim;
+};
+
+void GoldStar(Pic& p, float x, float y, float r, const StarLook& look) {
+    const auto star = Star(x, y, r, r * look.inner, 5);
+    ShadowOf(p, star, look.drop, look.softness, look.shadow);
+    p.canvas.Fill(star, VerticalGradient(y - r, y + r, Color::Hex(0xfff176), Color::Hex(0xffa000)));
+    p.canvas.Outline(star, look.edge, look.rim);
+}
+
 // The mode banners: a card of the mode's colour and a badge with one to three stars.
 Sprite Banner(int mode) {
     const Color tops[] = {Color::Hex(0x9ccc65), Color::Hex(0x4fb3f6), Color::Hex(0xff7a6b)};
@@ -448,12 +462,9 @@ Sprite Banner(int mode) {
         if (mode == 1) at = {{cx, cy}};
         if (mode == 2) at = {{cx - sr * 0.85f, cy + sr * 0.1f}, {cx + sr * 0.85f, cy + sr * 0.1f}};
         if (mode == 3) at = {{cx - sr * 1.25f, cy + sr * 0.35f}, {cx, cy - sr * 0.5f}, {cx + sr * 1.25f, cy + sr * 0.35f}};
-        for (Vec2 s : at) {
-            const auto star = Star(s.x, s.y, sr, sr * 0.45f, 5);
-            ShadowOf(p, star, p.P(0.03f), p.P(0.04f), 0.4f);
-            p.canvas.Fill(star, VerticalGradient(s.y - sr, s.y + sr, Color::Hex(0xfff176), Color::Hex(0xffa000)));
-            p.canvas.Outline(star, p.P(0.03f), Color::Hex(0xe65100));
-        }
+        for (Vec2 s : at)
+            GoldStar(p, s.x, s.y, sr,
+                     {.inner = 0.45f, .drop = p.P(0.03f), .softness = p.P(0.04f), .shadow = 0.4f, .edge = p.P(0.03f), .rim = Color::Hex(0xe65100)});
     });
 }
 
@@ -494,14 +505,11 @@ Sprite LevelStars(int lit) {
     const Vec2 at[] = {{0.28f, 0.3f}, {0.75f, 0.25f}, {1.22f, 0.3f}};
     for (int i = 0; i < 3; ++i) {
         const float r = (i == 1 ? 0.25f : 0.21f) * u;
-        const auto star = Star(at[i].x * u, at[i].y * u, r, r * 0.46f, 5);
-        if (i < lit) {
-            ShadowOf(p, star, 0.02f * u, 0.03f * u, 0.35f);
-            p.canvas.Fill(star, VerticalGradient(at[i].y * u - r, at[i].y * u + r, Color::Hex(0xfff176), Color::Hex(0xffa000)));
-            p.canvas.Outline(star, 0.025f * u, Color::Hex(0xd84315));
-        } else {
-            p.canvas.Fill(star, Color{0.55f, 0.42f, 0.3f, 0.35f});
-        }
+        if (i < lit)
+            GoldStar(p, at[i].x * u, at[i].y * u, r,
+                     {.inner = 0.46f, .drop = 0.02f * u, .softness = 0.03f * u, .shadow = 0.35f, .edge = 0.025f * u, .rim = Color::Hex(0xd84315)});
+        else
+            p.canvas.Fill(Star(at[i].x * u, at[i].y * u, r, r * 0.46f, 5), Color{0.55f, 0.42f, 0.3f, 0.35f});
     }
     return Finish("star" + std::to_string(lit), p);
 }
