@@ -7,24 +7,24 @@ namespace orchard {
 
 bool AdsManager::ShowAds = true;
 
-bool AdsManager::AdsAllowed() {
-    return ShowAds && Config::SharedConfig().ChannelString.find("test") == std::string::npos;
+bool AdsManager::AdsAllowed(engine::Engine& engine) {
+    return ShowAds && Config::Of(engine).ChannelString.find("test") == std::string::npos;
 }
 
 void AdsManager::InitBanner(engine::Engine& engine) {
-    if (AdsAllowed()) bridge::Native(engine).Call("AddBannerAds", {1});
+    if (AdsAllowed(engine)) bridge::Native(engine).Call("AddBannerAds", {1});
 }
 
 void AdsManager::DestroyBanner(engine::Engine& engine) {
-    if (AdsAllowed()) bridge::Native(engine).Call("DestroyBanner", {1});
+    if (AdsAllowed(engine)) bridge::Native(engine).Call("DestroyBanner", {1});
 }
 
 void AdsManager::InitIntl(engine::Engine& engine) {
-    if (AdsAllowed()) bridge::Native(engine).Call("InitIntAds", {1});
+    if (AdsAllowed(engine)) bridge::Native(engine).Call("InitIntAds", {1});
 }
 
 void AdsManager::SHowIntl(engine::Engine& engine, const std::string& /*tag*/) {
-    if (AdsAllowed()) bridge::Native(engine).Call("ShowInt", {1});
+    if (AdsAllowed(engine)) bridge::Native(engine).Call("ShowInt", {1});
 }
 
 void AdsManager::ShowTile(engine::Engine& engine, int type, int sky, const std::string& title, const std::string& content,

@@ -25,7 +25,7 @@ public:
                          const std::string& ok, const std::string& no);
 
 private:
-    static bool AdsAllowed();
+    static bool AdsAllowed(engine::Engine& engine);
 };
 
 }  // namespace orchard

@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "engine/Engine.h"
-#include "profile/Config.h"
 
 namespace orchard::bridge {
 
@@ -18,13 +17,20 @@ bool Int(const NativeArgs& args, std::size_t i, int& out) {
     return true;
 }
 
-bool Text(const NativeArgs& args, std::size_t i, std::string& out) {
+bool TextArg(const NativeArgs& args, std::size_t i, std::string& out) {
     if (i >= args.size() || !std::holds_alternative<std::string>(args[i])) return false;
     out = std::get<std::string>(args[i]);
     return true;
 }
 
 }  // namespace
+
+NativeTexts& NativeTextsOf(engine::Engine& engine) { return engine.Shared<NativeTexts>(); }
+
+std::string DesktopNative::Say(std::string_view key, const TextValues& values) const {
+    const NativeTexts& texts = NativeTextsOf(engine_);
+    return texts.say ? texts.say(key, values) : std::string(key);
+}
 
 DesktopNative::DesktopNative(engine::Engine& engine, std::string channel)
     : engine_(engine), channel_(std::move(channel)), dialogs_(engine) {}
@@ -37,20 +43,15 @@ bool DesktopNative::Fail(std::string_view method, const NativeArgs& args, const 
 void DesktopNative::Pay(int amount) {
     const std::string price = std::to_string(amount);
     // The sandbox speaks the player's language, as the game's own notices do.
-    const bool zh = Config::Of(engine_).IsChinese();
-    const std::string title = zh ? "模拟支付" : "Sandbox purchase";
-    const std::string content = zh ? "这是模拟支付：不扣任何真钱，也不买任何东西。确认后按已支付 " + price + " 处理。"
-                                   : "This is a sandbox: no real money is charged and nothing is bought. Confirm to act as if " +
-                                         price + " were paid.";
-    dialogs_.Show(title, content,
-                  {{zh ? "确认" : "Confirm",
+    dialogs_.Show(Say("notice.sandbox_title"), Say("notice.sandbox_text", {{"price", price}}),
+                  {{Say("notice.confirm"),
                     [this, amount, price] {
                         engine_.log().Info("sandbox payment of " + price + " confirmed");
                         // The 888 payment comes from play; the store's packs go to the store page.
                         if (amount == 888 && DeliverAnswer(engine_, "Playground", "AddTimeBought", price)) return;
                         DeliverAnswer(engine_, "StorePage", "UpdateCoin", price);
                     }},
-                   {zh ? "取消" : "Cancel", [this, price] { engine_.log().Info("sandbox payment of " + price + " cancelled"); }}});
+                   {Say("notice.cancel"), [this, price] { engine_.log().Info("sandbox payment of " + price + " cancelled"); }}});
 }
 
 void DesktopNative::Open(std::string_view method, const std::string& url) {
@@ -60,10 +61,6 @@ void DesktopNative::Open(std::string_view method, const std::string& url) {
     }
     engine_.log().Info("native " + std::string(method) + " opens " + url);
     engine_.platform().OpenURL(url);
-}
-
-std::string DesktopNative::Say(const char* chinese, const char* english) const {
-    return Config::Of(engine_).IsChinese() ? chinese : english;
 }
 
 // Sharing on the desktop: the screen as a picture in the player's Pictures folder, and a
@@ -83,12 +80,14 @@ void DesktopNative::Share() {
             file = (std::filesystem::path(picturesFolder) / (std::string(name, std::strlen(name) - 4) + "-" + std::to_string(n) + ".png")).string();
         if (saveScreenshot(file, why)) {
             engine_.log().Info("screenshot saved to " + file);
-            dialogs_.Show(Say("截图已保存", "Screenshot saved"), Say("截图保存在：\n", "The picture is in\n") + file, {{Say("好的", "OK"), {}}});
+            dialogs_.Show(Say("notice.screenshot_saved_title"), Say("notice.screenshot_saved_text", {{"file", file}}),
+                          {{Say("notice.ok"), {}}});
             return;
         }
     }
     engine_.log().Warning("no screenshot saved: " + why);
-    dialogs_.Show(Say("无法保存截图", "No screenshot"), Say("截图没有保存：", "The picture could not be saved: ") + why, {{Say("好的", "OK"), {}}});
+    dialogs_.Show(Say("notice.screenshot_failed_title"), Say("notice.screenshot_failed_text", {{"why", why}}),
+                  {{Say("notice.ok"), {}}});
 }
 
 bool DesktopNative::Call(std::string_view m, const NativeArgs& args) {
@@ -100,7 +99,7 @@ bool DesktopNative::Call(std::string_view m, const NativeArgs& args) {
         return true;
     }
     if (m == "ShowDialogOne") {
-        if (!Int(args, 0, a) || !Int(args, 1, b) || !Text(args, 2, t1) || !Text(args, 3, t2) || !Text(args, 4, t3))
+        if (!Int(args, 0, a) || !Int(args, 1, b) || !TextArg(args, 2, t1) || !TextArg(args, 3, t2) || !TextArg(args, 4, t3))
             return Fail(m, args, "expected (int type, int sky, title, content, button)");
         const int type = a, sky = b;
         dialogs_.Show(t1, t2, {{t3, [this, type, sky] {
@@ -111,7 +110,7 @@ bool DesktopNative::Call(std::string_view m, const NativeArgs& args) {
         return true;
     }
     if (m == "ShowDialogTwo") {
-        if (!Int(args, 0, a) || !Text(args, 1, t1) || !Text(args, 2, t2) || !Text(args, 3, t3) || !Text(args, 4, t4))
+        if (!Int(args, 0, a) || !TextArg(args, 1, t1) || !TextArg(args, 2, t2) || !TextArg(args, 3, t3) || !TextArg(args, 4, t4))
             return Fail(m, args, "expected (int type, title, content, OK, NO)");
         const int type = a;
         dialogs_.Show(t1, t2, {{t3, [this, type] {
@@ -137,7 +136,7 @@ bool DesktopNative::Call(std::string_view m, const NativeArgs& args) {
     }
     if (m == "startActivity") {
         // The market intent: action, data, package, flags; the maker's other app.
-        if (!Text(args, 1, t1)) return Fail(m, args, "expected (action, data, package, flags)");
+        if (!TextArg(args, 1, t1)) return Fail(m, args, "expected (action, data, package, flags)");
         Open(m, pages_.otherApp);
         return true;
     }

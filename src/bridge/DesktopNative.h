@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "bridge/NativeBridge.h"
 #include "bridge/NativeDialogs.h"
@@ -12,6 +15,16 @@ class GameObject;
 }
 
 namespace orchard::bridge {
+
+using TextValues = std::vector<std::pair<std::string, std::string>>;
+
+// The texts of the dialogs the desktop side shows itself (the sandbox payment, the sharing
+// notices), by key: the catalogs lie above the bridge, so the game hands in its lookup when it
+// registers its scenes. Without one a key shows as itself.
+struct NativeTexts {
+    std::function<std::string(std::string_view key, const TextValues& values)> say;
+};
+NativeTexts& NativeTextsOf(engine::Engine& engine);
 
 // The native side on a desktop: the channel from the command line, real dialogs over the
 // game, a sandbox purchase, links through the platform, adverts as log lines.
@@ -45,7 +58,7 @@ private:
     void Pay(int amount);
     void Open(std::string_view method, const std::string& url);
     void Share();
-    std::string Say(const char* chinese, const char* english) const;
+    std::string Say(std::string_view key, const TextValues& values = {}) const;
 
     engine::Engine& engine_;
     std::string channel_;

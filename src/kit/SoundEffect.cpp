@@ -14,9 +14,6 @@ const std::vector<std::string> SoundEffect::IceBreak = {"iceBreak"};
 const std::vector<std::string> SoundEffect::Win = {"win"};
 const std::vector<std::string> SoundEffect::Failed = {"failed"};
 
-engine::Ref<SoundEffect> SoundEffect::_instance;
-engine::Ref<engine::AudioSource> SoundEffect::audioSource;
-
 SoundEffect& SoundEffect::Instance(engine::Engine& engine) {
     // A player of another engine (tests make several) does not count as held.
     SoundEffect* held = _instance.get();
@@ -52,7 +49,7 @@ void SoundEffect::Init() {
 }
 
 void SoundEffect::PlaySound(const std::vector<std::string>& soundNames, int index) {
-    if (!Config::SharedConfig().AudioOn()) return;
+    if (!Config::Of(engine()).AudioOn()) return;
     if (index < 0 || static_cast<std::size_t>(index) >= soundNames.size() || !audioSource) return;
     auto clip = resources().GetClip("Audio/" + soundNames[static_cast<std::size_t>(index)]);
     if (!clip) return;
@@ -70,7 +67,7 @@ void SoundEffect::PlayBgm(bool play, int mode) {
         const auto slot = static_cast<std::size_t>(i + 1);
         if (slot >= sources.size()) break;
         engine::AudioSource& music = *sources[slot];
-        if (i == mode - 1 && Config::SharedConfig().MusicOn() && play) {
+        if (i == mode - 1 && Config::Of(engine()).MusicOn() && play) {
             music.SetMute(false);
             music.Play();  // from the beginning, also when it already plays
         } else {

@@ -20,7 +20,7 @@ public:
     // The player of this engine, found or made on first use; Init has run on it.
     static SoundEffect& Instance(engine::Engine& engine);
     // Source 0 of the player, used for every effect.
-    static engine::Ref<engine::AudioSource> audioSource;
+    static inline engine::Ref<engine::AudioSource> audioSource;
 
     void Init();
     void PlaySound(const std::vector<std::string>& soundNames, int index);
@@ -31,7 +31,8 @@ public:
 
 private:
     std::vector<engine::AudioSource*> Sources() const;
-    static engine::Ref<SoundEffect> _instance;
+    // The player last made or found; read through Instance, which checks its engine.
+    static inline engine::Ref<SoundEffect> _instance;
 };
 
 // The template "Prefabs/SoundEffect": four sources and the three music clips.

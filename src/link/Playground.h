@@ -31,6 +31,7 @@ class Playground : public engine::Behaviour, public Selection {
 public:
     // The controller of the running play scene; null once it is gone.
     static inline engine::Ref<Playground> Instance;
+    static constexpr const char* kSceneName = "Playground";
 
     static constexpr int kBombPrice = 300;
     static constexpr int kHintPrice = 100;

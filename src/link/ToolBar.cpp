@@ -1,25 +1,14 @@
 #include "link/ToolBar.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "link/Playground.h"
-#include "profile/Config.h"
 
 namespace orchard {
 
-ToolBar::ToolBar() {
-    OnMessage(kBackFromStore, [this](const std::string& coins) { BackFromStore(coins); });
-}
-
-void ToolBar::BackFromStore(const std::string& coins) {
-    // The store sends the balance it credited; a text that is no number shows the profile's.
-    int value = 0;
-    const char* end = coins.data() + coins.size();
-    const auto [at, error] = std::from_chars(coins.data(), end, value);
-    if (error != std::errc() || at != end) value = Config::Of(engine()).MyCoin();
-    SetMyCoin(value);
+void ToolBar::BackFromStore(const StoreClosed& closed) {
+    SetMyCoin(closed.coins);
     if (Playground* p = play.get()) p->BackFromStore();
 }
 

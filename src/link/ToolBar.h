@@ -6,6 +6,7 @@
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Renderers.h"
+#include "kit/OverlayReturn.h"
 
 namespace orchard {
 
@@ -13,14 +14,9 @@ class Playground;
 
 // The bar above the board: pause button, level and coin counters, and the time bar with its
 // two star markers. Its animator shows the bomb's states ("Idle", "PendingBomb", "SelectBomb").
-// The store over play tells it when it has closed ("BackFromStore", the balance as text).
-class ToolBar : public engine::Behaviour {
+// The store over play tells it when it has closed, with the balance.
+class ToolBar : public engine::Behaviour, public OverlayReturn {
 public:
-    static constexpr const char* kBackFromStore = "BackFromStore";
-
-    // Registers the store's return message before anything can send it.
-    ToolBar();
-
     // The play controller of this scene, which the store's return lets go on.
     engine::Ref<Playground> play;
     engine::Ref<engine::GameObject> btnPause;
@@ -34,7 +30,7 @@ public:
     int MyCoin() const { return coins_; }
     void SetMyCoin(int coins);
     // The store has closed: the balance it reports, and play's clock runs again.
-    void BackFromStore(const std::string& coins);
+    void BackFromStore(const StoreClosed& closed) override;
 
     // Fits the bar to a screen `f` times as wide as 3:4 for its height: the bar stretches
     // across and shrinks less in height, and its round pieces (holders marked upright by the

@@ -12,10 +12,13 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "profile/Config.h"
+#include "link/Playground.h"
 #include "menu/LevelElement.h"
+#include "menu/MainMenu.h"
 #include "menu/MenuState.h"
 #include "menu/ModeBanner.h"
 #include "kit/SoundEffect.h"
+#include "kit/Texts.h"
 
 namespace orchard {
 
@@ -61,7 +64,7 @@ engine::Vec2 LevelSelect::ToWorld(engine::Vec2 screen) const {
 void LevelSelect::Start() {
     Config& config = Config::Of(engine());
     const int mode = config.CurrentMode();
-    if (Title && mode >= 1 && mode <= 3) Title->text = ModeName(mode, config.IsChinese());
+    if (const char* name = ModeNameKey(mode); Title && name) Title->text = Text(engine(), name);
     if (StarCount) StarCount->text = std::to_string(config.StarMode()) + "/300";
     InitLevels();
     // Its place, kept inside a screen narrower than a phone's.
@@ -193,13 +196,15 @@ void LevelSelect::Update() {
     if (enableTouch) Keys();
 }
 
+LevelSelect::LevelSelect()
+    : presses_{{"btnBack", {}, [this] {
+                    Play(BtnBack.get(), "btnClicked");
+                    StartRoutine(GoBack());
+                }}} {}
+
 void LevelSelect::TouchBegun(engine::Vec2 screen) {
     const engine::Vec2 w = ToWorld(screen);
-    if (auto* hit = engine().OverlapPoint(w, gameObject().scene()); hit && hit->gameObject().name() == "btnBack") {
-        Play(BtnBack.get(), "btnClicked");
-        StartRoutine(GoBack());
-        return;
-    }
+    if (auto* hit = engine().OverlapPoint(w, gameObject().scene()); hit && presses_.Dispatch(hit->gameObject().name())) return;
     lastXPos = w.x;
     lastYPos = w.y;
     isTouchDraging = true;
@@ -314,7 +319,7 @@ void LevelSelect::Keys() {
 
 engine::Routine LevelSelect::GoPlayground() {
     enableTouch = false;
-    engine::SceneLoad load = scenes().LoadInBackground("Playground");
+    engine::SceneLoad load = scenes().LoadInBackground(Playground::kSceneName);
     if (load.failed()) {
         log().Warning("the level cannot start: the scene \"Playground\" is not in this build");
         enableTouch = true;
@@ -327,7 +332,7 @@ engine::Routine LevelSelect::GoPlayground() {
 engine::Routine LevelSelect::GoBack() {
     enableTouch = false;
     MenuStateOf(engine()).openModePage = true;
-    engine::SceneLoad load = scenes().LoadInBackground("MainMenu");
+    engine::SceneLoad load = scenes().LoadInBackground(MainMenu::kSceneName);
     co_await engine::Seconds(0.4);
     load.AllowSwitch();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
+#include "kit/Presses.h"
 
 namespace engine {
 class Label;
@@ -46,6 +47,7 @@ public:
     float touchBeginTime = 0;
     bool isDragEffect = false;
 
+    LevelSelect();
     void Start() override;
     void Update() override;
 
@@ -74,6 +76,8 @@ private:
     void MoveFocus(int to);
     void MarkFocus(bool on);
 
+    // The buttons over the pages; a press anywhere else begins a drag or a tap on a tile.
+    PressTable presses_;
     int focus_ = 0;
     bool focusShown_ = false;
     std::uint64_t stripMove_ = 0;

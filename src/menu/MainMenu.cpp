@@ -1,19 +1,28 @@
 #include "menu/MainMenu.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
+#include "blocks1010/Create.h"
 #include "bridge/AdsManager.h"
 #include "bridge/NativeBridge.h"
 #include "engine/Animator.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
+#include "game2048/GameManager.h"
+#include "menu/LevelSelect.h"
+#include "popstar/PopStarGamePlay.h"
+#include "store/RegisterPage.h"
+#include "store/StorePage.h"
 #include "profile/Config.h"
 #include "menu/Channel.h"
 #include "kit/MenuSettings.h"
 #include "menu/MenuState.h"
 #include "menu/ModeBanner.h"
 #include "kit/SoundEffect.h"
+#include "kit/Texts.h"
 
 namespace orchard {
 
@@ -24,23 +33,24 @@ bool Contains(std::string_view text, std::string_view part) { return text.find(p
 bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
 
 // The overlays the menu opens; when one has closed (its objects gone) it is unloaded.
-constexpr const char* kOverlays[] = {"StorePage", "RegisterPage"};
+constexpr const char* kOverlays[] = {store::StorePage::kSceneName, store::RegisterPage::kSceneName};
 
 }  // namespace
 
 bool MainMenu::Started(engine::Engine& engine) { return MenuStateOf(engine).started; }
 
-MainMenu::MainMenu() {
+MainMenu::MainMenu() : presses_(MakePresses()) {
     OnMessage("SetTileEnd", [this](const std::string&) { SetTileEnd(); });
-    // The overlays may also call back by name.
-    OnMessage("BackFromStore", [this](const std::string&) {
-        currentPage = Page::Main;
-        BackFromStore();
-    });
-    OnMessage("BacktoMenu", [this](const std::string&) {
-        currentPage = Page::Main;
-        BacktoMenu();
-    });
+}
+
+void MainMenu::BackFromStore(const StoreClosed&) {
+    currentPage = Page::Main;
+    BackFromStore();
+}
+
+void MainMenu::BackFromCheckIn() {
+    currentPage = Page::Main;
+    BacktoMenu();
 }
 
 engine::GameObject* MainMenu::Find(const char* name) const { return engine().FindIncludingInactive(name); }
@@ -282,81 +292,108 @@ bool MainMenu::LoginGate() {
     return true;
 }
 
-void MainMenu::Dispatch(const std::string& name) {
-    if (name.empty()) return;
-    // A panel that is modal lets only its own buttons act.
-    if (Shown(opinionPanel)) {
-        if (name == "btnClose") {
-            PlayClick();
-            ButtonCloseOpinion();
-        }
-        return;
-    }
-    if (Shown(HuaWeiLoginTips)) {
-        if (name == "DoLogin") bridge::Native(engine()).Call("signIn");
-        else if (name == "DoExit") bridge::Native(engine()).Call("DoExit", {1});
-        return;
-    }
-    auto tile = [&](engine::Routine (MainMenu::*go)()) {
-        if (!LoginGate()) return;
-        if (engine::GameObject* o = Find(name.c_str()))
-            if (auto* animator = o->GetComponent<engine::Animator>()) animator->SetTrigger("click");
-        PlayClick();
-        StartRoutine((this->*go)());
-    };
-    auto button = [&](const char* object, engine::Routine (MainMenu::*go)(), bool freeze, bool click) {
-        if (freeze) ToolFreeze();
-        Play(Find(object), "btnClicked");
-        if (click) PlayClick();
-        StartRoutine((this->*go)());
-    };
-
-    Config& config = Config::Of(engine());
-    if (name == "TapStart") tile(&MainMenu::GoMode);
-    else if (name == "TapStart1010") tile(&MainMenu::Go1010);
-    else if (name == "TapStart2048") tile(&MainMenu::Go2048);
-    else if (name == "TapStartStar") tile(&MainMenu::GoPopStar);
-    else if (name == "logo2en") {
-        if (++logoClicked != 10) return;
-        if (engine::GameObject* logo = Find("logo2en")) tweens().ScaleTo(*logo, {0.8f, 0.8f}, 0.5);
-        // Opens the first 40 Easy levels; never takes progress away nor gives the rating reward again.
-        config.SetMaxLevelMode1(std::max(40, config.MaxLevelMode1()));
-    } else if (name == "btnStore") {
-        if (config.IsSupportIAP()) button("btnStore", &MainMenu::GoStore, true, true);
-    } else if (name == "btnHelp") button("btnHelp", &MainMenu::GoHelp, true, true);
-    else if (name == "btnRegister") {
-        if (!LoginGate()) return;
-        button("btnRegister", &MainMenu::GoRegister, false, true);
-    } else if (name == "btnGetBonusClose") button("btnGetBonusClose", &MainMenu::CloseBonus, false, true);
-    else if (name == "btnGetBonus") button("btnGetBonus", &MainMenu::GetBonus, false, true);
-    else if (name == "btnBonus") button("btnBonus", &MainMenu::ShowBonus, false, true);
-    else if (name == "btnShare") button("btnShare", &MainMenu::DoShare, false, true);
-    else if (name == "audioOnPNG") button("audioOnPNG", &MainMenu::ToggleAudio, true, false);
-    else if (name == "musicPNG") button("musicPNG", &MainMenu::ToggleMusic, true, false);
-    else if (name == "hexaIcon") {
-        Play(btnHexa.get(), "btnClicked");
-        StartRoutine(GoHexa());
-    } else if (name == "btnHome") {
-        Play(btnHome.get(), "btnClicked");
-        PlayClick();
-        if (currentPage == Page::Help) StartRoutine(BackFromHelp());
-        else if (currentPage == Page::Mode) StartRoutine(BackFromMode());
-    } else if (name == "helpIKnow") button("helpIKnow", &MainMenu::BackFromHelp, false, true);
-    else if (name == "EasyModeBanner" || name == "ClassicModeBanner" || name == "ChallengeModeBanner") ChooseMode(name);
-    else if (name == "btnPrivacy") {
-        PlayClick();
-        ButtonPrivacyClicked();
-    } else if (name == "btnOpinion") {
-        PlayClick();
-        ButtonOpinionClicked();
-    } else if (name == "btnClose") {
-        PlayClick();
-        ButtonCloseOpinion();
-    } else if (name == "btnGameMore") {
-        PlayClick();
-        ButtonGoGameMoreClicked();
-    }
+// A panel that is modal lets only its own buttons act: the feedback panel its close button, the
+// login tip its two buttons.
+MainMenu::Modal MainMenu::ModalNow() const {
+    if (Shown(opinionPanel)) return Modal::Opinion;
+    if (Shown(HuaWeiLoginTips)) return Modal::LoginTips;
+    return Modal::None;
 }
+
+void MainMenu::Tile(const std::string& name, engine::Routine (MainMenu::*go)()) {
+    if (!LoginGate()) return;
+    if (engine::GameObject* o = Find(name.c_str()))
+        if (auto* animator = o->GetComponent<engine::Animator>()) animator->SetTrigger("click");
+    PlayClick();
+    StartRoutine((this->*go)());
+}
+
+void MainMenu::Button(const char* object, engine::Routine (MainMenu::*go)(), bool freeze, bool click) {
+    if (freeze) ToolFreeze();
+    Play(Find(object), "btnClicked");
+    if (click) PlayClick();
+    StartRoutine((this->*go)());
+}
+
+void MainMenu::LogoTapped() {
+    if (++logoClicked != 10) return;
+    if (engine::GameObject* logo = Find("logo2en")) tweens().ScaleTo(*logo, {0.8f, 0.8f}, 0.5);
+    // Opens the first 40 Easy levels; never takes progress away nor gives the rating reward again.
+    Config& config = Config::Of(engine());
+    config.SetMaxLevelMode1(std::max(40, config.MaxLevelMode1()));
+}
+
+PressTable MainMenu::MakePresses() {
+    auto in = [this](std::initializer_list<Modal> modals) {
+        return [this, modals = std::vector<Modal>(modals)] {
+            return std::find(modals.begin(), modals.end(), ModalNow()) != modals.end();
+        };
+    };
+    const auto onMenu = in({Modal::None});
+    const auto loginTips = in({Modal::LoginTips});
+    auto tile = [this, onMenu](const char* name, engine::Routine (MainMenu::*go)()) {
+        return Press{name, onMenu, [this, name, go] { Tile(name, go); }};
+    };
+    // A button of the menu: its "btnClicked" (after the tool bar's freeze) and its routine.
+    auto button = [this, onMenu](const char* name, engine::Routine (MainMenu::*go)(), bool freeze, bool click) {
+        return Press{name, onMenu, [this, name, go, freeze, click] { Button(name, go, freeze, click); }};
+    };
+    auto clicked = [this, onMenu](const char* name, void (MainMenu::*act)()) {
+        return Press{name, onMenu, [this, act] {
+                         PlayClick();
+                         (this->*act)();
+                     }};
+    };
+    auto banner = [this, onMenu](const char* name) { return Press{name, onMenu, [this, name] { ChooseMode(name); }}; };
+    return {
+        {"btnClose", in({Modal::Opinion, Modal::None}),
+         [this] {
+             PlayClick();
+             ButtonCloseOpinion();
+         }},
+        {"DoLogin", loginTips, [this] { bridge::Native(engine()).Call("signIn"); }},
+        {"DoExit", loginTips, [this] { bridge::Native(engine()).Call("DoExit", {1}); }},
+        tile("TapStart", &MainMenu::GoMode),
+        tile("TapStart1010", &MainMenu::Go1010),
+        tile("TapStart2048", &MainMenu::Go2048),
+        tile("TapStartStar", &MainMenu::GoPopStar),
+        {"logo2en", onMenu, [this] { LogoTapped(); }},
+        {"btnStore", [this, onMenu] { return onMenu() && Config::Of(engine()).IsSupportIAP(); },
+         [this] { Button("btnStore", &MainMenu::GoStore, true, true); }},
+        button("btnHelp", &MainMenu::GoHelp, true, true),
+        {"btnRegister", onMenu,
+         [this] {
+             if (LoginGate()) Button("btnRegister", &MainMenu::GoRegister, false, true);
+         }},
+        button("btnGetBonusClose", &MainMenu::CloseBonus, false, true),
+        button("btnGetBonus", &MainMenu::GetBonus, false, true),
+        button("btnBonus", &MainMenu::ShowBonus, false, true),
+        button("btnShare", &MainMenu::DoShare, false, true),
+        button("audioOnPNG", &MainMenu::ToggleAudio, true, false),
+        button("musicPNG", &MainMenu::ToggleMusic, true, false),
+        {"hexaIcon", onMenu,
+         [this] {
+             Play(btnHexa.get(), "btnClicked");
+             StartRoutine(GoHexa());
+         }},
+        {"btnHome", onMenu,
+         [this] {
+             Play(btnHome.get(), "btnClicked");
+             PlayClick();
+             if (currentPage == Page::Help) StartRoutine(BackFromHelp());
+             else if (currentPage == Page::Mode) StartRoutine(BackFromMode());
+         }},
+        button("helpIKnow", &MainMenu::BackFromHelp, false, true),
+        banner("EasyModeBanner"),
+        banner("ClassicModeBanner"),
+        banner("ChallengeModeBanner"),
+        clicked("btnPrivacy", &MainMenu::ButtonPrivacyClicked),
+        clicked("btnOpinion", &MainMenu::ButtonOpinionClicked),
+        clicked("btnGameMore", &MainMenu::ButtonGoGameMoreClicked),
+    };
+}
+
+void MainMenu::Dispatch(const std::string& name) { presses_.Dispatch(name); }
 
 engine::Routine MainMenu::LoadScene(std::string scene, double wait) {
     enableTouch = false;
@@ -371,10 +408,10 @@ engine::Routine MainMenu::LoadScene(std::string scene, double wait) {
     load.AllowSwitch();
 }
 
-engine::Routine MainMenu::GoLevelSelect() { return LoadScene("LevelSelect", 0.5); }
-engine::Routine MainMenu::Go1010() { return LoadScene("1010game", 0.5); }
-engine::Routine MainMenu::Go2048() { return LoadScene("Game2048/Scenes/Game2048", 0.4); }
-engine::Routine MainMenu::GoPopStar() { return LoadScene("PopStar", 0.4); }
+engine::Routine MainMenu::GoLevelSelect() { return LoadScene(LevelSelect::kSceneName, 0.5); }
+engine::Routine MainMenu::Go1010() { return LoadScene(blocks1010::kSceneName, 0.5); }
+engine::Routine MainMenu::Go2048() { return LoadScene(game2048::kSceneName, 0.4); }
+engine::Routine MainMenu::GoPopStar() { return LoadScene(popstar::kSceneName, 0.4); }
 
 engine::Routine MainMenu::ToggleAudio() {
     co_await engine::Seconds(0.2);
@@ -434,13 +471,13 @@ engine::Routine MainMenu::GoStore() {
     Play(GameList.get(), "GameListMoveLeft");
     ToolBarPlay("ToolbarMoveOut");
     co_await engine::Seconds(0.2);
-    if (!scenes().Has("StorePage")) {
+    if (!scenes().Has(store::StorePage::kSceneName)) {
         log().Warning("the menu cannot open \"StorePage\": it is not in this build");
         currentPage = Page::Main;
         BackFromStore();
         co_return;
     }
-    scenes().LoadAdditive("StorePage");
+    scenes().LoadAdditive(store::StorePage::kSceneName);
 }
 
 void MainMenu::BackFromStore() {
@@ -455,22 +492,19 @@ engine::Routine MainMenu::GoRegister() {
     co_await engine::Seconds(0.5);
     const int today = engine().DayNumber();
     if (prefs().HasKey("LastRegisterDate") && prefs().GetInt("LastRegisterDate") == today) {
-        const bool chinese = Config::Of(engine()).IsChinese();
-        if (chinese)
-            AdsManager::ShowTile(engine(), 1, 100, "今日已签到", "您今天已经签过到了，明天再来吧", "好的");
-        else
-            AdsManager::ShowTile(engine(), 1, 100, "Checked in today", "You have checked in today. Come back tomorrow!", "OK");
+        engine::Engine& e = engine();
+        AdsManager::ShowTile(e, 1, 100, Text(e, "checkin.done_today_title"), Text(e, "checkin.done_today_text"), Text(e, "notice.ok"));
         currentPage = Page::Main;
         co_return;
     }
-    if (!scenes().Has("RegisterPage")) {
+    if (!scenes().Has(store::RegisterPage::kSceneName)) {
         log().Warning("the menu cannot open \"RegisterPage\": it is not in this build");
         currentPage = Page::Main;
         co_return;
     }
     LeaveFromMenu();
     if (redDot) redDot->SetActive(false);
-    scenes().LoadAdditive("RegisterPage");
+    scenes().LoadAdditive(store::RegisterPage::kSceneName);
 }
 
 void MainMenu::LeaveFromMenu() {
@@ -609,24 +643,17 @@ int BannerStars(engine::Engine& engine, const char* banner) {
 
 // The notices name the stars a mode needs and the stars the player has toward them.
 void MainMenu::ShowClassicLocked() {
-    const std::string held = std::to_string(BannerStars(engine(), "EasyModeBanner"));
-    if (Config::Of(engine()).IsChinese())
-        AdsManager::ShowTile(engine(), 1, 100, "经典模式未解锁", "您需要在休闲模式中获得30颗星星才能解锁经典模式，您现在有" + held + "颗。",
-                             "知道了");
-    else
-        AdsManager::ShowTile(engine(), 1, 100, "Normal Mode is locked",
-                             "You need 30 stars in Easy Mode to unlock it. You have " + held + ".", "OK");
+    engine::Engine& e = engine();
+    const std::string held = std::to_string(BannerStars(e, "EasyModeBanner"));
+    AdsManager::ShowTile(e, 1, 100, Text(e, "mode.normal_locked_title"), Text(e, "mode.normal_locked_text", {{"stars", held}}),
+                         Text(e, "mode.locked_ok"));
 }
 
 void MainMenu::ShowChallengeLocked() {
-    const std::string held =
-        std::to_string(BannerStars(engine(), "EasyModeBanner") + BannerStars(engine(), "ClassicModeBanner"));
-    if (Config::Of(engine()).IsChinese())
-        AdsManager::ShowTile(engine(), 1, 100, "挑战模式未解锁",
-                             "您需要在休闲和经典模式中共获得50颗星星才能解锁挑战模式，您现在有" + held + "颗。", "知道了");
-    else
-        AdsManager::ShowTile(engine(), 1, 100, "Hard Mode is locked",
-                             "You need 50 stars in Easy and Normal Mode together to unlock it. You have " + held + ".", "OK");
+    engine::Engine& e = engine();
+    const std::string held = std::to_string(BannerStars(e, "EasyModeBanner") + BannerStars(e, "ClassicModeBanner"));
+    AdsManager::ShowTile(e, 1, 100, Text(e, "mode.hard_locked_title"), Text(e, "mode.hard_locked_text", {{"stars", held}}),
+                         Text(e, "mode.locked_ok"));
 }
 
 }  // namespace orchard

@@ -5,6 +5,8 @@
 
 #include "engine/Behaviour.h"
 #include "kit/KeyFocus.h"
+#include "kit/OverlayReturn.h"
+#include "kit/Presses.h"
 
 namespace engine {
 struct Sprite;
@@ -15,7 +17,7 @@ namespace orchard {
 // The hub of the game, on the object "bg" of the scene "MainMenu": the game tiles, the mode
 // page, help, the store and the check-in, the sound switches and the extras. Its first start in
 // a run works out the app-store channel and loads the profile.
-class MainMenu : public engine::Behaviour {
+class MainMenu : public engine::Behaviour, public OverlayReturn {
 public:
     static constexpr const char* kSceneName = "MainMenu";
     static constexpr const char* kObjectName = "bg";
@@ -63,6 +65,9 @@ public:
     engine::Routine BackFromHelp();
     engine::Routine GoStore();
     void BackFromStore();
+    // The store's and the check-in's return: the menu is on its main page again.
+    void BackFromStore(const StoreClosed& closed) override;
+    void BackFromCheckIn() override;
     engine::Routine GoRegister();
     void LeaveFromMenu();
     void BacktoMenu();
@@ -103,6 +108,13 @@ private:
     // The store's and the check-in's page, once closed, hands the presses back.
     void DropClosedOverlays();
     bool LoginGate();
+    enum class Modal { None, Opinion, LoginTips };
+    Modal ModalNow() const;
+    PressTable MakePresses();
+    // A game tile: behind the login gate, its "click" trigger, the click sound and its routine.
+    void Tile(const std::string& name, engine::Routine (MainMenu::*go)());
+    void Button(const char* object, engine::Routine (MainMenu::*go)(), bool freeze, bool click);
+    void LogoTapped();
     void ChooseMode(const std::string& banner);
     void ApplyStoreButton();
     void PlayClick();
@@ -118,6 +130,7 @@ private:
     void TellAboutTheStore();
     std::string TakeStoreNote(std::string_view key);
 
+    PressTable presses_;
     KeyFocus focus_;
     Page focusPage_ = Page::Main;
     // The offer's key that `GetBonus` has just accepted and whose confirmation is awaited; empty

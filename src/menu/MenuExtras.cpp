@@ -14,6 +14,7 @@
 #include "kit/CodeField.h"
 #include "menu/MainMenu.h"
 #include "kit/MenuSettings.h"
+#include "kit/Texts.h"
 
 // The small features beside the games that the menu's buttons start.
 namespace orchard {
@@ -54,13 +55,15 @@ engine::Routine MainMenu::GetBonus() {
     log().Debug("GET BONUS=== (" + std::to_string(typed.size()) + " characters)");
     const bool valid = !GiftCode.empty() && StartsWithIgnoringCase(typed, GiftCode);
     acceptedGift_.clear();
+    engine::Engine& e = engine();
     if (valid && prefs().HasKey(GiftKey()))
-        AdsManager::ShowTile(engine(), 1, 100, "领取失败", "您已领取过这个礼包，请勿重复领取!", "好的");
+        AdsManager::ShowTile(e, 1, 100, Text(e, "extras.gift_failed_title"), Text(e, "extras.gift_taken_text"), Text(e, "notice.ok"));
     else if (valid) {
         acceptedGift_ = GiftKey();
-        AdsManager::ShowTile(engine(), 2, 2, "领取成功", std::to_string(GiftCoins) + "金币已经添加到您的账户中", "好的");
+        AdsManager::ShowTile(e, 2, 2, Text(e, "extras.gift_done_title"), Text(e, "extras.gift_done_text", {{"coins", std::to_string(GiftCoins)}}),
+                             Text(e, "notice.ok"));
     } else
-        AdsManager::ShowTile(engine(), 1, 100, "领取失败", "请确认你的兑换码正确并且未过期", "好的");
+        AdsManager::ShowTile(e, 1, 100, Text(e, "extras.gift_failed_title"), Text(e, "extras.gift_wrong_text"), Text(e, "notice.ok"));
     co_await engine::Seconds(0.5);
 }
 
@@ -92,25 +95,13 @@ std::string MainMenu::TakeStoreNote(std::string_view key) {
 }
 
 void MainMenu::TellAboutTheStore() {
-    const bool zh = Config::Of(engine()).IsChinese();
-    if (const std::string folder = TakeStoreNote(engine::SqlitePrefs::kHeldElsewhereKey); !folder.empty()) {
-        if (zh)
-            AdsManager::ShowTile(engine(), 1, 100, "果园连连看已在运行",
-                                 "另一个果园连连看正在使用这个数据文件夹：\n" + folder + "\n这里只显示已保存的进度，不会保存任何内容。",
-                                 "好的");
-        else
-            AdsManager::ShowTile(engine(), 1, 100, "Orchard is already running",
-                                 "Another copy of Orchard is using this data folder:\n" + folder +
-                                     "\nThis copy shows the saved progress and saves nothing.",
-                                 "OK");
-    }
-    if (const std::string where = TakeStoreNote(engine::SqlitePrefs::kMovedAsideKey); !where.empty()) {
-        if (zh)
-            AdsManager::ShowTile(engine(), 1, 100, "存档已移开", "存档无法读取，已移到：\n" + where, "好的");
-        else
-            AdsManager::ShowTile(engine(), 1, 100, "Progress moved aside",
-                                 "The saved progress could not be read. It was moved to:\n" + where, "OK");
-    }
+    engine::Engine& e = engine();
+    if (const std::string folder = TakeStoreNote(engine::SqlitePrefs::kHeldElsewhereKey); !folder.empty())
+        AdsManager::ShowTile(e, 1, 100, Text(e, "notice.held_elsewhere_title"), Text(e, "notice.held_elsewhere_text", {{"folder", folder}}),
+                             Text(e, "notice.ok"));
+    if (const std::string where = TakeStoreNote(engine::SqlitePrefs::kMovedAsideKey); !where.empty())
+        AdsManager::ShowTile(e, 1, 100, Text(e, "notice.moved_aside_title"), Text(e, "notice.moved_aside_text", {{"where", where}}),
+                             Text(e, "notice.ok"));
 }
 
 engine::Routine MainMenu::DoShare() {

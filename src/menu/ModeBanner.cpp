@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/Renderers.h"
-#include "profile/Config.h"
+#include "kit/Texts.h"
 
 namespace orchard {
 
@@ -21,12 +21,12 @@ void Show(engine::Label* label, bool shown) {
 
 }  // namespace
 
-const char* ModeName(int mode, bool chinese) {
+const char* ModeNameKey(int mode) {
     switch (mode) {
-        case 1: return chinese ? "休闲模式" : "Easy Mode";
-        case 2: return chinese ? "经典模式" : "Normal Mode";
-        case 3: return chinese ? "挑战模式" : "Hard Mode";
-        default: return "";
+        case 1: return "mode.easy";
+        case 2: return "mode.normal";
+        case 3: return "mode.hard";
+        default: return nullptr;
     }
 }
 
@@ -36,12 +36,11 @@ void ModeBanner::Awake() {
 }
 
 void ModeBanner::UpdateMode() {
-    const bool chinese = Config::Of(engine()).IsChinese();
-    if (Mode >= 1 && Mode <= 3) {
-        SetText(ModeLabel, ModeName(Mode, chinese));
-        SetText(ModeLabelShadow, ModeName(Mode, chinese));
+    if (const char* name = ModeNameKey(Mode)) {
+        SetText(ModeLabel, Text(engine(), name));
+        SetText(ModeLabelShadow, Text(engine(), name));
     }
-    const std::string score = std::string(chinese ? "分数:" : "Score: ") + std::to_string(Score);
+    const std::string score = Text(engine(), "mode.score", {{"score", std::to_string(Score)}});
     SetText(ScoreLabel, score);
     SetText(ScoreLabelShadow, score);
     SetText(StarLabel, std::to_string(Star) + "/300");

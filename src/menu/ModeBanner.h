@@ -32,7 +32,7 @@ private:
     engine::Color modeColour_ = engine::Color::White(), modeShadowColour_ = engine::Color::White();
 };
 
-// The mode's name in the player's language; empty for a mode that is not 1 to 3.
-const char* ModeName(int mode, bool chinese);
+// The key of the mode's name; null for a mode that is not 1 to 3.
+const char* ModeNameKey(int mode);
 
 }  // namespace orchard

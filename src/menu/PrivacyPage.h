@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "kit/Presses.h"
 
 namespace orchard {
 
@@ -25,9 +26,15 @@ public:
     static constexpr const char* kCloseButton = "btnPrivacyClose";
 
     // The statement in the player's language, for this installation.
-    static std::string Statement(engine::Engine& engine, bool chinese);
+    static std::string Statement(engine::Engine& engine);
 
+    PrivacyPage();
     void Update() override;
+
+private:
+    void Close();
+
+    PressTable presses_;
 };
 
 }  // namespace orchard

@@ -29,7 +29,7 @@ GameObject& BuildTile(engine::Engine& e, GameObject& page, int level, Vec2 at) {
     auto& element = tile.AddComponent<LevelElement>();
     element.level = level;
     element.BackSprite = tile.GetComponent<engine::SpriteRenderer>();
-    GameObject& number = Text(e, &tile, "LevelLabel", {0, 0.2f}, std::to_string(level), "",
+    GameObject& number = Plain(e, &tile, "LevelLabel", {0, 0.2f}, std::to_string(level),
                               {0.78f, Color::Hex(0x7a4a1e), kTile + 2, true});
     element.LevelLabel = number.GetComponent<engine::Label>();
     GameObject& stars = Picture(e, &tile, "StarSprite", {0, -0.5f}, std::string(LevelElement::kStarPrefix) + "0", kTile + 2);
@@ -74,7 +74,7 @@ void BuildLevelSelect(engine::SceneBuilder& scene) {
 
     GameObject& ribbon = Picture(e, nullptr, "TitleRibbon", {0, 8.75f}, "Shell/Ribbon", kChrome);
     ribbon.localScale = Vec2{1, 1} * std::min(1.0f, (half - 0.2f) / (sh::kRibbon.x / 2));
-    chooser.Title = Text(e, &ribbon, "Title", {0, 0.2f}, "", "", {0.7f, Color::White(), kChrome + 3, true, engine::TextAlign::Center, kShadow})
+    chooser.Title = Plain(e, &ribbon, "Title", {0, 0.2f}, "", {0.7f, Color::White(), kChrome + 3, true, engine::TextAlign::Center, kShadow})
                         .GetComponent<engine::Label>();
 
     // The page marker moves along the four dots (the row of dots turned on its side).
@@ -90,11 +90,11 @@ void BuildLevelSelect(engine::SceneBuilder& scene) {
     PressAnimator(back);
     chooser.BtnBack = &back;
 
-    GameObject& count = Text(e, nullptr, "StarCount", {std::min(3.6f, half - 1.3f), -6.05f}, "", "",
+    GameObject& count = Plain(e, nullptr, "StarCount", {std::min(3.6f, half - 1.3f), -6.05f}, "",
                              {0.5f, Color::White(), kChrome, true, engine::TextAlign::Left, kShadow});
     Picture(e, &count, "StarCountIcon", {-0.45f, 0.02f}, "Sprites/Star", kChrome, 0.6f);
     chooser.StarCount = count.GetComponent<engine::Label>();
-    Text(e, nullptr, "Version", {half - 0.25f, -7.9f}, "", "", {0.3f, Color::Hex(0x4e6b2e), kChrome, false, engine::TextAlign::Right});
+    Plain(e, nullptr, "Version", {half - 0.25f, -7.9f}, "", {0.3f, Color::Hex(0x4e6b2e), kChrome, false, engine::TextAlign::Right});
 }
 
 }  // namespace

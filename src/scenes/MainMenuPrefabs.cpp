@@ -40,14 +40,14 @@ GameObject& BuildBanner(engine::Engine& e, GameObject* parent, int mode) {
     banner.BackSprite = back.GetComponent<engine::SpriteRenderer>();
 
     const TextStyle name{0.82f, Color::White(), kBanner + 3, true, engine::TextAlign::Left};
-    banner.ModeLabelShadow = Text(e, &pulse, "ModeLabelShadow", {-2.17f, 0.3f}, "", "", {0.82f, kShadow, kBanner + 2, true, engine::TextAlign::Left})
+    banner.ModeLabelShadow = Plain(e, &pulse, "ModeLabelShadow", {-2.17f, 0.3f}, "", {0.82f, kShadow, kBanner + 2, true, engine::TextAlign::Left})
                                  .GetComponent<engine::Label>();
-    banner.ModeLabel = Text(e, &pulse, "ModeLabel", {-2.2f, 0.35f}, "", "", name).GetComponent<engine::Label>();
-    banner.ScoreLabelShadow = Text(e, &pulse, "ScoreLabelShadow", {-2.18f, -0.57f}, "", "", {0.44f, kShadow, kBanner + 2, false, engine::TextAlign::Left})
+    banner.ModeLabel = Plain(e, &pulse, "ModeLabel", {-2.2f, 0.35f}, "", name).GetComponent<engine::Label>();
+    banner.ScoreLabelShadow = Plain(e, &pulse, "ScoreLabelShadow", {-2.18f, -0.57f}, "", {0.44f, kShadow, kBanner + 2, false, engine::TextAlign::Left})
                                   .GetComponent<engine::Label>();
-    banner.ScoreLabel = Text(e, &pulse, "ScoreLabel", {-2.2f, -0.54f}, "", "", {0.44f, Color::Hex(0xfffde7), kBanner + 3, false, engine::TextAlign::Left})
+    banner.ScoreLabel = Plain(e, &pulse, "ScoreLabel", {-2.2f, -0.54f}, "", {0.44f, Color::Hex(0xfffde7), kBanner + 3, false, engine::TextAlign::Left})
                             .GetComponent<engine::Label>();
-    GameObject& stars = Text(e, &pulse, "StarLabel", {2.95f, -0.54f}, "", "", {0.46f, Color::White(), kBanner + 3, true, engine::TextAlign::Left});
+    GameObject& stars = Plain(e, &pulse, "StarLabel", {2.95f, -0.54f}, "", {0.46f, Color::White(), kBanner + 3, true, engine::TextAlign::Left});
     Picture(e, &stars, "StarIcon", {-0.42f, 0.02f}, "Sprites/Star", kBanner + 3, 0.55f);
     banner.StarLabel = stars.GetComponent<engine::Label>();
     GameObject& lock = Picture(e, &pulse, "LockSprite", {3.55f, 0.05f}, "Shell/Lock", kBanner + 4);
@@ -93,25 +93,15 @@ GameObject& BuildBanner(engine::Engine& e, GameObject* parent, int mode) {
 struct HelpSection {
     const char* icon;
     float iconScale;
-    const char* titleZh;
-    const char* titleEn;
-    const char* zh;
-    const char* en;
+    const char* title;
+    const char* text;
 };
 
 constexpr HelpSection kSections[] = {
-    {"", 0.8f, "水果连连看", "Fruit Link",
-     "点击两个相同的水果，能用不超过\n三条直线连起来就一起消除。\n限时清空棋盘，越快星星越多！",
-     "Tap two equal fruits that a path\nof up to three straight lines joins.\nClear the board against the clock:\nthe faster, the more stars."},
-    {"Shell/IconStar", 0.62f, "消灭星星", "PopStar",
-     "点击两个以上相连的同色星星即可\n消除，一次消得越多分数越高，\n达到目标分数就进入下一关。",
-     "Tap a group of two or more equal\nstars to pop it; big groups score\nfar more. Reach the target score\nto go on to the next level."},
-    {"Shell/Icon1010", 0.62f, "1010", "1010!",
-     "把三个方块拖到棋盘上，填满一行\n或一列就会消除。\n没有方块放得下时游戏结束。",
-     "Drag the three pieces onto the\ngrid; full rows and columns clear.\nThe game ends when none fits."},
-    {"Shell/Icon2048", 0.62f, "2048", "2048",
-     "滑动屏幕或用方向键移动数字，\n相同的数字碰到一起就会合并，\n拼出2048就赢了！",
-     "Swipe, or use the arrow keys:\nequal numbers that meet merge\ninto their sum. Make 2048 to win!"},
+    {"", 0.8f, "menu.fruit_link", "menu.help_fruit_link"},
+    {"Shell/IconStar", 0.62f, "menu.popstar", "menu.help_popstar"},
+    {"Shell/Icon1010", 0.62f, "menu.blocks1010", "menu.help_blocks1010"},
+    {"Shell/Icon2048", 0.62f, "menu.game2048", "menu.help_game2048"},
 };
 
 // The help page, in "UI Root" units at its root; its content is in world units.
@@ -120,25 +110,23 @@ GameObject& BuildHelp(engine::Engine& e, GameObject* parent) {
     GameObject& content = e.CreateObject("HelpContent", &root);
     content.localScale = {2048.0f / 20, 2048.0f / 20};
     Picture(e, &content, "HelpBack", {0, 0.3f}, "Shell/HelpPanel", kHelp);
-    Text(e, &content, "HelpTitle", {0, 7.55f}, "游戏说明", "How to Play", {0.85f, kInk, kHelp + 3, true, engine::TextAlign::Center, Color::Hex(0xc98b4a, 0.5f)});
+    Text(e, &content, "HelpTitle", {0, 7.55f}, "menu.help_title", {0.85f, kInk, kHelp + 3, true, engine::TextAlign::Center, Color::Hex(0xc98b4a, 0.5f)});
     float y = 6.15f;
     for (const HelpSection& s : kSections) {
         GameObject& section = e.CreateObject("HelpSection", &content);
         section.localPosition = {0, y};
         if (*s.icon) Picture(e, &section, "HelpIcon", {-3.75f, -0.75f}, s.icon, kHelp + 2, s.iconScale);
         else Picture(e, &section, "HelpIcon", {-3.75f, -0.75f}, art::FruitSpritePath(1), kHelp + 2, s.iconScale);
-        Text(e, &section, "HelpHeading", {-2.75f, 0}, s.titleZh, s.titleEn, {0.56f, Color::Hex(0xc0561b), kHelp + 3, true, engine::TextAlign::Left});
-        Text(e, &section, "HelpBody", {-2.75f, -1.25f}, s.zh, s.en, {0.38f, kInk, kHelp + 3, false, engine::TextAlign::Left});
+        Text(e, &section, "HelpHeading", {-2.75f, 0}, s.title, {0.56f, Color::Hex(0xc0561b), kHelp + 3, true, engine::TextAlign::Left});
+        Text(e, &section, "HelpBody", {-2.75f, -1.25f}, s.text, {0.38f, kInk, kHelp + 3, false, engine::TextAlign::Left});
         y -= 3.25f;
     }
     // The desktop's ways to play beside the mouse: the keys and a game controller.
-    Text(e, &content, "HelpKeys", {0, -5.95f}, "方向键/手柄十字键移动，回车/A 确定，Esc/B 返回，\nStart 暂停，肩键翻页或选方块，F11 全屏。",
-         "Arrows or d-pad move, Return or A acts, Escape or B goes\nback, Start pauses, shoulders turn pages. F11: fullscreen.",
-         {0.3f, kInk, kHelp + 3, false, engine::TextAlign::Center});
+    Text(e, &content, "HelpKeys", {0, -5.95f}, "menu.help_keys", {0.3f, kInk, kHelp + 3, false, engine::TextAlign::Center});
     GameObject& ok = Tappable(e, &content, "helpIKnow", {0, -7.15f}, "Sprites/ButtonGreen", kHelp + 4, {3, 1.2f});
     ok.localScale = {1.15f, 1.1f};
     PressAnimator(ok, {1.15f, 1.1f});
-    GameObject& okText = Text(e, &ok, "helpIKnowText", {0, 0.05f}, "知道了", "Got it", {0.5f, Color::White(), kHelp + 6, true, engine::TextAlign::Center, Color::Hex(0x000000, 0.3f)});
+    GameObject& okText = Text(e, &ok, "helpIKnowText", {0, 0.05f}, "menu.help_ok", {0.5f, Color::White(), kHelp + 6, true, engine::TextAlign::Center, Color::Hex(0x000000, 0.3f)});
     okText.localScale = {1 / 1.15f, 1 / 1.1f};
     AddFocus(e, ok, {3, 1.2f}, 0.5f, kHelp + 8);
     return root;

@@ -37,7 +37,7 @@ constexpr int kTiles = 10, kTools = 30, kLogo = 40, kCorner = 45, kPanels = 100;
 TextStyle Title(float size, int order) { return {size, Color::White(), order, true, engine::TextAlign::Center, kShadow}; }
 
 // A round button of the corners and the tool bar, with its pressed state and focus ring.
-GameObject& RoundButton(engine::Engine& e, GameObject* parent, const std::string& name, Vec2 at, const std::string& sprite, int order) {
+GameObject& CornerButton(engine::Engine& e, GameObject* parent, const std::string& name, Vec2 at, const std::string& sprite, int order) {
     GameObject& b = Tappable(e, parent, name, at, sprite, order, {sh::kRoundButton * 0.9f, sh::kRoundButton * 0.9f});
     PressAnimator(b);
     AddFocus(e, b, {sh::kRoundButton * 0.9f, sh::kRoundButton * 0.9f}, sh::kRoundButton * 0.45f, order + 5);
@@ -46,10 +46,10 @@ GameObject& RoundButton(engine::Engine& e, GameObject* parent, const std::string
 
 // A pill button with a label on it.
 GameObject& PillButton(engine::Engine& e, GameObject* parent, const std::string& name, Vec2 at, const std::string& sprite, Vec2 face,
-                       const std::string& zh, const std::string& en, float textSize, int order) {
+                       const std::string& key, float textSize, int order) {
     GameObject& b = Tappable(e, parent, name, at, sprite, order, face);
     PressAnimator(b);
-    Text(e, &b, name + "Text", {0, 0.04f}, zh, en, {textSize, Color::White(), order + 2, true, engine::TextAlign::Center, Color::Hex(0x000000, 0.3f)});
+    Text(e, &b, name + "Text", {0, 0.04f}, key, {textSize, Color::White(), order + 2, true, engine::TextAlign::Center, Color::Hex(0x000000, 0.3f)});
     AddFocus(e, b, face, face.y / 2, order + 5);
     return b;
 }
@@ -58,7 +58,7 @@ GameObject& GameTile(engine::Engine& e, GameObject* parent, const std::string& n
     GameObject& tile = Tappable(e, parent, name, at, sprite, kTiles, face);
     auto& animator = tile.AddComponent<engine::Animator>();
     animator.AddState(Idle());
-    animator.AddState(Press("click"));
+    animator.AddState(scenekit::Press("click"));
     AddFocus(e, tile, face, 0.55f, kTiles + 8);
     return tile;
 }
@@ -73,11 +73,11 @@ void BuildGameList(engine::Engine& e, GameObject& back, MainMenu& menu) {
 
     // The fruit-link game, the heart of the app, across the top; the mini-games below it.
     GameObject& link = GameTile(e, &list, "TapStart", {0, 2.4f}, "Shell/TileLink", sh::kBigTile);
-    Text(e, &link, "TapStartTitle", {-2.1f, 1.05f}, "水果连连看", "Fruit Link", Title(0.95f, kTiles + 3));
-    Text(e, &link, "TapStartLine", {-2.1f, 0.05f}, "三种模式 · 300关", "3 modes · 300 levels",
+    Text(e, &link, "TapStartTitle", {-2.1f, 1.05f}, "menu.fruit_link", Title(0.95f, kTiles + 3));
+    Text(e, &link, "TapStartLine", {-2.1f, 0.05f}, "menu.fruit_link_line",
          {0.4f, Color::Hex(0xf1ffe6), kTiles + 3, false, engine::TextAlign::Center, Color::Hex(0x1f5e22, 0.6f)});
     GameObject& play = Picture(e, &link, "PlayPill", {-2.1f, -1.15f}, "Shell/PlayPill", kTiles + 2);
-    Text(e, &play, "PlayText", {0.22f, 0.04f}, "开始游戏", "Play", {0.46f, Color::White(), kTiles + 4, true, engine::TextAlign::Center, Color::Hex(0x8a4b00, 0.5f)});
+    Text(e, &play, "PlayText", {0.22f, 0.04f}, "menu.play", {0.46f, Color::White(), kTiles + 4, true, engine::TextAlign::Center, Color::Hex(0x8a4b00, 0.5f)});
     Picture(e, &link, "LinkBoard", {2.45f, 0}, "Shell/LinkBoard", kTiles + 2);
     // Fruits on the little board: the two apples at the ends of the link.
     const int kinds[3][4] = {{1, 7, 5, 1}, {3, 8, 6, 2}, {9, 4, 2, 10}};
@@ -91,22 +91,21 @@ void BuildGameList(engine::Engine& e, GameObject& back, MainMenu& menu) {
         const char* name;
         const char* sprite;
         const char* icon;
-        const char* zh;
-        const char* en;
+        const char* title;
         float x;
     };
-    for (const Mini& m : {Mini{"TapStartStar", "Shell/TileStar", "Shell/IconStar", "消灭星星", "PopStar", -3.4f},
-                          Mini{"TapStart1010", "Shell/Tile1010", "Shell/Icon1010", "1010", "1010!", 0},
-                          Mini{"TapStart2048", "Shell/Tile2048", "Shell/Icon2048", "2048", "2048", 3.4f}}) {
+    for (const Mini& m : {Mini{"TapStartStar", "Shell/TileStar", "Shell/IconStar", "menu.popstar", -3.4f},
+                          Mini{"TapStart1010", "Shell/Tile1010", "Shell/Icon1010", "menu.blocks1010", 0},
+                          Mini{"TapStart2048", "Shell/Tile2048", "Shell/Icon2048", "menu.game2048", 3.4f}}) {
         GameObject& tile = GameTile(e, &list, m.name, {m.x, -2.25f}, m.sprite, sh::kSmallTile);
         GameObject& icon = Picture(e, &tile, std::string(m.name) + "Icon", {0, 0.55f}, m.icon, kTiles + 2);
         if (std::string(m.name) == "TapStart2048") {
             const char* numbers[] = {"2", "4", "8", "16"};
             for (int i = 0; i < 4; ++i)
-                Text(e, &icon, "Number", {(i % 2 ? 0.44f : -0.44f), (i / 2 ? -0.44f : 0.44f)}, numbers[i], "",
+                Plain(e, &icon, "Number", {(i % 2 ? 0.44f : -0.44f), (i / 2 ? -0.44f : 0.44f)}, numbers[i],
                      {0.5f, i < 2 ? Color::Hex(0x6b4f3a) : Color::White(), kTiles + 3, true});
         }
-        Text(e, &tile, std::string(m.name) + "Title", {0, -1.2f}, m.zh, m.en, Title(0.6f, kTiles + 3));
+        Text(e, &tile, std::string(m.name) + "Title", {0, -1.2f}, m.title, Title(0.6f, kTiles + 3));
     }
 }
 
@@ -124,12 +123,12 @@ void BuildToolBar(engine::Engine& e, MainMenu& menu) {
 
     GameObject& audio = e.CreateObject("audioOn", &tools);
     audio.localPosition = {-3.9f, 0.1f};
-    RoundButton(e, &audio, "audioOnPNG", {}, "Shell/AudioOn", kTools + 2);
+    CornerButton(e, &audio, "audioOnPNG", {}, "Shell/AudioOn", kTools + 2);
     GameObject& music = e.CreateObject("music", &tools);
     music.localPosition = {-1.3f, 0.1f};
-    RoundButton(e, &music, "musicPNG", {}, "Shell/MusicOn", kTools + 2);
-    RoundButton(e, &tools, "btnHelp", {3.9f, 0.1f}, "Shell/BtnHelp", kTools + 2);
-    RoundButton(e, &tools, "btnStore", {1.3f, 0.1f}, "Shell/BtnStore", kTools + 2);
+    CornerButton(e, &music, "musicPNG", {}, "Shell/MusicOn", kTools + 2);
+    CornerButton(e, &tools, "btnHelp", {3.9f, 0.1f}, "Shell/BtnHelp", kTools + 2);
+    CornerButton(e, &tools, "btnStore", {1.3f, 0.1f}, "Shell/BtnStore", kTools + 2);
     menu.goAudio = &audio;
     menu.goMusic = &music;
     menu.AudioOn = e.resources().GetSprite("Shell/AudioOn");
@@ -156,25 +155,25 @@ void BuildCorners(engine::Engine& e, MainMenu& menu, float half) {
     GameObject& back = e.CreateObject("BenifitBack", &benifit);
     const float x = std::min(4.35f, (half - 0.95f) / groupScale - shift);
 
-    GameObject& checkIn = RoundButton(e, &back, "btnRegister", {-x, 0}, "Shell/BtnRegister", kCorner);
-    Text(e, &checkIn, "btnRegisterText", {0, -0.95f}, "签到", "Check-in", Title(0.36f, kCorner + 2));
+    GameObject& checkIn = CornerButton(e, &back, "btnRegister", {-x, 0}, "Shell/BtnRegister", kCorner);
+    Text(e, &checkIn, "btnRegisterText", {0, -0.95f}, "menu.checkin", Title(0.36f, kCorner + 2));
     menu.redDot = &Picture(e, &checkIn, "redDot", {0.5f, 0.5f}, "Shell/RedDot", kCorner + 3);
 
     GameObject& gift = e.CreateObject("btnGift", &back);
     gift.localPosition = {x, 0};
-    GameObject& bonus = RoundButton(e, &gift, "btnBonus", {}, "Shell/BtnGift", kCorner);
-    Text(e, &bonus, "btnBonusText", {0, -0.95f}, "礼包", "Gifts", Title(0.36f, kCorner + 2));
+    GameObject& bonus = CornerButton(e, &gift, "btnBonus", {}, "Shell/BtnGift", kCorner);
+    Text(e, &bonus, "btnBonusText", {0, -0.95f}, "menu.gifts", Title(0.36f, kCorner + 2));
     gift.SetActive(false);
     menu.btnGift = &gift;
 
     // Sharing has no picture here; its place answers a tap all the same.
-    menu.btnShare = &RoundButton(e, &back, "btnShare", {x, -1.85f}, "Shell/BtnShare", kCorner);
+    menu.btnShare = &CornerButton(e, &back, "btnShare", {x, -1.85f}, "Shell/BtnShare", kCorner);
 }
 
 void BuildLinks(engine::Engine& e, MainMenu& menu, float half) {
     GameObject& links = e.CreateObject("Links");
-    menu.btnPrivacy = &PillButton(e, &links, "btnPrivacy", {-1.5f, -8.05f}, "Shell/LinkPill", sh::kSmallPill, "隐私政策", "Privacy", 0.34f, kTools);
-    menu.btnOpinion = &PillButton(e, &links, "btnOpinion", {1.5f, -8.05f}, "Shell/LinkPill", sh::kSmallPill, "意见反馈", "Feedback", 0.34f, kTools);
+    menu.btnPrivacy = &PillButton(e, &links, "btnPrivacy", {-1.5f, -8.05f}, "Shell/LinkPill", sh::kSmallPill, "menu.privacy", 0.34f, kTools);
+    menu.btnOpinion = &PillButton(e, &links, "btnOpinion", {1.5f, -8.05f}, "Shell/LinkPill", sh::kSmallPill, "menu.feedback", 0.34f, kTools);
     const float x = std::min(4.4f, half - 0.7f);
     GameObject& hexa = e.CreateObject("btnHexa", &links);
     hexa.localPosition = {-x, -8.05f};
@@ -186,11 +185,11 @@ void BuildLinks(engine::Engine& e, MainMenu& menu, float half) {
     GameObject& more = e.CreateObject("BtnGameMore", &links);
     more.localPosition = {x, -8.05f};
     more.localScale = {0.7f, 0.7f};
-    RoundButton(e, &more, "btnGameMore", {}, "Shell/BtnGameMore", kTools);
+    CornerButton(e, &more, "btnGameMore", {}, "Shell/BtnGameMore", kTools);
     more.SetActive(false);
     menu.BtnGameMore = &more;
 
-    GameObject& home = RoundButton(e, nullptr, "btnHome", {-4, -12}, "Shell/BtnHome", kTools + 5);
+    GameObject& home = CornerButton(e, nullptr, "btnHome", {-4, -12}, "Shell/BtnHome", kTools + 5);
     menu.btnHome = &home;
 }
 
@@ -201,7 +200,7 @@ void DefaultButton(engine::Engine& e, GameObject& button) {
 }
 
 // A modal panel over a shade, hidden.
-GameObject& PanelWith(engine::Engine& e, const std::string& name, const std::string& titleZh, const std::string& titleEn) {
+GameObject& PanelWith(engine::Engine& e, const std::string& name, const std::string& titleKey) {
     GameObject& panel = e.CreateObject(name);
     GameObject& shade = Picture(e, &panel, name + "Shade", {}, "Sprites/White", kPanels);
     shade.localScale = {40, 40};
@@ -209,32 +208,31 @@ GameObject& PanelWith(engine::Engine& e, const std::string& name, const std::str
     // The shade takes taps that miss the buttons, so nothing under it is hit.
     shade.AddComponent<engine::Collider2D>(engine::Collider2D::Box({1, 1}));
     Picture(e, &panel, name + "Back", {0, 0}, "Shell/Panel", kPanels + 1);
-    Text(e, &panel, name + "Title", {0, 2.7f}, titleZh, titleEn, {0.7f, kInk, kPanels + 3, true});
+    Text(e, &panel, name + "Title", {0, 2.7f}, titleKey, {0.7f, kInk, kPanels + 3, true});
     panel.SetActive(false);
     return panel;
 }
 
 void BuildPanels(engine::Engine& e, MainMenu& menu) {
-    GameObject& opinion = PanelWith(e, "opinionPanel", "意见反馈", "Feedback");
-    Text(e, &opinion, "opinionText", {0, 0.4f}, "有任何意见或建议，\n请写信给我们：\nfeedback@orchard.example", 
-         "Tell us what you think:\nwrite to\nfeedback@orchard.example", {0.42f, kInk, kPanels + 3});
+    GameObject& opinion = PanelWith(e, "opinionPanel", "menu.feedback");
+    Text(e, &opinion, "opinionText", {0, 0.4f}, "menu.feedback_text", {0.42f, kInk, kPanels + 3});
     // The ring marks the button Return presses; Escape closes the panel.
-    DefaultButton(e, PillButton(e, &opinion, "btnClose", {0, -2.3f}, "Sprites/ButtonOrange", {3, 1.2f}, "关闭", "Close", 0.46f, kPanels + 3));
+    DefaultButton(e, PillButton(e, &opinion, "btnClose", {0, -2.3f}, "Sprites/ButtonOrange", {3, 1.2f}, "menu.close", 0.46f, kPanels + 3));
     menu.opinionPanel = &opinion;
 
-    GameObject& bonus = PanelWith(e, "BonusPanel", "礼包兑换", "Gift code");
-    Text(e, &bonus, "BonusHint", {0, 1.6f}, "请输入兑换码", "Type your gift code", {0.42f, kInk, kPanels + 3});
+    GameObject& bonus = PanelWith(e, "BonusPanel", "extras.gift_title");
+    Text(e, &bonus, "BonusHint", {0, 1.6f}, "extras.gift_hint", {0.42f, kInk, kPanels + 3});
     Picture(e, &bonus, "CodeBox", {0, 0.5f}, "Shell/InputBox", kPanels + 2);
     // The field the player types the code into, on the keyboard.
-    Text(e, &bonus, "LabelCode", {0, 0.5f}, "", "", {0.5f, kInk, kPanels + 4}).AddComponent<CodeField>();
-    DefaultButton(e, PillButton(e, &bonus, "btnGetBonus", {-1.7f, -1.9f}, "Sprites/ButtonGreen", {3, 1.2f}, "领取", "Redeem", 0.46f, kPanels + 3));
-    PillButton(e, &bonus, "btnGetBonusClose", {1.7f, -1.9f}, "Sprites/ButtonOrange", {3, 1.2f}, "关闭", "Close", 0.46f, kPanels + 3);
+    Plain(e, &bonus, "LabelCode", {0, 0.5f}, "", {0.5f, kInk, kPanels + 4}).AddComponent<CodeField>();
+    DefaultButton(e, PillButton(e, &bonus, "btnGetBonus", {-1.7f, -1.9f}, "Sprites/ButtonGreen", {3, 1.2f}, "extras.redeem", 0.46f, kPanels + 3));
+    PillButton(e, &bonus, "btnGetBonusClose", {1.7f, -1.9f}, "Sprites/ButtonOrange", {3, 1.2f}, "menu.close", 0.46f, kPanels + 3);
     menu.BonusPanel = &bonus;
 
-    GameObject& login = PanelWith(e, "HuaWeiLoginTips", "登录提示", "Sign in");
-    Text(e, &login, "LoginText", {0, 0.6f}, "请先登录您的帐号，\n再开始游戏。", "Please sign in to your\naccount to play.", {0.46f, kInk, kPanels + 3});
-    PillButton(e, &login, "DoLogin", {-1.7f, -1.9f}, "Sprites/ButtonGreen", {3, 1.2f}, "登录", "Sign in", 0.46f, kPanels + 3);
-    PillButton(e, &login, "DoExit", {1.7f, -1.9f}, "Sprites/ButtonOrange", {3, 1.2f}, "退出", "Exit", 0.46f, kPanels + 3);
+    GameObject& login = PanelWith(e, "HuaWeiLoginTips", "menu.login_title");
+    Text(e, &login, "LoginText", {0, 0.6f}, "menu.login_text", {0.46f, kInk, kPanels + 3});
+    PillButton(e, &login, "DoLogin", {-1.7f, -1.9f}, "Sprites/ButtonGreen", {3, 1.2f}, "menu.login_sign_in", 0.46f, kPanels + 3);
+    PillButton(e, &login, "DoExit", {1.7f, -1.9f}, "Sprites/ButtonOrange", {3, 1.2f}, "menu.login_exit", 0.46f, kPanels + 3);
     // It shows itself only where the store's login is asked for.
     login.SetActive(true);
     login.AddComponent<LoginTipsScript>();
@@ -246,8 +244,8 @@ void BuildLogo(engine::Engine& e, GameObject& uiRoot, MainMenu& menu) {
     logo2.localScale = {100, 100};
     logo2.SetWorldPosition({0, 13});
     GameObject& badge = Tappable(e, &logo2, "logo2en", {0, -0.3f}, "Shell/Logo", kLogo, sh::kLogo);
-    Text(e, &badge, "LogoTitle", {0, 0.0f}, "果园连连看", "Orchard", Title(1.15f, kLogo + 3));
-    Text(e, &badge, "LogoLine", {0, -1.0f}, "水果 · 消除 · 益智", "Fruit link & puzzles",
+    Text(e, &badge, "LogoTitle", {0, 0.0f}, "menu.title", Title(1.15f, kLogo + 3));
+    Text(e, &badge, "LogoLine", {0, -1.0f}, "menu.tagline",
          {0.38f, Color::Hex(0xfff3d6), kLogo + 3, false, engine::TextAlign::Center, kShadow});
     menu.Logo2 = &logo2;
 }

@@ -45,15 +45,15 @@ GameObject& BuildDay(engine::Engine& e, GameObject& root, int day) {
     constexpr float below = art::kDayPickBelow;
     GameObject& button = Button(e, &card, RegisterPage::RegButtonNames[static_cast<std::size_t>(day - 1)], {0, -below / 2},
                                        big ? "Store/BigDayPick" : "Store/DayPick", o + 6);
-    Text(e, &button, "CollectText", {0, (below - cell.y) / 2 + 0.03f}, "领取", "Collect", {0.4f, Color::White(), o + 7, true});
+    Text(e, &button, "CollectText", {0, (below - cell.y) / 2 + 0.03f}, "checkin.collect", {0.4f, Color::White(), o + 7, true});
     button.SetActive(false);
     GameObject& done = Picture(e, &card, "Done", {cell.x / 2 - 0.5f, -0.1f}, "Store/Tick", o + 5);
     done.SetActive(false);
 
     const std::string n = std::to_string(day);
-    Text(e, &card, "DayName", {0, cell.y / 2 - 0.4f}, "第" + n + "天", "Day " + n, {0.42f, Color::White(), o + 4, true});
+    Text(e, &card, "DayName", {0, cell.y / 2 - 0.4f}, "checkin.day", {0.42f, Color::White(), o + 4, true}, {{"day", n}});
     Picture(e, &card, "DayCoins", {0, 0.12f}, DayCoins(day), o + 3);
-    Text(e, &card, "DayBonus", {0, -0.86f}, std::to_string(RegisterPage::regBonus[static_cast<std::size_t>(day - 1)]), "", {0.5f, Color::Hex(kInk), o + 4, true});
+    Plain(e, &card, "DayBonus", {0, -0.86f}, std::to_string(RegisterPage::regBonus[static_cast<std::size_t>(day - 1)]), {0.5f, Color::Hex(kInk), o + 4, true});
     return card;
 }
 
@@ -68,11 +68,10 @@ void BuildRegisterPage(engine::SceneBuilder& scene) {
 
     Picture(e, &root, "RegisterPanel", {0, 0.5f}, "Store/CheckInPanel", o + 1);
     GameObject& ribbon = Picture(e, &root, "RegisterRibbon", {0, 6.95f}, "Store/Ribbon", o + 5);
-    Text(e, &ribbon, "RegisterTitle", {0, 0.22f}, "每日签到", "Daily Check-in", {0.78f, Color::White(), o + 6, true});
-    Text(e, &root, "RegisterSubtitle", {0, 5.45f}, "连续签到，奖励越来越多", "Check in every day for bigger rewards", {0.42f, Color::Hex(0x8a5a2b), o + 3, false});
+    Text(e, &ribbon, "RegisterTitle", {0, 0.22f}, "checkin.title", {0.78f, Color::White(), o + 6, true});
+    Text(e, &root, "RegisterSubtitle", {0, 5.45f}, "checkin.subtitle", {0.42f, Color::Hex(0x8a5a2b), o + 3, false});
     for (int day = 1; day <= 7; ++day) BuildDay(e, root, day);
-    GameObject& hint = Text(e, &root, "Success", {0, -2.9f}, "点击发光的一天，领取今天的金币",
-                                   "Tap the glowing day to collect today's coins", {0.4f, Color::Hex(0x7a4a22), o + 3, false});
+    GameObject& hint = Text(e, &root, "Success", {0, -2.9f}, "checkin.hint", {0.4f, Color::Hex(0x7a4a22), o + 3, false});
     Button(e, &root, "btnHomeReg", {0, -4.75f}, "Store/Home", o + 4);
 
     auto& page = root.AddComponent<RegisterPage>();
@@ -84,6 +83,6 @@ void BuildRegisterPage(engine::SceneBuilder& scene) {
 
 }  // namespace
 
-void RegisterRegisterPage(engine::Engine& engine) { engine.scenes().Register("RegisterPage", BuildRegisterPage); }
+void RegisterRegisterPage(engine::Engine& engine) { engine.scenes().Register(RegisterPage::kSceneName, BuildRegisterPage); }
 
 }  // namespace orchard

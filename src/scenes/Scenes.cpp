@@ -1,6 +1,9 @@
 #include "scenes/Scenes.h"
 
+#include "bridge/DesktopNative.h"
 #include "engine/Engine.h"
+#include "kit/Texts.h"
+#include "menu/SplashScene.h"
 #include "scenes/art/ShellArt.h"
 
 namespace orchard {
@@ -17,10 +20,17 @@ void RegisterGame(engine::Engine& engine) {
     RegisterStore(engine);
 }
 
-std::string DefaultFirstScene() { return "Splash"; }
+std::string DefaultFirstScene() { return SplashScene::kSceneName; }
+
+void RegisterNativeTexts(engine::Engine& engine) {
+    bridge::NativeTextsOf(engine).say = [&engine](std::string_view key, const bridge::TextValues& values) {
+        return Text(engine, key, values);
+    };
+}
 
 void RegisterShell(engine::Engine& engine) {
     art::RegisterShellArt(engine);
+    RegisterNativeTexts(engine);
     RegisterSplash(engine);
     RegisterMainMenu(engine);
     RegisterMainMenuPrefabs(engine);

@@ -28,6 +28,8 @@ void RegisterMainMenu(engine::Engine& engine);
 void RegisterMainMenuPrefabs(engine::Engine& engine);
 void RegisterLevelSelect(engine::Engine& engine);
 void RegisterPrivacyPage(engine::Engine& engine);
+// The catalogs' texts for the dialogs the desktop's native side shows itself.
+void RegisterNativeTexts(engine::Engine& engine);
 // The coin store and the daily check-in (overlay pages) and their pictures.
 void RegisterStore(engine::Engine& engine);
 void RegisterStorePage(engine::Engine& engine);

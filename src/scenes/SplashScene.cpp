@@ -26,6 +26,6 @@ void BuildSplash(engine::SceneBuilder& scene) {
 
 }  // namespace
 
-void RegisterSplash(engine::Engine& engine) { engine.scenes().Register("Splash", BuildSplash); }
+void RegisterSplash(engine::Engine& engine) { engine.scenes().Register(SplashScene::kSceneName, BuildSplash); }
 
 }  // namespace orchard

@@ -7,36 +7,29 @@
 #include "engine/Engine.h"
 #include "engine/Renderers.h"
 #include "engine/Tween.h"
-#include "profile/Config.h"
-#include "kit/LanguageSwitch.h"
 #include "kit/SoundEffect.h"
 
 namespace orchard::store {
 
-std::string Say(engine::Engine& engine, const char* chinese, const char* english) {
-    return Config::Of(engine).IsChinese() ? chinese : english;
+engine::GameObject* PageObject(const engine::Behaviour& page, std::string_view name) {
+    const engine::Scene* scene = page.gameObject().scene();
+    return scene ? scene->Find(name, false) : nullptr;
 }
 
-void SetText(engine::GameObject& object, const std::string& chinese, const std::string& english) {
-    if (auto* englishText = object.GetComponent<LabelEn>()) englishText->text = english;
-    if (auto* label = object.GetComponent<engine::Label>()) label->text = Config::Of(object.engine()).IsChinese() ? chinese : english;
+Press HomePress(const engine::Behaviour& page, const char* homeButton, std::function<void()> leave) {
+    return {homeButton, {}, [&page, homeButton, leave = std::move(leave)] {
+                if (engine::GameObject* button = PageObject(page, homeButton)) ClickButton(*button);
+                leave();
+            }};
 }
 
-std::optional<engine::Tap> PageTap(const engine::Behaviour& page, bool leaving, std::string_view homeButton,
-                                   const std::function<void()>& leave) {
-    if (leaving) return std::nullopt;
+void HandlePresses(const engine::Behaviour& page, bool leaving, const std::function<void()>& leave, const PressTable& presses) {
+    if (leaving) return;
     if (page.BackPressed()) {
         leave();
-        return std::nullopt;
+        return;
     }
-    auto tap = page.TapThisFrame();
-    if (!tap || !tap->object) return std::nullopt;
-    if (tap->name == homeButton) {
-        ClickButton(*tap->object);
-        leave();
-        return std::nullopt;
-    }
-    return tap;
+    if (const auto tap = page.TapThisFrame(); tap && tap->object) presses.Dispatch(tap->name);
 }
 
 void ClickButton(engine::GameObject& button) {

@@ -2,29 +2,27 @@
 
 #include <functional>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/Behaviour.h"
 #include "engine/Renderers.h"
+#include "kit/Presses.h"
 
 namespace orchard::store {
-
-// The Chinese or the English text, by the player's language.
-std::string Say(engine::Engine& engine, const char* chinese, const char* english);
-
-// Puts the text of the player's language on the object's label, and the English one on its
-// LabelEn (which may yet start and would put its own there).
-void SetText(engine::GameObject& object, const std::string& chinese, const std::string& english);
 
 // A pressed button: the click sound and its "btnClicked" state.
 void ClickButton(engine::GameObject& button);
 
-// This frame's press on an overlay page that is not leaving: the back key, or a tap on its
-// `homeButton` (clicked), calls `leave` and gives nothing; any other tap on an object is given.
-std::optional<engine::Tap> PageTap(const engine::Behaviour& page, bool leaving, std::string_view homeButton,
-                                   const std::function<void()>& leave);
+// The object of that name on the page's own scene, or null.
+engine::GameObject* PageObject(const engine::Behaviour& page, std::string_view name);
+
+// The page's home button: clicked, it calls `leave`.
+Press HomePress(const engine::Behaviour& page, const char* homeButton, std::function<void()> leave);
+
+// This frame's press on an overlay page that is not leaving: the back key calls `leave`; a tap
+// runs the page's entry for the tapped name.
+void HandlePresses(const engine::Behaviour& page, bool leaving, const std::function<void()>& leave, const PressTable& presses);
 
 // An overlay page's coming and going, on its panel's root: the panel grows in when the page
 // opens; when it leaves, the panel drops away and the shade behind it fades.

@@ -7,6 +7,8 @@
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/Renderers.h"
+#include "kit/Texts.h"
+#include "kit/OverlayReturn.h"
 #include "profile/Config.h"
 #include "store/Overlay.h"
 
@@ -63,20 +65,29 @@ void RegisterPage::Start() {
         return;
     }
     engine::Engine& e = engine();
-    if (Success) SetText(*Success, "今日已签到，明天再来吧", "Checked in today. Come back tomorrow!");
+    if (Success)
+        if (auto* label = Success->GetComponent<engine::Label>()) {
+            const std::string comeBack = Text(e, "checkin.come_back");
+            label->text = comeBack;
+        }
     if (last != today) return;
     MarkCollected(today >= first ? StreakDay(today, first) : 0);
-    if (Config::Of(e).IsChinese())
-        AdsManager::ShowTile(e, 1, 100, "今日已签到", "您今天已经签过到了，明天再来吧", "好的");
-    else
-        AdsManager::ShowTile(e, 1, 100, "Checked in today", "You have checked in today. Come back tomorrow!", "OK");
+    AdsManager::ShowTile(e, 1, 100, Text(e, "checkin.done_today_title"), Text(e, "checkin.done_today_text"), Text(e, "notice.ok"));
+}
+
+RegisterPage::RegisterPage() : presses_(MakePresses()) {}
+
+PressTable RegisterPage::MakePresses() {
+    PressTable presses{HomePress(*this, "btnHomeReg", [this] { StartReturn(); })};
+    for (std::size_t i = 0; i < RegButtonNames.size(); ++i)
+        presses.Add({RegButtonNames[i], {}, [this, i] {
+                         if (engine::GameObject* button = PageObject(*this, RegButtonNames[i])) Collect(*button, static_cast<int>(i) + 1);
+                     }});
+    return presses;
 }
 
 void RegisterPage::Update() {
-    const auto tap = PageTap(*this, returning_, "btnHomeReg", [this] { StartReturn(); });
-    if (!tap) return;
-    for (std::size_t i = 0; i < RegButtonNames.size(); ++i)
-        if (tap->name == RegButtonNames[i]) Collect(*tap->object, static_cast<int>(i) + 1);
+    HandlePresses(*this, returning_, [this] { StartReturn(); }, presses_);
 }
 
 void RegisterPage::Collect(engine::GameObject& button, int day) {
@@ -106,10 +117,8 @@ void RegisterPage::Collect(engine::GameObject& button, int day) {
         if (std::int64_t{today} - last != 1) prefs().SetInt(kFirstKey, today);
     }
     const std::string amount = std::to_string(bonus);
-    if (config.IsChinese())
-        AdsManager::ShowTile(e, 1, 100, "签到成功", amount + "金币已放入您的账户中", "好的");
-    else
-        AdsManager::ShowTile(e, 1, 100, "Checked in", amount + " coins are in your account now.", "OK");
+    AdsManager::ShowTile(e, 1, 100, Text(e, "checkin.collected_title"), Text(e, "checkin.collected_text", {{"coins", amount}}),
+                         Text(e, "notice.ok"));
     log().Info("check-in: day " + std::to_string(day) + " collected, " + amount + " coins");
 }
 
@@ -122,8 +131,8 @@ void RegisterPage::StartReturn() {
 
 engine::Routine RegisterPage::Return() {
     co_await engine::Seconds(0.8);
-    if (engine().SendMessage("bg", kReturnMessage, "") == engine::Engine::MessageResult::NoObject)
-        log().Info("check-in: no menu below to return to");
+    if (OverlayReturn* menu = OverlayReturnOn(engine(), "bg")) menu->BackFromCheckIn();
+    else log().Info("check-in: no menu below to return to");
     CloseOverlay(*this, {kRoots[0], kRoots[1], kRoots[2]});
 }
 

@@ -5,6 +5,8 @@
 #include "bridge/NativeBridge.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
+#include "kit/OverlayReturn.h"
+#include "kit/Texts.h"
 #include "profile/Config.h"
 #include "store/Overlay.h"
 
@@ -38,7 +40,7 @@ bool StorePage::Valid(engine::Engine& engine) { return Flags(engine).valid; }
 bool StorePage::ShowByCoinPage(engine::Engine& engine) { return Flags(engine).showByCoinPage; }
 void StorePage::SetShowByCoinPage(engine::Engine& engine, bool value) { Flags(engine).showByCoinPage = value; }
 
-StorePage::StorePage() {
+StorePage::StorePage() : presses_(MakePresses()) {
     OnMessage("UpdateCoin", [this](const std::string& msg) { UpdateCoin(msg); });
 }
 
@@ -74,11 +76,17 @@ void StorePage::OnDestroy() {
     Flags(engine()).valid = false;
 }
 
-void StorePage::Update() {
-    const auto tap = PageTap(*this, returning_, "btnHomeStore", [this] { StartReturn(); });
-    if (!tap) return;
+PressTable StorePage::MakePresses() {
+    PressTable presses{HomePress(*this, "btnHomeStore", [this] { StartReturn(); })};
     for (const Pack& pack : kPacks)
-        if (tap->name == pack.button) ChoosePack(*tap->object, pack.coins);
+        presses.Add({pack.button, {}, [this, pack] {
+                         if (engine::GameObject* button = PageObject(*this, pack.button)) ChoosePack(*button, pack.coins);
+                     }});
+    return presses;
+}
+
+void StorePage::Update() {
+    HandlePresses(*this, returning_, [this] { StartReturn(); }, presses_);
 }
 
 void StorePage::ChoosePack(engine::GameObject& button, int coins) {
@@ -144,10 +152,10 @@ engine::Routine StorePage::Return() {
     Flags(e).valid = false;
     // Play shows the coins on its tool bar and lets its clock run again; the menu brings its
     // page back.
-    const std::string coins = std::to_string(Config::Of(e).MyCoin());
-    if (e.SendMessage("ToolBar", kReturnMessage, coins) == engine::Engine::MessageResult::NoObject &&
-        e.SendMessage("bg", kReturnMessage, "") == engine::Engine::MessageResult::NoObject)
-        log().Info("store: no scene below to return to");
+    const StoreClosed closed{Config::Of(e).MyCoin()};
+    if (OverlayReturn* play = OverlayReturnOn(e, "ToolBar")) play->BackFromStore(closed);
+    else if (OverlayReturn* menu = OverlayReturnOn(e, "bg")) menu->BackFromStore(closed);
+    else log().Info("store: no scene below to return to");
     co_await engine::Seconds(0.5);
     CloseOverlay(*this, {kRoots[0], kRoots[1], kRoots[2]});
 }
@@ -162,14 +170,10 @@ void StorePage::ShowState() {
     for (std::size_t i = 0; i < kPacks.size(); ++i)
         if (engine::GameObject* card = PackCards[i].get()) Tint(*card, waiting && kPacks[i].coins != coin2buy ? 0.4f : 1.0f);
     if (!StatusLabel) return;
-    const std::string amount = std::to_string(coin2buy);
-    if (waiting)
-        StatusLabel->text = Say(e, "正在等待 ", "Waiting for the payment of ") + amount +
-                            Say(e, " 金币的支付\n再点一次这个礼包可重新支付", " coins.\nTap the same pack to try again.");
-    else if (lastCredited_ != 0)
-        StatusLabel->text = std::to_string(lastCredited_) + Say(e, " 金币已到账\n谢谢惠顾！", " coins are in your balance.\nThank you!");
-    else
-        StatusLabel->text = Say(e, "价格在支付页面显示\n确认支付后才会扣款", "The price is shown on the payment page.\nNothing is charged until you confirm.");
+    const std::string status = waiting               ? Text(e, "store.waiting", {{"coins", std::to_string(coin2buy)}})
+                               : lastCredited_ != 0 ? Text(e, "store.credited", {{"coins", std::to_string(lastCredited_)}})
+                                                    : Text(e, "store.price_note");
+    StatusLabel->text = status;
 }
 
 }  // namespace orchard::store

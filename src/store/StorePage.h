@@ -5,6 +5,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Renderers.h"
+#include "kit/Presses.h"
 #include "store/Overlay.h"
 
 namespace orchard::store {
@@ -20,10 +21,9 @@ public:
         const char* button;
         int coins;
     };
+    static constexpr const char* kSceneName = "StorePage";
     static constexpr std::array<Pack, 3> kPacks{{{"Buy1Button", 1888}, {"Buy3Button", 8888}, {"Buy6Button", 18888}}};
     static constexpr std::array<const char*, 3> kRoots{"StorePageCamera", "StoreBack", "StoreUIRoot"};
-    // What the scene below receives when the store has closed; the tool bar gets the coins as text.
-    static constexpr const char* kReturnMessage = "BackFromStore";
 
     static inline engine::Ref<StorePage> Instance;
     // True from the store's start until its return begins (one store of this engine at a time).
@@ -58,6 +58,7 @@ public:
     bool returning() const { return returning_; }
 
 private:
+    PressTable MakePresses();
     void ChoosePack(engine::GameObject& button, int coins);
     engine::Routine RequestPayment();
     void StartReturn();
@@ -65,6 +66,7 @@ private:
     void ShowCoins();
     void ShowState();
 
+    PressTable presses_;
     bool requesting_ = false;   // a pack was chosen; its payment is asked for after the button's animation
     bool paymentSent_ = false;  // see paymentPending()
     int lastCredited_ = 0;

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneBuilder.h"
 #include "profile/Config.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ protected:
         auto native = std::make_unique<DesktopNative>(e, "desktop");
         desktop = native.get();
         orchard::bridge::InstallNative(e, std::move(native));
-        orchard::Config::SharedConfig().ChannelString = "desktop";
+        orchard::RegisterNativeTexts(e);
+        orchard::Config::Of(e).ChannelString = "desktop";
         AdsManager::ShowAds = true;
     }
     std::vector<std::string>& Got() { return e.Find("bg")->GetComponent<Receiver>()->got; }
@@ -136,10 +138,10 @@ TEST_F(NativeFixture, AdvertsStayOffWhenSwitchedOffOrOnATestChannel) {
     AdsManager::InitIntl(e);
     AdsManager::ShowTile(e, 1, 100, "t", "c", "b");  // notices always go through
     AdsManager::ShowAds = true;
-    orchard::Config::SharedConfig().ChannelString = "mytest";
+    orchard::Config::Of(e).ChannelString = "mytest";
     AdsManager::DestroyBanner(e);
     EXPECT_EQ(r.CallTexts(), (std::vector<std::string>{"AddBannerAds(1)", "ShowInt(1)", R"(ShowDialogOne(1, 100, "t", "c", "b"))"}));
-    orchard::Config::SharedConfig().ChannelString = "desktop";
+    orchard::Config::Of(e).ChannelString = "desktop";
 }
 
 // The desktop has no adverts, so nothing stands in for the banner: no object, no space.

@@ -17,11 +17,9 @@ protected:
         orchard::RegisterArt(e);
         e.scenes().Register("Empty", [](engine::SceneBuilder& b) { b.Camera(); });
         e.scenes().LoadNow("Empty");
-        Config::SharedConfig().SetStore(&e.prefs());
-        Config::SharedConfig().SetAudioOn(true);
-        Config::SharedConfig().SetMusicOn(true);
+        Config::Of(e).SetAudioOn(true);
+        Config::Of(e).SetMusicOn(true);
     }
-    ~SoundEffectFixture() override { Config::SharedConfig().SetStore(nullptr); }
     const std::vector<engine::SilentAudio::Played>& Played() { return dynamic_cast<engine::SilentAudio&>(e.audio()).History(); }
     std::vector<bool> MusicPlaying(SoundEffect& s) {
         std::vector<bool> out;
@@ -39,7 +37,7 @@ TEST_F(SoundEffectFixture, PlaysOnlyWhenSoundIsOnAndOverlaps) {
     ASSERT_EQ(Played().size(), 2u);
     EXPECT_EQ(Played()[0].clip, "click");
     EXPECT_EQ(Played()[1].clip, "link");
-    Config::SharedConfig().SetAudioOn(false);
+    Config::Of(e).SetAudioOn(false);
     s.PlaySound(SoundEffect::Win, 0);
     EXPECT_EQ(Played().size(), 2u);
 }
@@ -60,10 +58,10 @@ TEST_F(SoundEffectFixture, BgmPlaysOnlyTheModesMusic) {
     const std::size_t before = Played().size();
     s.PlayBgm(true, 2);  // restarts from the beginning
     EXPECT_EQ(Played().size(), before + 1);
-    Config::SharedConfig().SetMusicOn(false);
+    Config::Of(e).SetMusicOn(false);
     s.PlayBgm(true, 2);
     EXPECT_EQ(MusicPlaying(s), (std::vector<bool>{false, false, false}));
-    Config::SharedConfig().SetMusicOn(true);
+    Config::Of(e).SetMusicOn(true);
     s.PlayBgm(true, 1);
     s.PlayBgm(false, 1);
     EXPECT_EQ(MusicPlaying(s), (std::vector<bool>{false, false, false}));

@@ -68,9 +68,9 @@ bool Has(const std::string& log, const std::string& fragment) { return log.find(
 
 TEST_F(ExtrasProgram, AGiftCodeTypedOnTheKeyboardIsCreditedOnceAndNeverReachesTheLog) {
     Configure("gift-code = ZQXPLUM\ngift-start = 20250301\ngift-end = 20250331\ngift-coins = 500\n");
-    const std::string redeem = "tap btnBonus\nwait 0.7\ntype zqxPLUM\ntap btnGetBonus\nwait 0.6\ndialog 好的\nwait 0.8\n";
+    const std::string redeem = "tap btnBonus\nwait 0.7\ntype zqxPLUM\ntap btnGetBonus\nwait 0.6\ndialog OK\nwait 0.8\n";
     const Run run = Start("wait 0.8\n"
-                          "tap btnBonus\nwait 0.7\ntype nope\ntap btnGetBonus\nwait 0.6\ndialog 好的\n"  // wrong: refused
+                          "tap btnBonus\nwait 0.7\ntype nope\ntap btnGetBonus\nwait 0.6\ndialog OK\n"  // wrong: refused
                           "key Escape\nwait 0.8\n" +
                           redeem + redeem +  // right, then again: already taken
                           "quit\n");

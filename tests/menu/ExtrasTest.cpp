@@ -27,9 +27,9 @@ using orchard::WebAnswer;
 namespace {
 
 constexpr const char* kCode = "ZQXPLUM";
-constexpr const char* kRefused = "请确认你的兑换码正确并且未过期";
-constexpr const char* kTwice = "您已领取过这个礼包，请勿重复领取!";
-constexpr const char* kGranted = "500金币已经添加到您的账户中";
+constexpr const char* kRefused = "Please check that your code is right and has not expired.";
+constexpr const char* kTwice = "You have redeemed this gift already; it cannot be redeemed again.";
+constexpr const char* kGranted = "500 coins have been added to your account.";
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -244,6 +244,23 @@ TEST_F(GiftPanel, ANewStartNumberMakesTheSameCodeGoodAgain) {
     EXPECT_EQ(e().prefs().GetInt(OfferKey(8)), 1);
 }
 
+// In Chinese the notices say what the gift offer has always said.
+TEST_F(GiftPanel, InChineseTheNoticesKeepTheOffersWords) {
+    Make({.language = "zh"});
+    Offer();
+    OpenMenu();
+    OpenPanel();
+    EXPECT_EQ(Redeem("nope"), "请确认你的兑换码正确并且未过期");
+    EXPECT_EQ(Dialogs().back(), "领取失败");
+    while (!TextOf("LabelCode").empty()) Key(engine::Key::Backspace);
+    EXPECT_EQ(Redeem(kCode), "500金币已经添加到您的账户中");
+    EXPECT_EQ(Dialogs().back(), "领取成功");
+    Confirm();
+    Wait(0.7);
+    OpenPanel();
+    EXPECT_EQ(Redeem(kCode), "您已领取过这个礼包，请勿重复领取!");
+}
+
 // The field takes typed letters and digits, Backspace takes one back, Return redeems; the
 // keys do not wander off to the menu behind the panel.
 TEST_F(GiftPanel, TheFieldTakesTheKeyboardWhileThePanelIsOpen) {
@@ -272,7 +289,7 @@ TEST_F(GiftPanel, TheFieldTakesTheKeyboardWhileThePanelIsOpen) {
     EXPECT_EQ(Menu().focus().Current(e()), focused);
     Key(engine::Key::Return);
     Wait(0.6);
-    EXPECT_EQ(Dialogs().back(), "领取成功");
+    EXPECT_EQ(Dialogs().back(), "Redeemed");
     EXPECT_EQ(Menu().currentPage, MainMenu::Page::Main) << "Return did not open what lies behind";
     ExpectLogKeepsTheSecret();
 }

@@ -262,7 +262,9 @@ TEST(HonestButtons, SharingSavesAPictureAndThePrivacyPageTellsWhereDataLives) {
             EXPECT_NE(statement.find("prefs.sqlite3"), std::string::npos);
             EXPECT_NE(statement.find(engine::CacheFolder().string()), std::string::npos) << "and the cache";
             EXPECT_EQ(statement.find("geo.example.org") != std::string::npos, lookup) << statement;
-            EXPECT_EQ(statement, orchard::PrivacyPage::Statement(*game.engine, std::string(language) == "zh"));
+            EXPECT_EQ(statement, orchard::PrivacyPage::Statement(*game.engine));
+            EXPECT_NE(statement.find(std::string(language) == "zh" ? "数据文件夹" : "the data folder"), std::string::npos)
+                << "in the player's language";
             game.Run("key Escape\nwait 0.5\n");
             EXPECT_EQ(game.engine->Find("PrivacyText"), nullptr) << "the back key closes the page";
             EXPECT_NE(game.engine->Find("bg"), nullptr) << "and the menu is there";

@@ -18,6 +18,7 @@
 #include "engine/Prefs.h"
 #include "engine/Renderers.h"
 #include "engine/SceneBuilder.h"
+#include "kit/OverlayReturn.h"
 #include "profile/Config.h"
 #include "scenes/Scenes.h"
 
@@ -46,14 +47,14 @@ private:
 
 // Stands in for the menu's "bg" or play's "ToolBar": what the overlay tells it, and every press
 // and back key that reaches its scene.
-class Receiver : public engine::Behaviour {
+class Receiver : public engine::Behaviour, public orchard::OverlayReturn {
 public:
     std::vector<std::string> messages;  // "BackFromStore(8938)"
     int taps = 0, backs = 0;
-    Receiver() {
-        for (const char* method : {"BackFromStore", "BacktoMenu"})
-            OnMessage(method, [this, method](const std::string& text) { messages.push_back(std::string(method) + "(" + text + ")"); });
+    void BackFromStore(const orchard::StoreClosed& closed) override {
+        messages.push_back("BackFromStore(" + std::to_string(closed.coins) + ")");
     }
+    void BackFromCheckIn() override { messages.push_back("BackFromCheckIn()"); }
     void Update() override {
         if (TapThisFrame()) ++taps;
         if (BackPressed()) ++backs;

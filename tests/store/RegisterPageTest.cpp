@@ -196,7 +196,7 @@ TEST_F(CheckIn, TheReturnStartsOnceTellsTheMenuAndGoes) {
     EXPECT_EQ(menu.backs, 0);
     EXPECT_EQ(menu.taps, 0);
     Wait(0.3);
-    EXPECT_EQ(menu.messages, (std::vector<std::string>{"BacktoMenu()"}));
+    EXPECT_EQ(menu.messages, (std::vector<std::string>{"BackFromCheckIn()"}));
     Frames(1);
     EXPECT_FALSE(Loaded("RegisterPage")) << "its objects go at once";
     TapAt({0, 0});

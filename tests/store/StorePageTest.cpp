@@ -66,7 +66,7 @@ TEST_F(Store, PressesReachOnlyTheStoreUntilItHasGoneAndTheMenuIsToldOnce) {
 
     Wait(0.5);
     EXPECT_FALSE(StorePage::Valid(e()));
-    EXPECT_EQ(menu.messages, (std::vector<std::string>{"BackFromStore()"}));
+    EXPECT_EQ(menu.messages, (std::vector<std::string>{"BackFromStore(0)"}));
     EXPECT_TRUE(Loaded("StorePage")) << "its objects go half a second later";
     Wait(0.6);
     EXPECT_FALSE(Loaded("StorePage"));
@@ -95,7 +95,7 @@ TEST_F(Store, TheReturnTellsToolBarOverPlayAndBgOverTheMenu) {
             EXPECT_EQ(Told("ToolBar").messages, (std::vector<std::string>{"BackFromStore(420)"}));
             EXPECT_TRUE(Told("bg").messages.empty());
         } else {
-            EXPECT_EQ(Told("bg").messages, (std::vector<std::string>{"BackFromStore()"}));
+            EXPECT_EQ(Told("bg").messages, (std::vector<std::string>{"BackFromStore(420)"}));
         }
         EXPECT_FALSE(Loaded("StorePage"));
     }
