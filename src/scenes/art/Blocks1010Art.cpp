@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
 #include "engine/Canvas.h"
+#include "scenes/art/Draw.h"
 #include "scenes/art/Keys.h"
 #include "scenes/art/Sounds.h"
 
@@ -18,27 +19,13 @@ namespace orchard::art {
 
 namespace {
 
-using engine::Canvas;
-using engine::Circle;
-using engine::Color;
-using engine::Polygon;
-using engine::RoundedRect;
-using engine::Segment;
-using engine::Shade;
-using engine::Star;
-using engine::Union;
-using engine::Vec2;
-using engine::VerticalGradient;
+using namespace draw;
 
 // The six block colours: coral, orange, sun, leaf, sky and grape.
 constexpr std::array<unsigned, 6> kBlockColours = {0xff6b6b, 0xffa94d, 0xffd43b, 0x51cf66, 0x4dabf7, 0xb197fc};
 
 std::shared_ptr<const engine::Sprite> Make(std::string name, Vec2 size, Canvas& canvas) {
-    auto s = std::make_shared<engine::Sprite>();
-    s->name = std::move(name);
-    s->size = size;
-    s->image = std::make_shared<const engine::Image>(std::move(canvas.image()));
-    return s;
+    return MakeSprite(std::move(name), size, std::move(canvas.image()));
 }
 
 float F(int v) { return static_cast<float>(v); }
@@ -84,32 +71,27 @@ std::shared_ptr<const engine::Sprite> Panel(std::string name, Vec2 size, float d
 
 std::shared_ptr<const engine::Sprite> Plain() {
     Canvas c(4, 4);
-    c.Fill([](float, float) { return -1.0f; }, Color::White());
+    c.Fill(Everywhere(), Color::White());
     return Make("Plain", {1, 1}, c);
 }
 
 std::shared_ptr<const engine::Sprite> Background() {
     Canvas c(8, 256);
-    c.Fill([](float, float) { return -1.0f; }, VerticalGradient(0, 256, Color::Hex(0x5a3d9a), Color::Hex(0x1f2f68)));
+    c.Fill(Everywhere(), VerticalGradient(0, 256, Color::Hex(0x5a3d9a), Color::Hex(0x1f2f68)));
     return Make("Background", {1, 1}, c);
 }
 
 // A soft light that fades out from its centre, for the background.
-std::shared_ptr<const engine::Sprite> Glow() {
+std::shared_ptr<const engine::Sprite> BackgroundGlow() {
     Canvas c(128, 128);
-    c.Fill(Circle(64, 64, 63), [](float x, float y) {
-        const float d = std::min(1.0f, std::hypot(x - 64, y - 64) / 64);
-        return White(0.5f * (1 - d) * (1 - d));
-    });
+    c.Fill(Circle(64, 64, 63), draw::Glow(64, 64, 64, White(0.5f)));
     return Make("Glow", {256, 256}, c);
 }
 
 // A round button with a lit face and a rim.
 void RoundButton(Canvas& c, Color base) {
-    const float s = F(c.width()), m = s / 2;
-    c.Fill(Circle(m, m + s * 0.03f, s * 0.47f), Shade(base, 0.55f));
-    c.Fill(Circle(m, m, s * 0.46f), VerticalGradient(0, s, Shade(base, 1.3f), base));
-    c.Outline(Circle(m, m, s * 0.43f), s * 0.025f, White(0.45f));
+    RaisedDisc(c, {.drop = 0.03f, .rimRadius = 0.47f, .faceRadius = 0.46f, .ringRadius = 0.43f, .ringWidth = 0.025f,
+                   .rim = Shade(base, 0.55f), .faceTop = Shade(base, 1.3f), .faceBottom = base, .ring = White(0.45f)});
 }
 
 std::shared_ptr<const engine::Sprite> PauseButton() {
@@ -183,9 +165,9 @@ std::shared_ptr<const engine::Sprite> MusicButton(bool on) {
 std::shared_ptr<const engine::Sprite> WideButton(std::string name, unsigned colour) {
     Canvas c(520, 130);
     const Color base = Color::Hex(colour);
-    c.Fill(RoundedRect(1, 10, 518, 118, 50), Shade(base, 0.6f));
-    c.Fill(RoundedRect(1, 1, 518, 112, 50), VerticalGradient(0, 112, Shade(base, 1.25f), base));
-    c.Fill(RoundedRect(40, 10, 440, 30, 15), White(0.3f));
+    GlossyButton(c, base,
+                 {.rim = {1, 10, 518, 118}, .face = {1, 1, 518, 112}, .shine = {40, 10, 440, 30},
+                  .radius = 50, .shineRadius = 15, .rimShade = 0.6f, .faceLight = 1.25f, .shineAlpha = 0.3f});
     return Make(std::move(name), {520, 130}, c);
 }
 
@@ -317,7 +299,7 @@ void RegisterBlocks1010Art(engine::Engine& engine) {
     });
     add("Plain", 4, 4, Plain);
     add("Background", 8, 256, Background);
-    add("Glow", 128, 128, Glow);
+    add("Glow", 128, 128, BackgroundGlow);
     add("Pause", 120, 120, PauseButton);
     add("Crown", 84, 64, Crown);
     add("ToolRefresh", 130, 130, [] { return ToolButton(0); });

@@ -11,29 +11,27 @@
 #include "engine/Audio.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "scenes/art/Draw.h"
 #include "scenes/art/Keys.h"
 
 namespace orchard::art {
 
 namespace {
 
-using engine::Vec2;
+using namespace draw;
 
-constexpr float kPixelsPerUnit = 40;
+constexpr Density kDensity{40, 8};
+constexpr float kPixelsPerUnit = kDensity.ppu;
 
-int Pixels(float units) { return std::max(8, static_cast<int>(std::lround(units * kPixelsPerUnit))); }
+int Px(float units) { return kDensity.Px(units); }
 
 // A white rounded rectangle with soft edges.
 std::shared_ptr<const engine::Sprite> RoundedBox(std::string name, Vec2 size, float cornerUnits) {
-    const int w = Pixels(size.x), h = Pixels(size.y);
+    const int w = Px(size.x), h = Px(size.y);
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    engine::Canvas canvas(w, h);
-    canvas.Fill(engine::RoundedRect(0, 0, fw, fh, std::min({cornerUnits * kPixelsPerUnit, fw * 0.5f, fh * 0.5f})), engine::Color::White());
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = std::move(name);
-    sprite->size = size;
-    sprite->image = std::make_shared<const engine::Image>(std::move(canvas.image()));
-    return sprite;
+    Canvas canvas(w, h);
+    canvas.Fill(RoundedRect(0, 0, fw, fh, std::min({cornerUnits * kPixelsPerUnit, fw * 0.5f, fh * 0.5f})), Color::White());
+    return MakeSprite(std::move(name), size, std::move(canvas.image()));
 }
 
 // A short tone or run of tones, with a soft start and end so that it does not click.
@@ -62,7 +60,7 @@ std::shared_ptr<const engine::AudioClip> Tones(std::string name, const std::vect
 void RegisterGame2048Art(engine::Engine& engine) {
     engine::Resources& res = engine.resources();
     auto box = [&res](const char* path, const char* name, Vec2 size, float corner) {
-        res.AddSprite(path, PictureKey(Pixels(size.x), Pixels(size.y)), [=] { return RoundedBox(name, size, corner); });
+        res.AddSprite(path, PictureKey(Px(size.x), Px(size.y)), [=] { return RoundedBox(name, size, corner); });
     };
     box(kGame2048Button, "Game2048Button", {3.4f, 1.1f}, 0.3f);
     box(kGame2048ScoreBox, "Game2048ScoreBox", {2.2f, 1.5f}, 0.25f);

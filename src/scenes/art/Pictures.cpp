@@ -8,26 +8,16 @@
 
 #include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "scenes/art/Draw.h"
 #include "scenes/art/Keys.h"
 
 namespace orchard::art {
 
 namespace {
 
-using engine::Canvas;
-using engine::Circle;
-using engine::Color;
-using engine::RegularPolygon;
-using engine::RoundedRect;
-using engine::Segment;
-using engine::Shade;
-using engine::Star;
-using engine::Subtract;
-using engine::Union;
-using engine::Vec2;
-using engine::VerticalGradient;
+using namespace draw;
 
-constexpr float kPixelsPerUnit = 96;
+constexpr Density kDensity{96, 1};
 
 // Each face is a different fruit or vegetable, so kinds differ in outline, not just colour (the
 // two apples, kinds 1 and 20, in colour and leaf). A board deals its kinds from 1 up, so the
@@ -42,15 +32,7 @@ constexpr std::array<const char*, kFruitKinds> kFruitEmoji = {
     "\U0001FAD1", "\U0001F33D", "\U0001F955", "\U0001F9C4", "\U0001F9C5", "\U0001F954", "\U0001F330", "\U0001F95C"};
 static_assert(kFruitOnlyKinds <= kFruitKinds);
 
-std::shared_ptr<const engine::Sprite> Make(std::string name, Vec2 size, engine::Image image) {
-    auto s = std::make_shared<engine::Sprite>();
-    s->name = std::move(name);
-    s->size = size;
-    s->image = std::make_shared<const engine::Image>(std::move(image));
-    return s;
-}
-
-int Px(float units) { return std::max(1, static_cast<int>(std::lround(units * kPixelsPerUnit))); }
+int Px(float units) { return kDensity.Px(units); }
 
 Color Hue(float h, float s = 0.65f, float v = 0.9f) {
     const float c = v * s, hp = std::fmod(h, 1.0f) * 6;
@@ -101,11 +83,17 @@ engine::Image GrassTile(int px, Color base) {
     return std::move(canvas.image());
 }
 
+// The face of a square tile, lit from above; `inset`, `side` and `radius` in parts of the tile.
+void TileFace(Canvas& canvas, float inset, float side, float radius, Color top, Color bottom) {
+    const float p = static_cast<float>(canvas.width());
+    canvas.Fill(RoundedRect(p * inset, p * inset, p * side, p * side, p * radius), VerticalGradient(0, p, top, bottom));
+}
+
 engine::Image StakeTile(int px) {
     Canvas canvas(px, px);
     const float p = static_cast<float>(px);
     const Color wood = Color::Hex(0x9c6b3c);
-    canvas.Fill(RoundedRect(p * 0.06f, p * 0.06f, p * 0.88f, p * 0.88f, p * 0.1f), VerticalGradient(0, p, Shade(wood, 1.2f), Shade(wood, 0.8f)));
+    TileFace(canvas, 0.06f, 0.88f, 0.1f, Shade(wood, 1.2f), Shade(wood, 0.8f));
     for (int i = 1; i < 4; ++i) {
         const float y = p * 0.22f * static_cast<float>(i) + p * 0.05f;
         canvas.Fill(Segment({p * 0.14f, y}, {p * 0.86f, y}, p * 0.018f), Shade(wood, 0.6f));
@@ -118,8 +106,7 @@ engine::Image StakeTile(int px) {
 engine::Image IceTile(int px) {
     Canvas canvas(px, px);
     const float p = static_cast<float>(px);
-    canvas.Fill(RoundedRect(p * 0.03f, p * 0.03f, p * 0.94f, p * 0.94f, p * 0.14f),
-                VerticalGradient(0, p, Color{0.85f, 0.95f, 1, 0.75f}, Color{0.55f, 0.8f, 0.95f, 0.6f}));
+    TileFace(canvas, 0.03f, 0.94f, 0.14f, Color{0.85f, 0.95f, 1, 0.75f}, Color{0.55f, 0.8f, 0.95f, 0.6f});
     canvas.Outline(RoundedRect(p * 0.05f, p * 0.05f, p * 0.9f, p * 0.9f, p * 0.12f), p * 0.03f, Color{1, 1, 1, 0.9f});
     canvas.Fill(Segment({p * 0.2f, p * 0.35f}, {p * 0.38f, p * 0.17f}, p * 0.03f), Color{1, 1, 1, 0.9f});
     canvas.Fill(Segment({p * 0.2f, p * 0.55f}, {p * 0.58f, p * 0.17f}, p * 0.02f), Color{1, 1, 1, 0.7f});
@@ -131,7 +118,7 @@ engine::Image HiddenCover(int px) {
     Canvas canvas(px, px);
     const float p = static_cast<float>(px);
     const Color back = Color::Hex(0x7e57c2);
-    canvas.Fill(RoundedRect(p * 0.04f, p * 0.04f, p * 0.92f, p * 0.92f, p * 0.16f), VerticalGradient(0, p, Shade(back, 1.25f), Shade(back, 0.8f)));
+    TileFace(canvas, 0.04f, 0.92f, 0.16f, Shade(back, 1.25f), Shade(back, 0.8f));
     // The question mark: an arc of short strokes, a stem and a dot.
     const float cx = p * 0.5f, cy = p * 0.36f, r = p * 0.16f, w = p * 0.055f;
     Canvas::Distance mark = Segment({cx, cy + r}, {cx, p * 0.62f}, w);
@@ -162,32 +149,21 @@ engine::Image StarPicture(int px, bool lit) {
 
 engine::Image CoinPicture(int px) {
     Canvas canvas(px, px);
-    const float p = static_cast<float>(px), c = p / 2;
-    canvas.Fill(Circle(c, c, p * 0.46f), VerticalGradient(0, p, Color::Hex(0xffe082), Color::Hex(0xf9a825)));
-    canvas.Outline(Circle(c, c, p * 0.36f), p * 0.04f, Color::Hex(0xf57f17));
-    canvas.Fill(Star(c, c, p * 0.2f, p * 0.09f, 5), Color::Hex(0xfff8e1));
+    CoinFace(canvas, {.radius = 0.46f, .ringRadius = 0.36f, .ringWidth = 0.04f, .starOuter = 0.2f, .starInner = 0.09f,
+                      .top = Color::Hex(0xffe082), .bottom = Color::Hex(0xf9a825), .ring = Color::Hex(0xf57f17)});
     return std::move(canvas.image());
 }
 
-engine::Image Rounded(Vec2 size, Color top, Color bottom, Color border, float radiusUnits, float borderUnits) {
-    Canvas canvas(Px(size.x), Px(size.y));
-    FillRoundedPanel(canvas, radiusUnits * kPixelsPerUnit, borderUnits * kPixelsPerUnit, top, bottom, border);
-    return std::move(canvas.image());
-}
-
+// The buttons are never taller than wide, so their corners follow their height.
 engine::Image Button(Vec2 size, Color base) {
-    const int w = Px(size.x), h = Px(size.y);
-    Canvas canvas(w, h);
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h), r = fh * 0.35f;
-    canvas.Fill(RoundedRect(0.5f, fh * 0.08f, fw - 1, fh * 0.92f - 0.5f, r), Shade(base, 0.6f));  // the shadowed rim
-    canvas.Fill(RoundedRect(0.5f, 0.5f, fw - 1, fh * 0.86f, r), VerticalGradient(0, fh * 0.86f, Shade(base, 1.25f), base));
-    canvas.Fill(RoundedRect(fw * 0.08f, fh * 0.08f, fw * 0.84f, fh * 0.22f, fh * 0.11f), Color{1, 1, 1, 0.35f});
-    return std::move(canvas.image());
+    return PillButton(kDensity, size, base,
+                      {.faceHeight = 0.86f, .shineLeft = 0.08f, .shineWidth = 0.84f, .shineHeight = 0.22f, .corner = 0.35f,
+                       .shineCorner = 0.11f, .rimShade = 0.6f, .faceLight = 1.25f});
 }
 
 engine::Image Gradient(Color top, Color bottom) {
     Canvas canvas(8, 256);
-    canvas.Fill([](float, float) { return -1.0f; }, VerticalGradient(0, 256, top, bottom));
+    canvas.Fill(Everywhere(), VerticalGradient(0, 256, top, bottom));
     return std::move(canvas.image());
 }
 
@@ -218,14 +194,14 @@ std::shared_ptr<const engine::Sprite> FruitSprite(int kind, const engine::GlyphS
             const float fit = 0.9f * static_cast<float>(px) / static_cast<float>(std::max(glyph->width, glyph->height));
             const float w = static_cast<float>(glyph->width) * fit, h = static_cast<float>(glyph->height) * fit;
             canvas.Blit(*glyph, (static_cast<float>(px) - w) / 2, (static_cast<float>(px) - h) / 2, w, h);
-            return Make(name, {kFruitFace, kFruitFace}, std::move(canvas.image()));
+            return MakeSprite(name, {kFruitFace, kFruitFace}, std::move(canvas.image()));
         }
     }
-    return Make(name, {kFruitFace, kFruitFace}, ShapeFace(kind, px));
+    return MakeSprite(name, {kFruitFace, kFruitFace}, ShapeFace(kind, px));
 }
 
 std::shared_ptr<const engine::Sprite> PanelSprite(std::string name, Vec2 size, Color fill, Color border) {
-    return Make(std::move(name), size, Rounded(size, Shade(fill, 1.08f), Shade(fill, 0.94f), border, 0.3f, 0.08f));
+    return MakeSprite(std::move(name), size, RoundedPanel(kDensity, size, 0.3f, 0.08f, Shade(fill, 1.08f), Shade(fill, 0.94f), border));
 }
 
 void RegisterPictures(engine::Engine& engine) {
@@ -245,7 +221,7 @@ void RegisterPictures(engine::Engine& engine) {
 
     // A picture `w` by `h` pixels shown `size` world units large, drawn on first use.
     auto add = [&res](const std::string& name, Vec2 size, int w, int h, std::function<engine::Image()> draw) {
-        res.AddSprite("Sprites/" + name, PictureKey(w, h), [name, size, draw = std::move(draw)] { return Make(name, size, draw()); });
+        res.AddSprite("Sprites/" + name, PictureKey(w, h), [name, size, draw = std::move(draw)] { return MakeSprite(name, size, draw()); });
     };
     auto addSized = [&add](const std::string& name, Vec2 size, std::function<engine::Image()> draw) {
         add(name, size, Px(size.x), Px(size.y), std::move(draw));
@@ -282,7 +258,7 @@ void RegisterPictures(engine::Engine& engine) {
         return std::move(canvas.image());
     });
     addSized("Toolbar", {11.25f, 1.6f},
-             [] { return Rounded({11.25f, 1.6f}, Color::Hex(0x6d4c41), Color::Hex(0x4e342e), Color::Hex(0x3e2723), 0.2f, 0.05f); });
+             [] { return RoundedPanel(kDensity, {11.25f, 1.6f}, 0.2f, 0.05f, Color::Hex(0x6d4c41), Color::Hex(0x4e342e), Color::Hex(0x3e2723)); });
     auto button = [&addSized](const std::string& name, Vec2 size, Color base) { addSized(name, size, [=] { return Button(size, base); }); };
     button("ButtonGreen", {3, 1.2f}, Color::Hex(0x43a047));
     button("ButtonOrange", {3, 1.2f}, Color::Hex(0xfb8c00));
@@ -293,7 +269,7 @@ void RegisterPictures(engine::Engine& engine) {
     addSized("ProgressFill", {6, 0.5f}, [] { return ProgressBar({6, 0.5f}, Color::Hex(0xaeea00), Color::Hex(0x64dd17)); });
     // A plain square for tinted strips and shades (dialog backdrops, the banner strip): 64 bytes,
     // nothing to draw or to keep on disk.
-    res.AddSprite("Sprites/White", Make("White", {1, 1}, engine::Image(4, 4, 0xffffffffu)));
+    res.AddSprite("Sprites/White", MakeSprite("White", {1, 1}, engine::Image(4, 4, 0xffffffffu)));
 }
 
 }  // namespace orchard::art

@@ -10,27 +10,14 @@
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/Canvas.h"
+#include "scenes/art/Draw.h"
 #include "scenes/art/Keys.h"
 
 namespace orchard::art {
 
 namespace {
 
-using engine::Canvas;
-using engine::Circle;
-using engine::Color;
-using engine::Ellipse;
-using engine::Mix;
-using engine::Polygon;
-using engine::RoundedRect;
-using engine::Segment;
-using engine::Shade;
-using engine::Shape;
-using engine::Star;
-using engine::Subtract;
-using engine::Union;
-using engine::Vec2;
-using engine::VerticalGradient;
+using namespace draw;
 using Draw = std::function<void(Canvas&, float w, float h)>;
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -38,14 +25,10 @@ constexpr float kPi = std::numbers::pi_v<float>;
 std::shared_ptr<const engine::Sprite> Picture(const std::string& name, Vec2 size, int w, int h, const Draw& draw) {
     Canvas canvas(w, h);
     draw(canvas, static_cast<float>(w), static_cast<float>(h));
-    auto sprite = std::make_shared<engine::Sprite>();
-    sprite->name = name;
-    sprite->size = size;
-    sprite->image = std::make_shared<const engine::Image>(std::move(canvas.image()));
-    return sprite;
+    return MakeSprite(name, size, std::move(canvas.image()));
 }
 
-int Pixels(float units, float pixelsPerUnit) { return std::max(2, static_cast<int>(std::lround(units * pixelsPerUnit))); }
+int Px(float units, float pixelsPerUnit) { return Pixels(units, pixelsPerUnit, 2); }
 
 // Registered to be drawn on first use, or read back from the disk cache.
 void Add(engine::Resources& res, const char* name, Vec2 size, int w, int h, Draw draw) {
@@ -55,15 +38,11 @@ void Add(engine::Resources& res, const char* name, Vec2 size, int w, int h, Draw
 }
 
 void Add(engine::Resources& res, const char* name, Vec2 size, float pixelsPerUnit, Draw draw) {
-    Add(res, name, size, Pixels(size.x, pixelsPerUnit), Pixels(size.y, pixelsPerUnit), std::move(draw));
+    Add(res, name, size, Px(size.x, pixelsPerUnit), Px(size.y, pixelsPerUnit), std::move(draw));
 }
 
-Shape Intersect(Shape a, Shape b) {
-    return [a = std::move(a), b = std::move(b)](float x, float y) { return std::max(a(x, y), b(x, y)); };
-}
-
-// Fades from `inner` at the centre to clear at radius r.
-Canvas::Paint Radial(float cx, float cy, float r, Color inner, Color outer) {
+// Fades from `inner` at the centre to `outer` at radius r, quickly near the rim.
+Canvas::Paint FadingRadial(float cx, float cy, float r, Color inner, Color outer) {
     return [=](float x, float y) {
         const float d = std::clamp(std::hypot(x - cx, y - cy) / r, 0.0f, 1.0f);
         return Mix(inner, outer, d * d);
@@ -146,7 +125,7 @@ void RegisterBoardPictures(engine::Resources& res) {
     });
     Add(res, "Spark", {1.5f, 1.5f}, kWorld, [](Canvas& c, float w, float h) {
         c.Fill(Circle(w / 2, h / 2, w / 2),
-               Radial(w / 2, h / 2, w / 2, Color::Hex(0xfff9c4, 0.95f), Color::Hex(0xffc107, 0)));
+               FadingRadial(w / 2, h / 2, w / 2, Color::Hex(0xfff9c4, 0.95f), Color::Hex(0xffc107, 0)));
         c.Fill(Star(w / 2, h / 2, w * 0.3f, w * 0.07f, 4), Color::White());
         c.Fill(Circle(w / 2, h / 2, w * 0.09f), Color::White());
     });
@@ -172,7 +151,7 @@ void RegisterBoardPictures(engine::Resources& res) {
     // The sky is a gradient stretched to the screen; clouds and hills are drawn apart at the
     // screen's density, so that a start draws few pixels and nothing looks blocky.
     Add(res, "Sky", {15, 20}, 4, 400, [](Canvas& c, float, float h) {
-        c.Fill([](float, float) { return -1.0f; }, [h](float, float y) {
+        c.Fill(Everywhere(), [h](float, float y) {
             const float t = y / h;
             return t < 0.62f ? Mix(Color::Hex(0x5ec3f2), Color::Hex(0xd8f2ff), t / 0.62f)
                              : Mix(Color::Hex(0xd8f2ff), Color::Hex(0xfff6d8), (t - 0.62f) / 0.38f);
@@ -218,10 +197,11 @@ void RegisterBarPictures(engine::Resources& res) {
     Add(res, "BlueButton", {190, 190}, 1, RoundButton(Color::Hex(0x1e88e5)));
     Add(res, "OrangeButton", {190, 190}, 1, RoundButton(Color::Hex(0xfb8c00)));
     Add(res, "WideButton", {520, 150}, 1, [](Canvas& c, float w, float h) {
-        const Color base = Color::Hex(0x43a047);
-        c.Fill(RoundedRect(1, h * 0.08f, w - 2, h * 0.92f - 1, h * 0.4f), Shade(base, 0.55f));
-        c.Fill(RoundedRect(1, 1, w - 2, h * 0.86f, h * 0.4f), VerticalGradient(0, h * 0.86f, Shade(base, 1.3f), base));
-        c.Fill(RoundedRect(w * 0.06f, h * 0.08f, w * 0.88f, h * 0.22f, h * 0.11f), Color{1, 1, 1, 0.3f});
+        GlossyButton(c, Color::Hex(0x43a047),
+                     {.rim = {1, h * 0.08f, w - 2, h * 0.92f - 1},
+                      .face = {1, 1, w - 2, h * 0.86f},
+                      .shine = {w * 0.06f, h * 0.08f, w * 0.88f, h * 0.22f},
+                      .radius = h * 0.4f, .shineRadius = h * 0.11f, .rimShade = 0.55f, .faceLight = 1.3f, .shineAlpha = 0.3f});
     });
     Add(res, "ToolButton", {210, 210}, 1, [](Canvas& c, float w, float h) {
         const float r = w * 0.24f;
@@ -367,9 +347,8 @@ void RegisterIcons(engine::Resources& res) {
     });
     Add(res, "IconCoin", {84, 84}, 1, [](Canvas& c, float w, float h) {
         c.Fill(Circle(w / 2, h / 2 + w * 0.03f, w * 0.46f), Color::Hex(0xc77800));
-        c.Fill(Circle(w / 2, h / 2, w * 0.45f), VerticalGradient(0, h, Color::Hex(0xffe57f), Color::Hex(0xffa000)));
-        c.Outline(Circle(w / 2, h / 2, w * 0.33f), w * 0.05f, Color::Hex(0xe65100, 0.7f));
-        c.Fill(Star(w / 2, h / 2, w * 0.18f, w * 0.08f, 5), Color::Hex(0xfff8e1));
+        CoinFace(c, {.radius = 0.45f, .ringRadius = 0.33f, .ringWidth = 0.05f, .starOuter = 0.18f, .starInner = 0.08f,
+                     .top = Color::Hex(0xffe57f), .bottom = Color::Hex(0xffa000), .ring = Color::Hex(0xe65100, 0.7f)});
     });
 }
 
@@ -388,7 +367,7 @@ std::shared_ptr<const engine::Sprite> BoardFrame(engine::Engine& engine, Vec2 si
     std::snprintf(name, sizeof name, "Sprites/Play/BoardFrame%.0fx%.0f", size.x * 100, size.y * 100);
     engine::Resources& res = engine.resources();
     if (!res.HasSprite(name)) {
-        const int w = Pixels(size.x, 40), h = Pixels(size.y, 40);
+        const int w = Px(size.x, 40), h = Px(size.y, 40);
         res.AddSprite(name, PictureKey(w, h), [size, w, h, label = std::string(name)] {
             return Picture(label, size, w, h, [](Canvas& c, float fw, float fh) {
                 const float r = std::min(fw, fh) * 0.06f + 6;

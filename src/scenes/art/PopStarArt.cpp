@@ -10,6 +10,7 @@
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
+#include "scenes/art/Draw.h"
 #include "scenes/art/Keys.h"
 #include "scenes/art/Sounds.h"
 
@@ -17,40 +18,14 @@ namespace orchard::art {
 
 namespace {
 
-using engine::Canvas;
-using engine::Circle;
-using engine::Color;
-using engine::Polygon;
-using engine::RoundedRect;
-using engine::Segment;
-using engine::Shade;
-using engine::Star;
-using engine::Union;
-using engine::Vec2;
-using engine::VerticalGradient;
+using namespace draw;
 
 constexpr int kStarPixels = 128;
-constexpr float kUiPixelsPerUnit = 96;
+constexpr Density kUi{96, 2};
 
 constexpr std::array<unsigned, 5> kStarColours = {0x3d8bff, 0x34c759, 0xa05cf2, 0xff4b5c, 0xffc531};
 
-std::shared_ptr<const engine::Sprite> Make(std::string name, Vec2 size, engine::Image image) {
-    auto s = std::make_shared<engine::Sprite>();
-    s->name = std::move(name);
-    s->size = size;
-    s->image = std::make_shared<const engine::Image>(std::move(image));
-    return s;
-}
-
-int Px(float units) { return std::max(2, static_cast<int>(std::lround(units * kUiPixelsPerUnit))); }
-
-// A soft round light: opaque in the middle, fading to nothing at the rim.
-Canvas::Paint Glow(float cx, float cy, float r, Color c) {
-    return [=](float x, float y) {
-        const float d = std::min(1.0f, std::hypot(x - cx, y - cy) / r);
-        return Color{c.r, c.g, c.b, c.a * (1 - d) * (1 - d)};
-    };
-}
+int Px(float units) { return kUi.Px(units); }
 
 // The emblem of each kind, centred on (c, c): a drop, a clover, a diamond, a heart, a star.
 Canvas::Distance Emblem(int kind, float c, float s) {
@@ -120,7 +95,7 @@ engine::Image Cursor() {
 engine::Image Shard(int kind) {
     Canvas canvas(32, 32);
     const Color base = Color::Hex(kStarColours[static_cast<std::size_t>(kind - 1)]);
-    canvas.Fill([](float, float) { return -1.0f; }, Glow(16, 16, 16, Color{base.r, base.g, base.b, 0.5f}));
+    canvas.Fill(Everywhere(), Glow(16, 16, 16, Color{base.r, base.g, base.b, 0.5f}));
     canvas.Fill(Star(16, 16, 15, 5, 4), VerticalGradient(1, 31, Shade(base, 1.6f), base));
     return std::move(canvas.image());
 }
@@ -138,7 +113,7 @@ engine::Image Streak() {
 
 engine::Image Spark() {
     Canvas canvas(32, 32);
-    canvas.Fill([](float, float) { return -1.0f; }, Glow(16, 16, 16, Color{1, 1, 1, 1}));
+    canvas.Fill(Everywhere(), Glow(16, 16, 16, Color{1, 1, 1, 1}));
     canvas.Fill(Circle(16, 16, 4), Color::White());
     return std::move(canvas.image());
 }
@@ -149,9 +124,9 @@ engine::Image Sky() {
     const int w = 360, h = 640;
     Canvas canvas(w, h);
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    canvas.Fill([](float, float) { return -1.0f; }, VerticalGradient(0, fh, Color::Hex(0x0e1440), Color::Hex(0x3a1d5c)));
-    canvas.Fill([](float, float) { return -1.0f; }, Glow(fw * 0.2f, fh * 0.18f, fw * 0.55f, Color{0.35f, 0.3f, 0.85f, 0.35f}));
-    canvas.Fill([](float, float) { return -1.0f; }, Glow(fw * 0.85f, fh * 0.78f, fw * 0.6f, Color{0.85f, 0.3f, 0.6f, 0.28f}));
+    canvas.Fill(Everywhere(), VerticalGradient(0, fh, Color::Hex(0x0e1440), Color::Hex(0x3a1d5c)));
+    canvas.Fill(Everywhere(), Glow(fw * 0.2f, fh * 0.18f, fw * 0.55f, Color{0.35f, 0.3f, 0.85f, 0.35f}));
+    canvas.Fill(Everywhere(), Glow(fw * 0.85f, fh * 0.78f, fw * 0.6f, Color{0.85f, 0.3f, 0.6f, 0.28f}));
     const engine::Image dot = Spark();
     std::uint32_t state = 0x2545f491u;
     auto next = [&state] {
@@ -168,19 +143,13 @@ engine::Image Sky() {
 }
 
 engine::Image Panel(Vec2 size, Color top, Color bottom, Color border, float radiusUnits, float borderUnits) {
-    Canvas canvas(Px(size.x), Px(size.y));
-    FillRoundedPanel(canvas, radiusUnits * kUiPixelsPerUnit, borderUnits * kUiPixelsPerUnit, top, bottom, border);
-    return std::move(canvas.image());
+    return RoundedPanel(kUi, size, radiusUnits, borderUnits, top, bottom, border);
 }
 
 engine::Image Button(Vec2 size, Color base) {
-    const int w = Px(size.x), h = Px(size.y);
-    Canvas canvas(w, h);
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h), r = std::min(fh, fw) * 0.42f;
-    canvas.Fill(RoundedRect(0.5f, fh * 0.08f, fw - 1, fh * 0.92f - 0.5f, r), Shade(base, 0.55f));
-    canvas.Fill(RoundedRect(0.5f, 0.5f, fw - 1, fh * 0.88f, r), VerticalGradient(0, fh * 0.88f, Shade(base, 1.3f), base));
-    canvas.Fill(RoundedRect(fw * 0.1f, fh * 0.08f, fw * 0.8f, fh * 0.24f, fh * 0.12f), Color{1, 1, 1, 0.35f});
-    return std::move(canvas.image());
+    return PillButton(kUi, size, base,
+                      {.faceHeight = 0.88f, .shineLeft = 0.1f, .shineWidth = 0.8f, .shineHeight = 0.24f, .corner = 0.42f,
+                       .shineCorner = 0.12f, .rimShade = 0.55f, .faceLight = 1.3f});
 }
 
 // A round button with a white symbol on it.
@@ -188,9 +157,8 @@ engine::Image RoundButton(float units, Color base, const std::function<Canvas::D
     const int px = Px(units);
     Canvas canvas(px, px);
     const float p = static_cast<float>(px), c = p / 2;
-    canvas.Fill(Circle(c, c + p * 0.03f, p * 0.46f), Shade(base, 0.5f));
-    canvas.Fill(Circle(c, c, p * 0.46f), VerticalGradient(0, p, Shade(base, 1.35f), base));
-    canvas.Outline(Circle(c, c, p * 0.43f), p * 0.03f, Color{1, 1, 1, 0.5f});
+    RaisedDisc(canvas, {.drop = 0.03f, .rimRadius = 0.46f, .faceRadius = 0.46f, .ringRadius = 0.43f, .ringWidth = 0.03f,
+                        .rim = Shade(base, 0.5f), .faceTop = Shade(base, 1.35f), .faceBottom = base, .ring = Color{1, 1, 1, 0.5f}});
     canvas.Fill(symbol(c, p), Color::White());
     return std::move(canvas.image());
 }
@@ -247,7 +215,7 @@ using Draw = std::function<engine::Image()>;
 // A picture of `pixels` (for the disk cache) shown `size` world units large.
 void Add(engine::Resources& res, const std::string& name, Vec2 size, std::pair<int, int> pixels, Draw draw) {
     res.AddSprite("PopStarPng/" + name, PictureKey(pixels.first, pixels.second),
-                  [name, size, draw = std::move(draw)] { return Make(name, size, draw()); });
+                  [name, size, draw = std::move(draw)] { return MakeSprite(name, size, draw()); });
 }
 
 // A picture drawn at the panels' density.

@@ -11,13 +11,13 @@
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "scenes/art/Keys.h"
-#include "scenes/art/ShellDraw.h"
+#include "scenes/art/Draw.h"
 
 namespace orchard::art {
 
 namespace {
 
-using namespace shelldraw;
+using namespace draw;
 using Sprite = std::shared_ptr<const engine::Sprite>;
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -171,7 +171,7 @@ Sprite CardPicture(const std::string& name, Vec2 face, float radius, Color top, 
 Sprite Sky() {
     Pic p({8 / 12.8f, 20}, 12.8f);
     const float h = static_cast<float>(p.canvas.height());
-    p.canvas.Fill([](float, float) { return -1.0f; }, [h](float, float y) {
+    p.canvas.Fill(Everywhere(), [h](float, float y) {
         const float t = y / h;
         return t < 0.55f ? Mix(Color::Hex(0x5ec2f0), Color::Hex(0xa9e3f8), t / 0.55f) : Mix(Color::Hex(0xa9e3f8), Color::Hex(0xfff1c1), (t - 0.55f) / 0.45f);
     });
@@ -301,14 +301,22 @@ Sprite LinkBoard() {
     return Finish("ShellLinkBoard", p);
 }
 
+// The top left corner of `cols` by `rows` cells, `cell` pixels wide with `gap` between them,
+// centred on the picture.
+Vec2 GridCorner(const Pic& p, int cols, int rows, float cell, float gap) {
+    const auto across = [cell, gap](float space, int n) {
+        return (space - static_cast<float>(n) * cell - static_cast<float>(n - 1) * gap) / 2;
+    };
+    return {across(static_cast<float>(p.canvas.width()), cols), across(static_cast<float>(p.canvas.height()), rows)};
+}
+
 Sprite IconStar() {
     Pic p(shell::kIcon);
     const std::array<Color, 5> colours = {Color::Hex(0xef5350), Color::Hex(0xffca28), Color::Hex(0x42a5f5), Color::Hex(0x66bb6a),
                                           Color::Hex(0xab47bc)};
     const int pattern[3][4] = {{0, 1, 1, 2}, {3, 0, 2, 2}, {3, 4, 4, 1}};
     const float cell = p.P(0.52f), gap = p.P(0.05f);
-    const float left = (static_cast<float>(p.canvas.width()) - 4 * cell - 3 * gap) / 2;
-    const float top = (static_cast<float>(p.canvas.height()) - 3 * cell - 2 * gap) / 2;
+    const auto [left, top] = GridCorner(p, 4, 3, cell, gap);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) {
             const float x = left + static_cast<float>(c) * (cell + gap), y = top + static_cast<float>(r) * (cell + gap);
@@ -327,8 +335,7 @@ Sprite Icon1010() {
     const std::array<Color, 5> colours = {Color{1, 1, 1, 0.22f}, Color::Hex(0xffb300), Color::Hex(0x26c6da), Color::Hex(0x9ccc65),
                                           Color::Hex(0xff7043)};
     const float cell = p.P(0.4f), gap = p.P(0.045f);
-    const float left = (static_cast<float>(p.canvas.width()) - 5 * cell - 4 * gap) / 2;
-    const float top = (static_cast<float>(p.canvas.height()) - 4 * cell - 3 * gap) / 2;
+    const auto [left, top] = GridCorner(p, 5, 4, cell, gap);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 5; ++c) {
             const float x = left + static_cast<float>(c) * (cell + gap), y = top + static_cast<float>(r) * (cell + gap);
@@ -345,8 +352,7 @@ Sprite Icon2048() {
     Pic p(shell::kIcon);
     const std::array<Color, 4> colours = {Color::Hex(0xfff1d0), Color::Hex(0xffe0a3), Color::Hex(0xffb75e), Color::Hex(0xff8f45)};
     const float cell = p.P(0.8f), gap = p.P(0.08f);
-    const float left = (static_cast<float>(p.canvas.width()) - 2 * cell - gap) / 2;
-    const float top = (static_cast<float>(p.canvas.height()) - 2 * cell - gap) / 2;
+    const auto [left, top] = GridCorner(p, 2, 2, cell, gap);
     for (int i = 0; i < 4; ++i) {
         const float x = left + static_cast<float>(i % 2) * (cell + gap), y = top + static_cast<float>(i / 2) * (cell + gap);
         const auto box = RoundedRect(x, y, cell, cell, cell * 0.16f);
@@ -390,14 +396,29 @@ Sprite RedDot() {
     return Finish("ShellRedDot", p);
 }
 
+// A board `face` units large on a padded picture: a wooden rim with a soft shadow round a face
+// `border` units in (sizes in world units).
+struct FrameLook {
+    float radius, shadowDrop, shadowSoftness, shadowAlpha;
+    Color rimTop, rimBottom;
+    float border, faceRadius;
+    Color faceTop, faceBottom;
+};
+
+void Framed(Pic& p, Vec2 face, const FrameLook& look) {
+    const float x = p.P(kPad), y = p.P(kPad), w = p.P(face.x), h = p.P(face.y);
+    const auto outer = RoundedRect(x, y, w, h, p.P(look.radius));
+    ShadowOf(p, outer, p.P(look.shadowDrop), p.P(look.shadowSoftness), look.shadowAlpha);
+    p.canvas.Fill(outer, VerticalGradient(y, y + h, look.rimTop, look.rimBottom));
+    const float b = p.P(look.border);
+    p.canvas.Fill(RoundedRect(x + b, y + b, w - 2 * b, h - 2 * b, p.P(look.faceRadius)), VerticalGradient(y, y + h, look.faceTop, look.faceBottom));
+}
+
 Sprite Panel(const std::string& name, Vec2 face, float ppu) {
     Pic p(Padded(face), ppu);
-    const float x = p.P(kPad), y = p.P(kPad), w = p.P(face.x), h = p.P(face.y);
-    const auto outer = RoundedRect(x, y, w, h, p.P(0.45f));
-    ShadowOf(p, outer, p.P(0.1f), p.P(0.16f), 0.35f);
-    p.canvas.Fill(outer, VerticalGradient(y, y + h, Color::Hex(0xb5733a), Color::Hex(0x7a4620)));
-    const float b = p.P(0.16f);
-    p.canvas.Fill(RoundedRect(x + b, y + b, w - 2 * b, h - 2 * b, p.P(0.32f)), VerticalGradient(y, y + h, Color::Hex(0xfffaf0), Color::Hex(0xffefd2)));
+    Framed(p, face, {.radius = 0.45f, .shadowDrop = 0.1f, .shadowSoftness = 0.16f, .shadowAlpha = 0.35f,
+                     .rimTop = Color::Hex(0xb5733a), .rimBottom = Color::Hex(0x7a4620), .border = 0.16f, .faceRadius = 0.32f,
+                     .faceTop = Color::Hex(0xfffaf0), .faceBottom = Color::Hex(0xffefd2)});
     return Finish(name, p);
 }
 
@@ -408,6 +429,20 @@ Sprite InputBox() {
     p.canvas.Fill(shape, Color::White());
     p.canvas.Outline(shape, p.P(0.05f), Color::Hex(0xbcaaa4));
     return Finish("ShellInputBox", p);
+}
+
+// A lit gold star of radius r at (x, y) over its soft shadow; `inner` in parts of r, the rest in
+// pixels.
+struct StarLook {
+    float inner, drop, softness, shadow, edge;
+    Color rim;
+};
+
+void GoldStar(Pic& p, float x, float y, float r, const StarLook& look) {
+    const auto star = Star(x, y, r, r * look.inner, 5);
+    ShadowOf(p, star, look.drop, look.softness, look.shadow);
+    p.canvas.Fill(star, VerticalGradient(y - r, y + r, Color::Hex(0xfff176), Color::Hex(0xffa000)));
+    p.canvas.Outline(star, look.edge, look.rim);
 }
 
 // The mode banners: a card of the mode's colour and a badge with one to three stars.
@@ -427,12 +462,9 @@ Sprite Banner(int mode) {
         if (mode == 1) at = {{cx, cy}};
         if (mode == 2) at = {{cx - sr * 0.85f, cy + sr * 0.1f}, {cx + sr * 0.85f, cy + sr * 0.1f}};
         if (mode == 3) at = {{cx - sr * 1.25f, cy + sr * 0.35f}, {cx, cy - sr * 0.5f}, {cx + sr * 1.25f, cy + sr * 0.35f}};
-        for (Vec2 s : at) {
-            const auto star = Star(s.x, s.y, sr, sr * 0.45f, 5);
-            ShadowOf(p, star, p.P(0.03f), p.P(0.04f), 0.4f);
-            p.canvas.Fill(star, VerticalGradient(s.y - sr, s.y + sr, Color::Hex(0xfff176), Color::Hex(0xffa000)));
-            p.canvas.Outline(star, p.P(0.03f), Color::Hex(0xe65100));
-        }
+        for (Vec2 s : at)
+            GoldStar(p, s.x, s.y, sr,
+                     {.inner = 0.45f, .drop = p.P(0.03f), .softness = p.P(0.04f), .shadow = 0.4f, .edge = p.P(0.03f), .rim = Color::Hex(0xe65100)});
     });
 }
 
@@ -473,14 +505,11 @@ Sprite LevelStars(int lit) {
     const Vec2 at[] = {{0.28f, 0.3f}, {0.75f, 0.25f}, {1.22f, 0.3f}};
     for (int i = 0; i < 3; ++i) {
         const float r = (i == 1 ? 0.25f : 0.21f) * u;
-        const auto star = Star(at[i].x * u, at[i].y * u, r, r * 0.46f, 5);
-        if (i < lit) {
-            ShadowOf(p, star, 0.02f * u, 0.03f * u, 0.35f);
-            p.canvas.Fill(star, VerticalGradient(at[i].y * u - r, at[i].y * u + r, Color::Hex(0xfff176), Color::Hex(0xffa000)));
-            p.canvas.Outline(star, 0.025f * u, Color::Hex(0xd84315));
-        } else {
-            p.canvas.Fill(star, Color{0.55f, 0.42f, 0.3f, 0.35f});
-        }
+        if (i < lit)
+            GoldStar(p, at[i].x * u, at[i].y * u, r,
+                     {.inner = 0.46f, .drop = 0.02f * u, .softness = 0.03f * u, .shadow = 0.35f, .edge = 0.025f * u, .rim = Color::Hex(0xd84315)});
+        else
+            p.canvas.Fill(Star(at[i].x * u, at[i].y * u, r, r * 0.46f, 5), Color{0.55f, 0.42f, 0.3f, 0.35f});
     }
     return Finish("star" + std::to_string(lit), p);
 }
@@ -488,12 +517,11 @@ Sprite LevelStars(int lit) {
 Sprite LevelBoard() {
     const Vec2 face = shell::kLevelBoard;
     Pic p(Padded(face), 40);
-    const float x = p.P(kPad), y = p.P(kPad), w = p.P(face.x), h = p.P(face.y);
-    const auto outer = RoundedRect(x, y, w, h, p.P(0.6f));
-    ShadowOf(p, outer, p.P(0.1f), p.P(0.2f), 0.3f);
-    p.canvas.Fill(outer, VerticalGradient(y, y + h, Color::Hex(0xa86b35), Color::Hex(0x7a4620)));
-    const float b = p.P(0.2f);
-    p.canvas.Fill(RoundedRect(x + b, y + b, w - 2 * b, h - 2 * b, p.P(0.45f)), VerticalGradient(y, y + h, Color::Hex(0xd69a5c), Color::Hex(0xb9773c)));
+    Framed(p, face, {.radius = 0.6f, .shadowDrop = 0.1f, .shadowSoftness = 0.2f, .shadowAlpha = 0.3f,
+                     .rimTop = Color::Hex(0xa86b35), .rimBottom = Color::Hex(0x7a4620), .border = 0.2f, .faceRadius = 0.45f,
+                     .faceTop = Color::Hex(0xd69a5c), .faceBottom = Color::Hex(0xb9773c)});
+    // The grain runs across the face.
+    const float x = p.P(kPad), y = p.P(kPad), w = p.P(face.x), h = p.P(face.y), b = p.P(0.2f);
     for (int i = 0; i < 9; ++i) {
         const float gy = y + b + (h - 2 * b) * (0.06f + 0.11f * static_cast<float>(i));
         p.canvas.Fill(Segment({x + b + p.P(0.3f), gy}, {x + w - b - p.P(0.3f), gy + p.P(0.05f)}, p.P(0.02f)), Color{0.4f, 0.2f, 0.05f, 0.18f});

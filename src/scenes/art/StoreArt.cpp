@@ -10,46 +10,24 @@
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
+#include "scenes/art/Draw.h"
 #include "scenes/art/Keys.h"
 
 namespace orchard::art {
 
 namespace {
 
-using engine::Canvas;
-using engine::Circle;
-using engine::Color;
-using engine::Ellipse;
-using engine::Polygon;
-using engine::RoundedRect;
-using engine::Segment;
-using engine::Shade;
-using engine::Star;
-using engine::Union;
-using engine::Vec2;
-using engine::VerticalGradient;
+using namespace draw;
 
-constexpr float kPixelsPerUnit = 96;
+constexpr Density kDensity{96, 2};
+constexpr float kPixelsPerUnit = kDensity.ppu;
 
 const Color kGoldLight = Color::Hex(0xfff1a8);
 const Color kGold = Color::Hex(0xffc928);
 const Color kGoldEdge = Color::Hex(0xe59a12);
 const Color kGoldDeep = Color::Hex(0xa85f06);
 
-int Px(float units) { return std::max(2, static_cast<int>(std::lround(units * kPixelsPerUnit))); }
-
-// Paints the whole canvas (every pixel is inside).
-Canvas::Distance Everywhere() {
-    return [](float, float) { return -1.0f; };
-}
-
-// A soft round light, strongest in the middle.
-Canvas::Paint Glow(float cx, float cy, float r, Color c) {
-    return [=](float x, float y) {
-        const float d = std::min(1.0f, std::hypot(x - cx, y - cy) / r);
-        return Color{c.r, c.g, c.b, c.a * (1 - d) * (1 - d)};
-    };
-}
+int Px(float units) { return kDensity.Px(units); }
 
 // A coin standing up, face on, its rim showing to the lower right.
 void UprightCoin(Canvas& c, float cx, float cy, float r) {
@@ -216,9 +194,8 @@ engine::Image HomeButton(float units) {
     Canvas c(px, px);
     const float p = static_cast<float>(px), m = p / 2;
     const Color base = Color::Hex(0xff8a2a);
-    c.Fill(Circle(m, m + p * 0.035f, p * 0.46f), Shade(base, 0.5f));
-    c.Fill(Circle(m, m, p * 0.46f), VerticalGradient(0, p, Shade(base, 1.35f), base));
-    c.Outline(Circle(m, m, p * 0.42f), p * 0.03f, Color{1, 1, 1, 0.55f});
+    RaisedDisc(c, {.drop = 0.035f, .rimRadius = 0.46f, .faceRadius = 0.46f, .ringRadius = 0.42f, .ringWidth = 0.03f,
+                   .rim = Shade(base, 0.5f), .faceTop = Shade(base, 1.35f), .faceBottom = base, .ring = Color{1, 1, 1, 0.55f}});
     const Canvas::Distance roof = Polygon({{m, p * 0.24f}, {p * 0.75f, p * 0.47f}, {p * 0.25f, p * 0.47f}});
     const Canvas::Distance body = engine::Subtract(RoundedRect(p * 0.32f, p * 0.44f, p * 0.36f, p * 0.3f, p * 0.03f),
                                                    RoundedRect(m - p * 0.06f, p * 0.56f, p * 0.12f, p * 0.2f, p * 0.03f));
@@ -271,10 +248,10 @@ engine::Image DayPick(Vec2 cell) {
 engine::Image Tick(float units) {
     const int px = Px(units);
     Canvas c(px, px);
-    const float p = static_cast<float>(px), m = p / 2;
-    c.Fill(Circle(m, m + p * 0.03f, p * 0.44f), Color{0.05f, 0.3f, 0.1f, 0.4f});
-    c.Fill(Circle(m, m, p * 0.44f), VerticalGradient(0, p, Color::Hex(0x5fd47a), Color::Hex(0x1f9a46)));
-    c.Outline(Circle(m, m, p * 0.4f), p * 0.03f, Color{1, 1, 1, 0.8f});
+    const float p = static_cast<float>(px);
+    RaisedDisc(c, {.drop = 0.03f, .rimRadius = 0.44f, .faceRadius = 0.44f, .ringRadius = 0.4f, .ringWidth = 0.03f,
+                   .rim = Color{0.05f, 0.3f, 0.1f, 0.4f}, .faceTop = Color::Hex(0x5fd47a), .faceBottom = Color::Hex(0x1f9a46),
+                   .ring = Color{1, 1, 1, 0.8f}});
     c.Fill(Union(Segment({p * 0.28f, p * 0.52f}, {p * 0.44f, p * 0.68f}, p * 0.06f), Segment({p * 0.44f, p * 0.68f}, {p * 0.73f, p * 0.34f}, p * 0.06f)),
            Color::White());
     return std::move(c.image());
@@ -308,17 +285,9 @@ engine::Image DayCoins(Vec2 size, int pile) {
     return std::move(c.image());
 }
 
-std::shared_ptr<const engine::Sprite> Make(std::string name, Vec2 size, engine::Image image) {
-    auto s = std::make_shared<engine::Sprite>();
-    s->name = std::move(name);
-    s->size = size;
-    s->image = std::make_shared<const engine::Image>(std::move(image));
-    return s;
-}
-
 void Add(engine::Resources& res, const std::string& name, Vec2 size, std::function<engine::Image()> draw) {
     res.AddSprite("Store/" + name, PictureKey(Px(size.x), Px(size.y)),
-                  [name, size, draw = std::move(draw)] { return Make(name, size, draw()); });
+                  [name, size, draw = std::move(draw)] { return MakeSprite(name, size, draw()); });
 }
 
 }  // namespace
