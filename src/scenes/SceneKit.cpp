@@ -9,7 +9,6 @@
 #include "engine/Engine.h"
 #include "engine/SceneBuilder.h"
 #include "engine/Sprite.h"
-#include "kit/LanguageSwitch.h"
 #include "scenes/art/ShellArt.h"
 
 namespace orchard::scenekit {
@@ -64,13 +63,6 @@ GameObject& Text(engine::Engine& engine, GameObject* parent, const std::string& 
 GameObject& Plain(engine::Engine& engine, GameObject* parent, const std::string& name, Vec2 at, std::string text,
                   const TextStyle& style) {
     return StyledLabel(engine, parent, name, at, text, style, [](GameObject&) {});
-}
-
-GameObject& Text(engine::Engine& engine, GameObject* parent, const std::string& name, Vec2 at, const std::string& chinese,
-                 const std::string& english, const TextStyle& style) {
-    return StyledLabel(engine, parent, name, at, chinese, style, [&](GameObject& o) {
-        if (!english.empty()) o.AddComponent<LabelEn>().text = english;
-    });
 }
 
 GameObject& Picture(engine::Engine& engine, GameObject* parent, const std::string& name, Vec2 at, SpritePtr sprite, int order,

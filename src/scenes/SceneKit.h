@@ -59,10 +59,6 @@ GameObject& Text(engine::Engine& engine, GameObject* parent, const std::string& 
 // A label whose text the controller writes (a score, a count): no catalog text.
 GameObject& Plain(engine::Engine& engine, GameObject* parent, const std::string& name, Vec2 at, std::string text,
                   const TextStyle& style);
-// Until a scene's texts are in the catalogs: its Chinese text, and the English one LabelEn puts
-// there on a device that is not Chinese. Goes when the last such scene has its keys.
-GameObject& Text(engine::Engine& engine, GameObject* parent, const std::string& name, Vec2 at, const std::string& chinese,
-                 const std::string& english, const TextStyle& style);
 
 // A picture, by resource path or by sprite.
 GameObject& Picture(engine::Engine& engine, GameObject* parent, const std::string& name, Vec2 at, const std::string& sprite,
