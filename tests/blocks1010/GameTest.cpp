@@ -51,32 +51,6 @@ std::vector<std::optional<CellPos>> Over(const Game1010& game, int slot, CellPos
     return nearest;
 }
 
-// Row 4 and column 7 full but for their crossing.
-const Grid1010 kCross = GridOf(R"(
-    .......5..
-    .......5..
-    .......5..
-    .......5..
-    2222222.22
-    .......5..
-    .......5..
-    .......5..
-    .......5..
-    .......5..)");
-
-// Only single blocks fit.
-const Grid1010 kSingleOnly = GridOf(R"(
-    .1111.1111
-    1.1111.111
-    11.1111.11
-    111.1111.1
-    1111.1111.
-    .1111.1111
-    1.1111.111
-    11.1111.11
-    111.1111.1
-    1111.1111.)");
-
 }  // namespace
 
 TEST(Blocks1010Game, ANewGameDealsFirstFromTheSeedThenStartsEmptyWithTheNewGameCounts) {

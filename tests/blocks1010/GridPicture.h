@@ -22,6 +22,32 @@ inline Grid1010 GridOf(const std::string& picture) {
     return grid;
 }
 
+// Row 4 and column 7 full but for their crossing: rows in colour 2, the column in colour 5.
+inline const Grid1010 kCross = GridOf(R"(
+    .......5..
+    .......5..
+    .......5..
+    .......5..
+    2222222.22
+    .......5..
+    .......5..
+    .......5..
+    .......5..
+    .......5..)");
+
+// Two empty cells a row and a column, never side by side: only a single block fits.
+inline const Grid1010 kSingleOnly = GridOf(R"(
+    .1111.1111
+    1.1111.111
+    11.1111.11
+    111.1111.1
+    1111.1111.
+    .1111.1111
+    1.1111.111
+    11.1111.11
+    111.1111.1
+    1111.1111.)");
+
 // Failures show the grid as rows.
 inline void PrintTo(const Grid1010& grid, std::ostream* out) {
     for (const auto& row : grid.cells) {

@@ -101,17 +101,7 @@ const int kBar = Blocks1010SceneFixture::TemplateIndex("prefab5_1");
 
 TEST_F(Blocks1010Session, DragsClearARowAndAColumnAtOnceLeaveComeBackAndLose) {
     // Row 4 and column 7 wait for their crossing cell.
-    Leave(GridOf(R"(
-        .......5..
-        .......5..
-        .......5..
-        .......5..
-        2222222.22
-        .......5..
-        .......5..
-        .......5..
-        .......5..
-        .......5..)"),
+    Leave(kCross,
           "@0&3@" + std::to_string(kPair) + "&1@" + std::to_string(kBar) + "&6", "1@2@2@2@0", 0);
 
     // First start: the pair and the bar go onto the grid, the single block into the crossing;

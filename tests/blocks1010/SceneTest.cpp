@@ -26,32 +26,6 @@ protected:
     bool Logged(const std::string& text) { return e().log().Contains(text); }
 };
 
-// Row 4 and column 7 full but for their crossing: rows in colour 2, the column in colour 5.
-const Grid1010 kCross = GridOf(R"(
-    .......5..
-    .......5..
-    .......5..
-    .......5..
-    2222222.22
-    .......5..
-    .......5..
-    .......5..
-    .......5..
-    .......5..)");
-
-// Two empty cells a row and a column, never side by side: only a single block fits.
-const Grid1010 kSingleOnly = GridOf(R"(
-    .1111.1111
-    1.1111.111
-    11.1111.11
-    111.1111.1
-    1111.1111.
-    .1111.1111
-    1.1111.111
-    11.1111.11
-    111.1111.1
-    1111.1111.)");
-
 }  // namespace
 
 TEST_F(Blocks1010SceneTest, AFreshGameDealsThreePiecesBelowAnEmptyGrid) {
